@@ -1,0 +1,52 @@
+// Varnok: defend the farm.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdlib>
+
+#include "app/navigator.h"
+#include "level/catalogue.h"
+#include "level/session.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_text.h"
+
+int main(int argc, char** argv) {
+  // FluidSynth's worker threads would otherwise spin while idle.
+  setenv("OMP_WAIT_POLICY", "passive", 0);
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform::InitProgramFolderFromExecutable(argv[0]);
+
+  platform::QtDialogs dialogs;
+  platform::SetUserDialogs(&dialogs);
+  platform::QtTextPainter text;
+  platform::SetTextPainter(&text);
+  platform::LoadBundledFonts(platform::ProgramFolder());
+
+  std::string failed;
+  if (!LoadCatalogue(Pictures(), platform::ProgramFolder(), &failed)) {
+    platform::MsgBox("A picture of the game is missing or damaged:\n" + failed, "", platform::MsgIcon::Error);
+    return 1;
+  }
+
+  AppNavigator nav;
+  platform::SetNavigator(&nav);
+
+  const QStringList args = QApplication::arguments();
+  if (args.size() > 1) {
+    // A designer's shortcut: play one level file straight away.
+    Session().CurrentLevelFile = QFileInfo(args[1]).absoluteFilePath().toStdString();
+    Session().CurrentLevelFromFile = false;
+    nav.ShowLevel();
+  } else {
+    Session().CurrentLevelFile = "level1.ini";
+    nav.ShowLoad();
+  }
+  const int rc = app.exec();
+  platform::SetNavigator(nullptr);
+  platform::SetUserDialogs(nullptr);
+  platform::SetTextPainter(nullptr);
+  return rc;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The picture catalogue: every picture the game and the editor draw, reached
+// by its index. One store, loaded once at start-up, shared by the level window
+// and the editor's palette.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/bitmap.h"
+
+enum class PictureSet { Sprite, SpriteMask, BG, BGMask };
+
+inline constexpr int kSpritePictures = 19;  // picSprite 0..18
+inline constexpr int kBGPictures = 5;       // picBG 0..4
+inline constexpr int kSpriteThumbs = 18;    // imgSprite 0..17
+inline constexpr int kBGThumbs = 5;         // imgBG 0..4
+inline constexpr int kSwatches = 8;         // picColor 0..7
+inline constexpr int kLevelColours = 5;     // chkBGColor 0..4
+
+struct PictureSize {
+  int32_t Width;
+  int32_t Height;
+};
+
+struct LevelColour {
+  const char* Caption;
+  uint32_t Value;  // Windows colour 0x00BBGGRR
+};
+
+// Pictures the title and loading screens show.
+enum class ScenePicture { Tree, Barn, PigRight, CowLeft, SheepLeft, Dog };
+
+class Catalogue {
+ public:
+  // The ready-made surface of a game picture or mask; nullptr when the set
+  // has no picture at that index.
+  const platform::Bitmap* Picture(PictureSet set, int index) const;
+  std::optional<PictureSize> Size(PictureSet set, int index) const;
+
+  // Thumbnails (ARGB, transparent where the scene shows through); nullptr when missing.
+  const platform::Bitmap* SpriteThumb(int index) const;
+  const platform::Bitmap* BGThumb(int index) const;
+  const platform::Bitmap* Scene(ScenePicture which) const;
+
+  // Swatch colour values (what level files store) and their drawn pictures.
+  std::optional<uint32_t> SwatchColor(int index) const;
+  const platform::Bitmap* SwatchPicture(int index) const;
+  static std::optional<LevelColour> LevelColourAt(int index);
+
+  // Filling, used by the loader below and by tests that build small catalogues.
+  // A game picture is given with alpha; its picture (black where transparent)
+  // and mask (white where transparent, black elsewhere) are made here, once.
+  void SetGamePicture(bool sprite, int index, const platform::Bitmap& argb);
+  void SetSpriteThumb(int index, platform::Bitmap thumb);
+  void SetBGThumb(int index, platform::Bitmap thumb);
+  void SetScene(ScenePicture which, platform::Bitmap pic);
+  void SetSwatchPicture(int index, platform::Bitmap pic);
+
+ private:
+  std::array<std::optional<platform::Bitmap>, kSpritePictures> sprite_, spriteMask_;
+  std::array<std::optional<platform::Bitmap>, kBGPictures> bg_, bgMask_;
+  std::array<std::optional<platform::Bitmap>, kSpriteThumbs> spriteThumb_;
+  std::array<std::optional<platform::Bitmap>, kBGThumbs> bgThumb_;
+  std::array<std::optional<platform::Bitmap>, 6> scene_;
+  std::array<std::optional<platform::Bitmap>, kSwatches> swatch_;
+};
+
+// The program's catalogue.
+Catalogue& Pictures();
+
+// Loads every picture file of the catalogue from folder. On failure returns
+// false and names the file that was missing or did not decode.
+bool LoadCatalogue(Catalogue& catalogue, const std::string& folder, std::string* failedFile);

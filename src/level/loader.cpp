@@ -1,0 +1,171 @@
+#include "level/loader.h"
+
+#include <cmath>
+#include <limits>
+
+#include "level/modZozodLVL.h"
+#include "level/session.h"
+#include "platform/convert.h"
+#include "platform/music.h"
+#include "platform/profile.h"
+
+namespace {
+
+using platform::AssignInt16;
+using platform::AssignInt32;
+
+// x * FPS, or x unchanged when the product leaves the 32-bit range.
+int32_t TimesFPS(int32_t x, int32_t fps) {
+  int64_t p = static_cast<int64_t>(x) * fps;
+  if (p < std::numeric_limits<int32_t>::min() || p > std::numeric_limits<int32_t>::max()) return x;
+  return static_cast<int32_t>(p);
+}
+
+// 1000 / Delay rounded to the nearest whole number, a half to the even one.
+int32_t FramesPerSecond(int16_t delay) {
+  if (delay == 0) return 0;
+  return static_cast<int32_t>(std::nearbyint(1000.0 / delay));
+}
+
+void LoadSprite(LevelState& S, const Catalogue& pictures, const std::string& F, int i) {
+  const std::string sec = "SPRITE" + std::to_string(i);
+  LevelSprite& s = S.Sprites(static_cast<size_t>(i));
+  // A section the file does not have is an empty slot.
+  const bool present = platform::ProfileHasSection(sec, F);
+  std::string t = present ? ReadINI(sec, "TYPE", F) : "N";
+  if (t == "N") s.Type = kEmptySlot;
+  else AssignInt32(s.Type, t);
+  if (present) {
+    AssignInt16(s.Left, ReadINI(sec, "LEFT", F));
+    AssignInt16(s.Top, ReadINI(sec, "TOP", F));
+    AssignInt16(s.SpeedX, ReadINI(sec, "SPEEDX", F));
+    AssignInt16(s.SpeedY, ReadINI(sec, "SPEEDY", F));
+    AssignInt16(s.HP, ReadINI(sec, "HP", F));
+    AssignInt16(s.LimitTop, ReadINI(sec, "LIMITTOP", F));
+    AssignInt16(s.LimitLeft, ReadINI(sec, "LIMITLEFT", F));
+    AssignInt16(s.LimitRight, ReadINI(sec, "LIMITRIGHT", F));
+    AssignInt16(s.LimitBottom, ReadINI(sec, "LIMITBOTTOM", F));
+  }
+  s.DirX = 1;
+  s.DirY = 1;
+  s.Hidden = kFalse;
+  if (present && ReadINI(sec, "SHOWHIDE", F) == "TRUE") {
+    s.ShowHide = kTrue;
+    AssignInt32(s.ShowFrames, ReadINI(sec, "SHOW", F));
+    AssignInt32(s.HideFrames, ReadINI(sec, "HIDE", F));
+    s.ShowFrames = TimesFPS(s.ShowFrames, S.FPS);
+    s.HideFrames = TimesFPS(s.HideFrames, S.FPS);
+    s.FrameCount = 0;
+  } else {
+    s.ShowHide = kFalse;
+  }
+  s.Hidden = (present && ReadINI(sec, "HIDDEN", F) == "TRUE") ? kTrue : kFalse;
+  if (s.Type != kEmptySlot) {
+    s.Active = kTrue;
+    if (auto size = pictures.Size(PictureSet::Sprite, s.Type)) {
+      s.Width = size->Width;
+      s.Height = size->Height;
+    }
+  } else {
+    s.Active = kFalse;
+  }
+  // Pictures come in pairs, one per direction; the slot keeps the first of its pair.
+  if (s.Type < 10) {
+    if (s.Type % 2 != 0) s.Type -= 1;
+  } else if (s.Type == 10) {
+    s.Facing = 1;
+  } else if (s.Type % 2 == 0) {
+    s.Type -= 1;
+  }
+}
+
+void LoadColour(LevelState& S, const std::string& F, int i) {
+  const std::string sec = "COL" + std::to_string(i);
+  ColorBlock& c = S.Colors(static_cast<size_t>(i));
+  if (ReadINI(sec, "VISIBLE", F) == "T") {
+    AssignInt16(c.Left, ReadINI(sec, "LEFT", F));
+    AssignInt16(c.Top, ReadINI(sec, "TOP", F));
+    AssignInt16(c.Height, ReadINI(sec, "HEIGHT", F));
+    AssignInt16(c.Width, ReadINI(sec, "WIDTH", F));
+    c.Color = ReadINI(sec, "COLOR", F);
+    c.Visible = kTrue;
+  } else {
+    c.Visible = kFalse;
+  }
+}
+
+struct LastPosition {
+  int16_t Left = 0;
+  int16_t Top = 0;
+};
+
+void LoadBackground(LevelState& S, const Catalogue& pictures, const std::string& F, int j, LastPosition& last) {
+  const std::string sec = "BG" + std::to_string(j);
+  LevelBG& b = S.BGs(static_cast<size_t>(j));
+  b.Active = kFalse;
+  const bool present = platform::ProfileHasSection(sec, F);
+  std::string t = present ? ReadINI(sec, "TYPE", F) : "N";
+  std::string left = present ? ReadINI(sec, "LEFT", F) : "";
+  std::string top = present ? ReadINI(sec, "TOP", F) : "";
+  std::string f = present ? ReadINI(sec, "FORE", F) : "";
+  if (t != "N") {
+    AssignInt16(last.Left, left);
+    AssignInt16(last.Top, top);
+    b.Active = kTrue;
+    AssignInt16(b.Type, t);
+    b.Top = last.Top;
+    b.Left = last.Left;
+    if (auto size = pictures.Size(PictureSet::BG, b.Type)) {
+      b.Width = size->Width;
+      b.Height = size->Height;
+    }
+    b.Facing = (f == "T") ? 2 : 1;
+  } else {
+    b.Active = kFalse;
+    b.Type = kEmptySlot;
+  }
+  if (j <= 3) {
+    LevelBG& h = S.Holes(static_cast<size_t>(j));
+    h.Active = kFalse;
+    if (auto size = pictures.Size(PictureSet::BG, 2)) {
+      h.Width = size->Width;
+      h.Height = size->Height;
+    }
+    S.HoleIndex = 1;
+    S.Splats(static_cast<size_t>(j)).Active = kFalse;
+  }
+  if (j <= 10) {
+    LevelBG& sp = S.Splats(static_cast<size_t>(j));
+    if (auto size = pictures.Size(PictureSet::BG, 3)) {
+      sp.Width = size->Width;
+      sp.Height = size->Height;
+    }
+    sp.Active = kFalse;
+    S.SplatIndex = 1;
+  }
+}
+
+}  // namespace
+
+void LoadLevelState(LevelState& S, const Catalogue& pictures, const std::string& path) {
+  S.Delay = 35;
+  const std::string F = path;
+  S.ShakeCount = 0;
+  AssignInt16(S.OuterWidthTwips, ReadINI("GEN", "WIDTH", F));
+  AssignInt16(S.OuterHeightTwips, ReadINI("GEN", "HEIGHT", F));
+  std::string name = ReadINI("GEN", "NAME", F);
+  if (name.empty()) name = "Unnamed Level";
+  S.Caption = "Varnok: " + name;
+  Session().CurrentLevelFile = ReadINI("GEN", "NEXT", F);
+  Session().CurrentLevelFromFile = true;
+  S.FPS = FramesPerSecond(S.Delay);
+  S.MusicFile = ReadINI("GEN", "MIDI", F);
+  if (!S.MusicFile.empty()) platform::Music().PlayMidi(S.MusicFile, true);
+  S.PlayerHP = 100;
+  for (int i = 1; i <= 20; ++i) {
+    LoadSprite(S, pictures, F, i);
+    LoadColour(S, F, i);
+  }
+  LastPosition last;
+  for (int j = 1; j <= 40; ++j) LoadBackground(S, pictures, F, j, last);
+}

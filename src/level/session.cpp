@@ -1,0 +1,6 @@
+#include "level/session.h"
+
+GameSession& Session() {
+  static GameSession session;
+  return session;
+}

@@ -1,0 +1,72 @@
+#include "platform/bitmap.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+struct Span {
+  int x0, y0, x1, y1;  // destination rectangle, clipped, exclusive ends
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Span Clip(const Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) {
+  long long x0 = x, y0 = y;
+  long long x1 = static_cast<long long>(x) + std::min(w, src.width);
+  long long y1 = static_cast<long long>(y) + std::min(h, src.height);
+  x0 = std::max<long long>(x0, 0);
+  y0 = std::max<long long>(y0, 0);
+  x1 = std::min<long long>(x1, dst.width);
+  y1 = std::min<long long>(y1, dst.height);
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(x0, x1)),
+          static_cast<int>(std::max(y0, y1))};
+}
+
+template <typename Op>
+void Blit(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src, Op op) {
+  if (w <= 0 || h <= 0) return;
+  Span s = Clip(dst, x, y, w, h, src);
+  if (s.empty()) return;
+  for (int row = s.y0; row < s.y1; ++row) {
+    uint32_t* d = &dst.pixels[static_cast<size_t>(row) * dst.width];
+    const uint32_t* p = &src.pixels[static_cast<size_t>(row - y) * src.width + static_cast<size_t>(s.x0 - x)];
+    for (int col = s.x0; col < s.x1; ++col) d[col] = op(d[col], *p++);
+  }
+}
+
+class NoText final : public TextPainter {
+ public:
+  void TextOut(Bitmap&, int, int, const std::string&, const FontSpec&, uint32_t) override {}
+};
+NoText gNoText;
+TextPainter* gText = &gNoText;
+
+}  // namespace
+
+void Clear(Bitmap& dst, uint32_t argb) { std::fill(dst.pixels.begin(), dst.pixels.end(), argb); }
+
+void BlitAnd(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) {
+  Blit(dst, x, y, w, h, src, [](uint32_t d, uint32_t s) { return d & s; });
+}
+
+void BlitOr(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) {
+  Blit(dst, x, y, w, h, src, [](uint32_t d, uint32_t s) { return d | s; });
+}
+
+void FillBox(Bitmap& dst, long long x1, long long y1, long long x2, long long y2, uint32_t argb) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max<long long>(x1, 0);
+  y1 = std::max<long long>(y1, 0);
+  x2 = std::min<long long>(x2, dst.width - 1);
+  y2 = std::min<long long>(y2, dst.height - 1);
+  for (long long row = y1; row <= y2; ++row) {
+    uint32_t* d = &dst.pixels[static_cast<size_t>(row) * dst.width];
+    std::fill(d + x1, d + x2 + 1, argb);
+  }
+}
+
+TextPainter& Text() { return *gText; }
+void SetTextPainter(TextPainter* painter) { gText = painter ? painter : &gNoText; }
+
+}  // namespace platform

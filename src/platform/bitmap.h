@@ -1,0 +1,70 @@
+#pragma once
+// Pixel surfaces and the block transfers the game draws with. A pixel is
+// 0xAARRGGBB in memory (the layout of a 32-bit Qt image); game pictures and
+// the level's off-screen image are opaque. Level files store colours as
+// Windows colour values 0x00BBGGRR, turned into pixels with FromWinColor.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // row-major, width * height
+
+  Bitmap() = default;
+  Bitmap(int w, int h, uint32_t fill = 0xFF000000u)
+      : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+inline constexpr uint32_t FromWinColor(uint32_t bgr) {
+  return 0xFF000000u | ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
+}
+inline constexpr uint32_t ToWinColor(uint32_t argb) {
+  return ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
+}
+
+// Fills the whole surface.
+void Clear(Bitmap& dst, uint32_t argb);
+
+// Block transfers of the rectangle (x, y, w, h) of dst, read from src's origin,
+// clipped to both surfaces: SRCAND (dst &= src) and SRCPAINT (dst |= src).
+void BlitAnd(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src);
+void BlitOr(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src);
+
+// The masked draw: the mask with AND, then the picture with OR.
+inline void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic) {
+  BlitAnd(dst, x, y, w, h, mask);
+  BlitOr(dst, x, y, w, h, pic);
+}
+
+// A box from corner (x1, y1) to corner (x2, y2), outlined and filled in one
+// colour, both corners included (the corners may come in any order).
+void FillBox(Bitmap& dst, long long x1, long long y1, long long x2, long long y2, uint32_t argb);
+
+// Text output onto a surface, provided by the window-system side.
+struct FontSpec {
+  std::string name = "Arial";
+  int points = 12;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+};
+
+class TextPainter {
+ public:
+  virtual ~TextPainter() = default;
+  // Draws text with its top-left at (x, y), transparent background.
+  virtual void TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font,
+                       uint32_t argb) = 0;
+};
+
+TextPainter& Text();
+void SetTextPainter(TextPainter* painter);  // nullptr: text is not drawn
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// Everything that blocks on the user goes through here: message boxes and
+// input boxes. The program installs the real windows; tests install answers.
+#include <string>
+
+namespace platform {
+
+// Title shown by a message or input box that has none of its own.
+inline constexpr const char* kProgramTitle = "VarnokLVL";
+
+enum class MsgIcon { None, Information, Error, Question, Warning };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgResult { Ok, Yes, No };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Shows a modal message; an empty title means the program's title.
+  virtual MsgResult Message(const std::string& text, const std::string& title, MsgIcon icon,
+                            MsgButtons buttons) = 0;
+  // Asks for one line of text; the empty text when cancelled.
+  virtual std::string Input(const std::string& prompt, const std::string& title,
+                            const std::string& initial) = 0;
+};
+
+// The installed dialogs (by default: answer OK / No / empty, show nothing).
+Dialogs& UserDialogs();
+void SetUserDialogs(Dialogs* dialogs);  // nullptr restores the default
+
+// Shorthand for the common OK box.
+inline void MsgBox(const std::string& text, const std::string& title = "", MsgIcon icon = MsgIcon::None) {
+  UserDialogs().Message(text, title, icon, MsgButtons::Ok);
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// File access beside the program: the program folder, names relative to it,
+// case-insensitive lookup, and whole-file reads and atomic replacement.
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Largest profile file we read or write; anything bigger is treated as unreadable.
+inline constexpr long long kMaxProfileFileBytes = 16LL * 1024 * 1024;
+
+// The folder of the running executable (no trailing separator). Tests and the
+// replay tool may point it elsewhere.
+const std::string& ProgramFolder();
+void SetProgramFolder(const std::string& folder);
+// Sets the program folder from argv[0] / /proc/self/exe.
+void InitProgramFolderFromExecutable(const char* argv0);
+
+// The program folder, a separator and the name, as the game builds every path.
+std::string ProgramPath(const std::string& name);
+
+// A name as it comes from inside a level file (NEXT, MIDI): true when it is a
+// plain relative name that stays inside the program folder.
+bool IsConfinedName(const std::string& name);
+
+// Turns "\" separators into "/" and, when the exact path does not exist, looks
+// each missing component up without regard to case. Returns the path to use.
+std::string ResolvePath(const std::string& path);
+
+// True when path (after ResolvePath) is an existing regular file.
+bool IsRegularFile(const std::string& path);
+
+// Reads a whole regular file of at most maxBytes; nullopt when it is missing,
+// not a regular file, too big or unreadable.
+std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes);
+
+// Replaces the file's contents atomically (temporary file in the same folder,
+// then rename). False when it could not be written; the old file then stays.
+bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// Windows that show one another do it through here, so that no part of the
+// program reaches up into the one that owns the other windows.
+namespace platform {
+
+class Navigator {
+ public:
+  virtual ~Navigator() = default;
+  virtual void ShowIntro() = 0;          // the start-up window, brought to the front
+  virtual void ShowLoad() = 0;           // the loading screen for CurrentLevelFile
+  virtual void ShowLevel() = 0;          // the level window, which loads CurrentLevelFile
+  virtual void ShowEditor() = 0;         // the editor's canvas and palette
+  virtual void ShowPlayerOptions() = 0;  // the player settings dialog
+};
+
+Navigator& Navigation();
+void SetNavigator(Navigator* nav);  // nullptr: a navigator that does nothing
+
+}  // namespace platform

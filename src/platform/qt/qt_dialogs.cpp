@@ -1,0 +1,38 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "platform/qt/codec.h"
+
+namespace platform {
+
+MsgResult QtDialogs::Message(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) {
+  QMessageBox box;
+  box.setWindowTitle(FromCp1252(title.empty() ? kProgramTitle : title));
+  box.setText(FromCp1252(text));
+  switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+  }
+  if (buttons == MsgButtons::YesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
+  }
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+  return MsgResult::Ok;
+}
+
+std::string QtDialogs::Input(const std::string& prompt, const std::string& title, const std::string& initial) {
+  bool ok = false;
+  QString answer = QInputDialog::getText(nullptr, FromCp1252(title.empty() ? kProgramTitle : title),
+                                         FromCp1252(prompt), QLineEdit::Normal, FromCp1252(initial), &ok);
+  return ok ? ToCp1252(answer) : std::string();
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+// The real message and input boxes.
+#include "platform/dialogs.h"
+
+namespace platform {
+
+class QtDialogs final : public Dialogs {
+ public:
+  MsgResult Message(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
+  std::string Input(const std::string& prompt, const std::string& title, const std::string& initial) override;
+};
+
+}  // namespace platform

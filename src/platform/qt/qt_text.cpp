@@ -1,0 +1,46 @@
+#include "platform/qt/qt_text.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/qt/codec.h"
+
+namespace platform {
+
+void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font, uint32_t argb) {
+  if (dst.Empty()) return;
+  QImage img(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4,
+             QImage::Format_RGB32);
+  QPainter p(&img);
+  p.setFont(WindowsFont(font.name, font.points, font.bold, font.italic, font.underline));
+  p.setPen(QColor::fromRgb(argb));
+  QFontMetrics fm = p.fontMetrics();
+  p.drawText(x, y + fm.ascent(), FromCp1252(text));
+}
+
+bool LoadBundledFonts(const std::string& programFolder) {
+  QDir dir(QString::fromStdString(programFolder + "/fonts"));
+  bool any = false;
+  for (const QString& f : dir.entryList({"*.ttf", "*.otf"}, QDir::Files)) {
+    if (QFontDatabase::addApplicationFont(dir.filePath(f)) >= 0) any = true;
+  }
+  // The faces the layouts name, mapped onto the bundled ones.
+  QFont::insertSubstitution("Arial", "Liberation Sans");
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  return any;
+}
+
+QFont WindowsFont(const std::string& face, double points, bool bold, bool italic, bool underline) {
+  QFont f(QString::fromStdString(face));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  f.setItalic(italic);
+  f.setUnderline(underline);
+  f.setStyleStrategy(QFont::PreferDefault);
+  return f;
+}
+
+}  // namespace platform

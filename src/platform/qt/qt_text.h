@@ -1,0 +1,25 @@
+#pragma once
+// Text output onto game surfaces with Qt's painter, and the fonts the
+// program brings along (the Windows faces its layouts name are not on Linux).
+#include <string>
+
+#include "platform/bitmap.h"
+
+class QFont;
+
+namespace platform {
+
+class QtTextPainter final : public TextPainter {
+ public:
+  void TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font, uint32_t argb) override;
+};
+
+// Loads the font files of folder/fonts and maps the Windows face names onto
+// them. Needs a running Qt application. Returns false when none loaded.
+bool LoadBundledFonts(const std::string& programFolder);
+
+// A font for a Windows face name at a size in points, as the layouts give them.
+QFont WindowsFont(const std::string& face, double points, bool bold = false, bool italic = false,
+                  bool underline = false);
+
+}  // namespace platform

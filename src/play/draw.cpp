@@ -1,0 +1,91 @@
+// Scene rendering: coloured rectangles, holes and splats, background objects,
+// the status text, and the screen shake.
+#include "level/catalogue.h"
+#include "platform/convert.h"
+#include "play/level_play.h"
+
+namespace {
+
+// The masked draw of picture index of one picture set; false when the set
+// has no such picture (the drawing routine then stops for this frame).
+bool DrawPicture(platform::Bitmap& img, const Catalogue& pics, bool sprite, int64_t index, int32_t left,
+                 int32_t top, int32_t width, int32_t height) {
+  if (index < INT32_MIN || index > INT32_MAX) return false;
+  const auto* mask = pics.Picture(sprite ? PictureSet::SpriteMask : PictureSet::BGMask, static_cast<int>(index));
+  const auto* pic = pics.Picture(sprite ? PictureSet::Sprite : PictureSet::BG, static_cast<int>(index));
+  if (!mask || !pic) return false;
+  platform::MaskedDraw(img, left, top, width, height, *mask, *pic);
+  return true;
+}
+
+}  // namespace
+
+bool LevelPlay::DrawSpritePicture(int64_t index, int32_t left, int32_t top, int32_t width, int32_t height) {
+  return DrawPicture(Image, pictures_, true, index, left, top, width, height);
+}
+
+void LevelPlay::DrawColors() {
+  for (size_t i = 1; i <= S.Colors.size(); ++i) {
+    const ColorBlock& c = S.Colors(i);
+    if (!c.Visible) continue;
+    auto value = platform::ToInt32(c.Color);
+    if (!value) return;  // a colour that does not convert stops the rectangles here
+    const uint32_t argb = platform::FromWinColor(static_cast<uint32_t>(*value) & 0x00FFFFFFu);
+    platform::FillBox(Image, c.Left, c.Top, static_cast<int64_t>(c.Left) + c.Width,
+                      static_cast<int64_t>(c.Top) + c.Height, argb);
+  }
+}
+
+void LevelPlay::DrawHoles() {
+  for (size_t i = 1; i <= 10; ++i) {
+    if (i <= 3) {
+      const LevelBG& h = S.Holes(i);
+      if (h.Active && !DrawPicture(Image, pictures_, false, 2, h.Left, h.Top, h.Width, h.Height)) return;
+    }
+    const LevelBG& s = S.Splats(i);
+    if (s.Active && !DrawPicture(Image, pictures_, false, 3, s.Left, s.Top, s.Width, s.Height)) return;
+  }
+}
+
+void LevelPlay::DrawBG(bool ForeGround) {
+  for (size_t i = 1; i <= S.BGs.size(); ++i) {
+    const LevelBG& b = S.BGs(i);
+    if (!b.Active) continue;
+    if (ForeGround ? b.Facing != 1 : b.Facing != 2) continue;
+    if (!DrawPicture(Image, pictures_, false, b.Type, b.Left, b.Top, b.Width, b.Height)) return;
+  }
+}
+
+void LevelPlay::SetTextFont(const std::string& FontName, int16_t Size, bool Bold, bool Italic, bool Underline,
+                            uint32_t Color) {
+  font_.bold = Bold;
+  font_.italic = Italic;
+  font_.name = FontName;
+  font_.points = Size;
+  font_.underline = Underline;
+  textColor_ = Color;
+}
+
+void LevelPlay::DrawText() {
+  SetTextFont("Arial", 12, true, false, false, 0);
+  const std::string text = "HP: " + std::to_string(S.PlayerHP) + " %";
+  platform::Text().TextOut(Image, 0, 0, text, font_, platform::FromWinColor(textColor_));
+}
+
+void LevelPlay::DoShake() {
+  if (S.ShakeCount <= 0) return;
+  if (!ShakeRestKnown) {
+    // Remember where the window stood, so that it goes back there at the end.
+    ShakeRestLeft = host_.WindowLeft();
+    ShakeRestTop = host_.WindowTop();
+    ShakeRestKnown = true;
+  }
+  const int32_t step = (S.ShakeCount % 2 != 0) ? 15 : -15;
+  if (!host_.MoveTo(host_.WindowLeft() + step, host_.WindowTop() + step)) return;
+  S.ShakeCount += 1;
+  if (S.ShakeCount == 10) {
+    S.ShakeCount = 0;
+    host_.MoveTo(ShakeRestLeft, ShakeRestTop);
+    ShakeRestKnown = false;
+  }
+}

@@ -1,0 +1,41 @@
+// Hiding and showing on timers, the raiders' attacks, and game over.
+#include "level/modZozodLVL.h"
+#include "platform/dialogs.h"
+#include "platform/navigation.h"
+#include "play/checked.h"
+#include "play/level_play.h"
+
+void LevelPlay::CheckHide() {
+  for (size_t i = 1; i <= S.Sprites.size(); ++i) {
+    LevelSprite& s = S.Sprites(i);
+    if (!s.Active || !s.ShowHide) continue;
+    AddGuarded(s.FrameCount, 1);
+    if (s.Hidden) {
+      if (s.FrameCount == s.HideFrames) {
+        s.Hidden = kFalse;
+        s.FrameCount = 0;
+      }
+    } else if (s.FrameCount == s.ShowFrames) {
+      s.Hidden = kTrue;
+      s.FrameCount = 0;
+      if (s.Type == 10) {
+        S.ShakeCount = 1;
+        PlayWav("gundead");
+        AddGuarded(S.PlayerHP, -10);
+      }
+      if (s.Type >= 13 && s.Type <= 16) {
+        S.ShakeCount = 1;
+        PlayWav("howl");
+        AddGuarded(S.PlayerHP, -10);
+      }
+    }
+  }
+  if (S.PlayerHP <= 0) {
+    S.Running = kFalse;
+    ClearImage();
+    platform::MsgBox("You are out of HP!  Game over!");
+    host_.EventStep();
+    host_.HideWindow();
+    platform::Navigation().ShowIntro();
+  }
+}

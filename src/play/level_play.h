@@ -1,0 +1,90 @@
+#pragma once
+// The level window's game: its state, its frame steps and its event handlers,
+// in plain C++. The window on screen (or the replay tool) owns one of these,
+// drives GameLoop passes from its clock and shows Image.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "level/catalogue.h"
+#include "level/level_state.h"
+#include "platform/bitmap.h"
+
+// What the game needs of the window it runs in.
+class LevelHost {
+ public:
+  virtual ~LevelHost() = default;
+  // The level's WIDTH and HEIGHT: on this desktop they size the client area.
+  virtual void SetClientSize(int widthPx, int heightPx) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  // The window's position in twips; MoveTo returns false when the window
+  // cannot be moved now (the shake then tries the same step again).
+  virtual int32_t WindowLeft() = 0;
+  virtual int32_t WindowTop() = 0;
+  virtual bool MoveTo(int32_t leftTwips, int32_t topTwips) = 0;
+  virtual void HideWindow() = 0;
+  // One pass of the window system's event handling.
+  virtual void EventStep() = 0;
+  // Puts the off-screen image on the screen.
+  virtual void Refresh() = 0;
+};
+
+// The window's background colour, Windows value 0x00008000.
+inline constexpr uint32_t kLevelBackground = 0x00008000;
+
+class LevelPlay {
+ public:
+  LevelPlay(const Catalogue& pictures, LevelHost& host) : pictures_(pictures), host_(host) {}
+
+  LevelState S;            // the whole state of the running level
+  platform::Bitmap Image;  // the window's persistent off-screen image
+
+  // The Activate load: reads the level at path into S, sizes and names the
+  // window, starts the music and sets Running. The caller then drives
+  // GameLoopPass until Running is false.
+  void Activate(const std::string& path);
+
+  // One pass of the loop at clock value now: runs a frame (steps 1 to 10)
+  // when more than Delay ms have passed since the last frame started, and
+  // returns whether it did. The caller does the event step and the refresh
+  // after a frame (see RunFrameSteps / the window).
+  bool GameLoopPass(int64_t now);
+  // The earliest clock value at which the next frame may run.
+  int64_t NextFrameAt() const { return S.LastTick + S.Delay + 1; }
+
+  // The frame steps, in the order a frame runs them.
+  void ClearImage();
+  void DoShake();
+  void CheckHide();
+  void DrawColors();
+  void DrawHoles();
+  void DrawBG(bool ForeGround);
+  void MoveSprites();
+  void DrawText();
+
+  // Mouse handlers.
+  void MouseDown(int16_t Button, int16_t Shift, double X, double Y);
+  void DetectSprite(int16_t Button, int16_t X, int16_t Y);
+  void AnimalSound(int32_t intSprite);
+
+  // Level end, and the player closing the window.
+  void LoadNextLvl();
+  void Unload();
+
+  // Told when the level ends (for the replay tool's record).
+  std::function<void()> OnLoadNextLvl;
+
+  // The rest position of the window while a shake runs (see DoShake).
+  bool ShakeRestKnown = false;
+  int32_t ShakeRestLeft = 0, ShakeRestTop = 0;
+
+ private:
+  bool DrawSpritePicture(int64_t index, int32_t left, int32_t top, int32_t width, int32_t height);
+  void SetTextFont(const std::string& FontName, int16_t Size, bool Bold, bool Italic, bool Underline,
+                   uint32_t Color);
+
+  const Catalogue& pictures_;
+  LevelHost& host_;
+  platform::FontSpec font_;
+  uint32_t textColor_ = 0;
+};

@@ -1,0 +1,76 @@
+// Shooting raiders and saving animals.
+#include <cmath>
+
+#include "level/modZozodLVL.h"
+#include "play/checked.h"
+#include "play/level_play.h"
+
+namespace {
+
+bool IsAnimal(int32_t type) { return type <= 5 || type == 17 || type == 18; }
+bool IsRaider(int32_t type) { return type >= 6 && type <= 16; }
+
+}  // namespace
+
+void LevelPlay::MouseDown(int16_t Button, int16_t /*Shift*/, double X, double Y) {
+  // Positions round to the nearest pixel, a half to the even one.
+  const double x = std::nearbyint(X), y = std::nearbyint(Y);
+  if (!(x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX)) return;
+  DetectSprite(Button, static_cast<int16_t>(x), static_cast<int16_t>(y));
+}
+
+void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
+  bool hit = false;
+  for (size_t i = 1; i <= S.Sprites.size(); ++i) {
+    LevelSprite& s = S.Sprites(i);
+    if (!s.Active || s.Hidden) continue;
+    const int64_t l = s.Left, t = s.Top;
+    if (!(l - 5 <= X && X <= l + s.Width + 5 && t - 5 <= Y && Y <= t + s.Height + 5)) continue;
+    hit = true;
+    if (IsAnimal(s.Type)) {
+      if (Button == 1) {
+        AddGuarded(S.PlayerHP, -10);
+        PlayWav("gundead");
+      } else {
+        s.Active = kFalse;
+        AddGuarded(S.PlayerHP, 10);
+        AnimalSound(s.Type);
+      }
+    }
+    if (IsRaider(s.Type) && Button == 1) {
+      AddGuarded(s.HP, -1);
+      PlayWav("gundead");
+      S.ShakeCount = 1;
+      if (s.HP == 0) {
+        S.SplatIndex += 1;
+        if (S.SplatIndex == 11) S.SplatIndex = 1;
+        if (S.SplatIndex >= 1 && S.SplatIndex <= 10) {
+          LevelBG& splat = S.Splats(static_cast<size_t>(S.SplatIndex));
+          splat.Active = kTrue;
+          splat.Left = X - 5;
+          splat.Top = Y - 5;
+        }
+        s.Active = kFalse;
+        AddGuarded(S.PlayerHP, 10);
+      }
+    }
+  }
+  if (!hit && Button == 1) {
+    S.HoleIndex += 1;
+    PlayWav("gundead");
+    if (S.HoleIndex == 4) S.HoleIndex = 1;
+    if (S.HoleIndex >= 1 && S.HoleIndex <= 3) {
+      LevelBG& hole = S.Holes(static_cast<size_t>(S.HoleIndex));
+      hole.Active = kTrue;
+      hole.Left = X - 5;
+      hole.Top = Y - 5;
+    }
+  }
+}
+
+void LevelPlay::AnimalSound(int32_t intSprite) {
+  // Compared as an unsigned number: negative kinds are dogs too.
+  const uint32_t kind = static_cast<uint32_t>(intSprite);
+  const char* cry = kind <= 1 ? "pig" : kind <= 3 ? "cow" : kind <= 5 ? "sheep" : "dog";
+  PlayWav(cry);
+}

@@ -1,0 +1,136 @@
+#include "play/ui/frmLVL.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "level/loader.h"
+#include "level/session.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/navigation.h"
+#include "platform/qt/codec.h"
+
+frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      game_(pictures, *this),
+      clock_(clock) {
+  setWindowTitle(QString::fromStdString(game_.S.Caption));
+  setFixedSize(game_.S.OuterWidthTwips / kTwipsPerPixel, game_.S.OuterHeightTwips / kTwipsPerPixel);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  shakePicture_ = QGuiApplication::platformName().startsWith("wayland");
+  frameTimer_.setSingleShot(true);
+  frameTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&frameTimer_, &QTimer::timeout, this, &frmLVL::Pass);
+}
+
+void frmLVL::ShowForLevel() {
+  show();
+  raise();
+  activateWindow();
+  // The activation loads the level once the showing handler has returned.
+  QTimer::singleShot(0, this, &frmLVL::Activate);
+}
+
+void frmLVL::Activate() {
+  // Coming back to the window while its level runs loads nothing again.
+  if (game_.S.Running) return;
+  const std::string path = Session().CurrentLevelFile;
+  if (!platform::IsRegularFile(path)) {
+    platform::MsgBox("The level file \"" + path + "\" could not be found or read.", "", platform::MsgIcon::Error);
+    hide();
+    platform::Navigation().ShowIntro();
+    return;
+  }
+  game_.Activate(path);
+  ScheduleNextPass();
+}
+
+void frmLVL::ScheduleNextPass() {
+  if (!game_.S.Running) return;
+  const int64_t wait = game_.NextFrameAt() - clock_.NowMs();
+  frameTimer_.start(static_cast<int>(std::clamp<int64_t>(wait, 0, 1000)));
+}
+
+void frmLVL::Pass() {
+  if (!game_.S.Running) return;
+  if (game_.GameLoopPass(clock_.NowMs())) {
+    // The event step: presses waiting now reach the game before the frame is shown.
+    EventStep();
+    Refresh();
+  }
+  ScheduleNextPass();
+}
+
+void frmLVL::SetClientSize(int widthPx, int heightPx) {
+  if (widthPx > 0 && heightPx > 0) setFixedSize(widthPx, heightPx);
+}
+
+void frmLVL::SetCaption(const std::string& caption) { setWindowTitle(platform::FromCp1252(caption)); }
+
+int32_t frmLVL::WindowLeft() {
+  return shakePicture_ ? pictureOffset_.x() * kTwipsPerPixel : x() * kTwipsPerPixel;
+}
+int32_t frmLVL::WindowTop() {
+  return shakePicture_ ? pictureOffset_.y() * kTwipsPerPixel : y() * kTwipsPerPixel;
+}
+
+bool frmLVL::MoveTo(int32_t leftTwips, int32_t topTwips) {
+  if (isMinimized()) return false;
+  if (shakePicture_) {
+    pictureOffset_ = QPoint(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
+    return true;
+  }
+  move(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
+  return true;
+}
+
+void frmLVL::HideWindow() {
+  frameTimer_.stop();
+  hide();
+}
+
+void frmLVL::EventStep() {
+  if (inEventStep_) return;
+  inEventStep_ = true;
+  QCoreApplication::processEvents();
+  inEventStep_ = false;
+}
+
+void frmLVL::Refresh() { update(); }
+
+void frmLVL::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0, 0x80, 0));
+  const platform::Bitmap& img = game_.Image;
+  if (img.Empty()) return;
+  QImage view(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height, img.width * 4,
+              QImage::Format_RGB32);
+  // Drawn at its pixel size; on dense screens Qt scales by whole device
+  // pixels without smoothing.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(QPoint(0, 0) + pictureOffset_, view);
+}
+
+void frmLVL::mousePressEvent(QMouseEvent* e) {
+  if (!game_.S.Running) return;
+  int16_t button = 2;
+  switch (e->button()) {
+    case Qt::LeftButton: button = 1; break;
+    case Qt::RightButton: button = 2; break;
+    case Qt::MiddleButton: button = 4; break;
+    default: button = 2; break;
+  }
+  const QPointF pos = e->position() - QPointF(pictureOffset_);
+  game_.MouseDown(button, 0, pos.x(), pos.y());
+}
+
+void frmLVL::closeEvent(QCloseEvent* e) {
+  frameTimer_.stop();
+  game_.Unload();
+  e->accept();
+}

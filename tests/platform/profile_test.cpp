@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/profile.h"
+#include "support/temp_folder.h"
+
+#include <filesystem>
+
+namespace {
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  const char *section, *key;
+  std::string expect;
+};
+
+TEST(ProfileRead, TableOfFiles) {
+  const std::string longValue(300, 'x');
+  const ReadCase cases[] = {
+      {"crlf", "[GEN]\r\nNAME=Sheep On It\r\n", "GEN", "NAME", "Sheep On It"},
+      {"lf", "[GEN]\nNAME=Sheep\n", "GEN", "NAME", "Sheep"},
+      {"cr only", "[GEN]\rNAME=Sheep\rNEXT=b\r", "GEN", "NEXT", "b"},
+      {"no final break", "[GEN]\nNAME=Sheep", "GEN", "NAME", "Sheep"},
+      {"case of section and key", "[gen]\nname=x\n", "GEN", "NAME", "x"},
+      {"blanks trimmed", "  [ GEN ]  \n  NAME  =  a b  \n", "GEN", "NAME", "a b"},
+      {"missing key", "[GEN]\nNAME=x\n", "GEN", "MIDI", ""},
+      {"missing section", "[GEN]\nNAME=x\n", "SPRITE1", "TYPE", ""},
+      {"empty value", "[GEN]\nCHEAT=\n", "GEN", "CHEAT", ""},
+      {"key without =", "[GEN]\nCHEAT\n", "GEN", "CHEAT", ""},
+      {"first key wins", "[GEN]\nA=1\nA=2\n", "GEN", "A", "1"},
+      {"first section only", "[GEN]\nA=1\n[GEN]\nB=2\n", "GEN", "B", ""},
+      {"value split at first =", "[GEN]\nA=b=c\n", "GEN", "A", "b=c"},
+      {"quotes removed", "[GEN]\nA=\"x y\"\n", "GEN", "A", "x y"},
+      {"single quotes removed", "[GEN]\nA='x'\n", "GEN", "A", "x"},
+      {"unmatched quotes kept", "[GEN]\nA=\"x'\n", "GEN", "A", "\"x'"},
+      {"lone quote kept", "[GEN]\nA=\"\n", "GEN", "A", "\""},
+      {"semicolon is not special", "[GEN]\n;A=1\nB=x;y\n", "GEN", ";A", "1"},
+      {"long value cut to 254", "[GEN]\nA=" + longValue + "\n", "GEN", "A", std::string(254, 'x')},
+      {"NUL ends a value", std::string("[GEN]\nA=ab\0cd\n", 13), "GEN", "A", "ab"},
+      {"bom skipped", "\xEF\xBB\xBF[GEN]\nA=1\n", "GEN", "A", "1"},
+      {"blank lines skipped", "[GEN]\n\n\nDESC=d\n\nNAME=n\n", "GEN", "NAME", "n"},
+      {"header without bracket is a key line", "[GEN\nA=1\n", "GEN", "A", ""},
+      {"last ] closes the name", "[a]b]\nK=v\n", "a]b", "K", "v"},
+      {"high bytes pass", "[GEN]\nNAME=Caf\xE9\n", "GEN", "NAME", "Caf\xE9"},
+  };
+  for (const ReadCase& c : cases) {
+    TempFolder tmp;
+    tmp.Write("f.ini", c.file);
+    EXPECT_EQ(platform::ProfileRead(c.section, c.key, tmp.File("f.ini")), c.expect) << c.name;
+  }
+}
+
+TEST(ProfileRead, MissingFileFolderAndCaselessName) {
+  TempFolder tmp;
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.File("none.ini")), "");
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.Path()), "");  // a folder
+  tmp.Write("Level1.INI", "[GEN]\nNAME=found\n");
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.File("level1.ini")), "found");
+}
+
+struct WriteCase {
+  const char* name;
+  std::string before;
+  const char *section, *key, *value;
+  std::string after;
+};
+
+TEST(ProfileWrite, TableOfEdits) {
+  const WriteCase cases[] = {
+      {"new file", "", "GEN", "NAME", "x", "[GEN]\r\nNAME=x\r\n"},
+      {"replace in place keeps spelling", "[GEN]\r\nname=old\r\nNEXT=a\r\n", "GEN", "NAME", "new",
+       "[GEN]\r\nname=new\r\nNEXT=a\r\n"},
+      {"replace keeps lf", "[GEN]\nA=1\nB=2\n", "GEN", "A", "9", "[GEN]\nA=9\nB=2\n"},
+      {"new key after last non-blank line", "[GEN]\r\nA=1\r\n\r\n[BG1]\r\nT=1\r\n", "GEN", "B", "2",
+       "[GEN]\r\nA=1\r\nB=2\r\n\r\n[BG1]\r\nT=1\r\n"},
+      {"new section at end", "[GEN]\r\nA=1\r\n", "SPRITE1", "TYPE", "N", "[GEN]\r\nA=1\r\n[SPRITE1]\r\nTYPE=N\r\n"},
+      {"new section after missing break", "[GEN]\nA=1", "S", "K", "v", "[GEN]\nA=1\r\n[S]\r\nK=v\r\n"},
+      {"new key when last line has no break", "[GEN]\nA=1", "GEN", "B", "2", "[GEN]\nA=1\r\nB=2\r\n"},
+      {"empty section gets key after header", "[GEN]\r\n[X]\r\n", "GEN", "A", "1", "[GEN]\r\nA=1\r\n[X]\r\n"},
+      {"line break in value becomes a space", "", "GEN", "DESC", "one\r\ntwo\r\n", "[GEN]\r\nDESC=one two\r\n"},
+      {"leading blanks not written", "", "GEN", "A", "  v", "[GEN]\r\nA=v\r\n"},
+      {"other bytes untouched", "; comment\r\n[GEN]\r\n  A = 1 \r\nX\r\n", "GEN", "A", "2",
+       "; comment\r\n[GEN]\r\nA=2\r\nX\r\n"},
+      {"first of duplicates replaced", "[GEN]\nA=1\nA=2\n", "GEN", "A", "3", "[GEN]\nA=3\nA=2\n"},
+  };
+  for (const WriteCase& c : cases) {
+    TempFolder tmp;
+    if (!c.before.empty()) tmp.Write("f.ini", c.before);
+    EXPECT_TRUE(platform::ProfileWrite(c.section, c.key, c.value, tmp.File("f.ini"))) << c.name;
+    EXPECT_EQ(tmp.Read("f.ini"), c.after) << c.name;
+  }
+}
+
+TEST(ProfileWrite, RefusesFoldersAndLeavesEqualValueAlone) {
+  TempFolder tmp;
+  EXPECT_FALSE(platform::ProfileWrite("GEN", "A", "1", tmp.Path()));
+  EXPECT_FALSE(platform::ProfileWrite("GEN", "A", "1", tmp.File("no-such-folder/f.ini")));
+  tmp.Write("f.ini", "[GEN]\nA=1\n");
+  auto before = std::filesystem::last_write_time(tmp.File("f.ini"));
+  EXPECT_TRUE(platform::ProfileWrite("GEN", "A", "1", tmp.File("f.ini")));
+  EXPECT_EQ(std::filesystem::last_write_time(tmp.File("f.ini")), before);
+}
+
+TEST(ProfileWrite, DescriptionRoundTripsWhole) {
+  TempFolder tmp;
+  ASSERT_TRUE(platform::ProfileWrite("GEN", "DESC", "Kill Wolves, save farm animals!\r\n", tmp.File("f.ini")));
+  ASSERT_TRUE(platform::ProfileWrite("GEN", "NAME", "n", tmp.File("f.ini")));
+  EXPECT_EQ(platform::ProfileRead("GEN", "DESC", tmp.File("f.ini")), "Kill Wolves, save farm animals!");
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.File("f.ini")), "n");
+}
+
+}  // namespace

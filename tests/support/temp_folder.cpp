@@ -1,0 +1,37 @@
+#include "support/temp_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/files.h"
+
+TempFolder::TempFolder(bool asProgramFolder) : asProgramFolder_(asProgramFolder) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "varnok-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+  if (asProgramFolder_) {
+    oldProgramFolder_ = platform::ProgramFolder();
+    platform::SetProgramFolder(path_);
+  }
+}
+
+TempFolder::~TempFolder() {
+  if (asProgramFolder_) platform::SetProgramFolder(oldProgramFolder_);
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& contents) const {
+  std::ofstream f(File(name), std::ios::binary);
+  f << contents;
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+  std::ifstream f(File(name), std::ios::binary);
+  std::ostringstream o;
+  o << f.rdbuf();
+  return o.str();
+}
