@@ -24,13 +24,15 @@ QApplication& TestApp() {
   static char name[] = "test_editor";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
+  // Never destroyed: Qt's own globals may go first at exit, and the
+  // application must not outlive them.
+  static QApplication* app = new QApplication(argc, argv);
   static const bool quiet = [] {
     previousHandler = qInstallMessageHandler(QuietHandler);
     return true;
   }();
   (void)quiet;
-  return app;
+  return *app;
 }
 
 uint32_t SpriteThumbColour(int kind) { return 0xFF000000u | static_cast<uint32_t>(0x40 + kind * 8) << 16 | 0x20; }
