@@ -122,8 +122,11 @@ Canvas Sheep() {
   // Dark face, pointing down and forward, with a woolly cap.
   c.Poly({{4, 11}, {9, 10}, {11, 14}, {7, 20}, {3, 20}, {2, 16}}, face);
   c.Ellipse(9.5, 10.5, 2.5, 2, wool);
-  c.Poly({{9, 13}, {13, 13}, {12, 15}}, face);
   c.Outline(line);
+  // The ear sticks out sideways over the fleece.
+  Canvas ear(35, 35);
+  ear.Poly({{10, 12.5}, {13.5, 13}, {13.5, 14.5}, {10, 14.8}}, face);
+  c.Layer(ear, line);
   c.Set(5, 14, Rgb(0xF0E8D0));
   c.Set(6, 14, faceLight);
   c.Set(3, 18, faceLight);
@@ -153,10 +156,10 @@ Canvas Dog(int w, int h) {
   // Tail held up, curving over the back.
   c.Poly(P({{9, 15}, {11, 13}, {6, 5}, {4, 4}, {5, 7}}), fur);
   c.Ellipse(X(20), Y(17), X(11.5), s * 6, fur);
-  // Neck and head.
-  c.Poly(P({{26, 12}, {31, 8}, {34, 13}, {32, 20}, {27, 20}}), fur);
-  c.Ellipse(X(32), Y(9.5), s * 5, s * 4.5, fur);
-  c.Poly(P({{34, 8}, {39, 9}, {39.5, 13}, {34, 14}}), fur);
+  // Neck and head: a round skull, a short square muzzle.
+  c.Poly(P({{25, 12}, {30, 9}, {34, 13}, {32, 20}, {27, 20}}), fur);
+  c.Ellipse(X(32), Y(10.5), s * 4.8, s * 4.5, fur);
+  c.Poly(P({{35, 9}, {39, 10}, {39.5, 14}, {35, 15}}), fur);
   c.Poly(P({{9.5, 21}, {12.5, 21}, {12.5, 31}, {9.5, 31}}), fur);
   c.Poly(P({{29.5, 21}, {32.5, 21}, {32.5, 31}, {29.5, 31}}), fur);
   c.EdgeShade(fur, shade, 0, 1, 1);
@@ -164,22 +167,23 @@ Canvas Dog(int w, int h) {
   // Grey patches.
   c.PaintEllipse(X(16), Y(15), s * 4, s * 3.5, patch);
   c.PaintEllipse(X(25), Y(19), s * 3, s * 2.5, patch);
-  c.PaintEllipse(X(31), Y(7.5), s * 2.5, s * 2, patch);
+  // A lighter muzzle.
+  c.PaintPoly(P({{35, 11.5}, {40, 11.5}, {40, 15}, {34, 15}}), light);
   // Collar.
   c.PaintPoly(P({{25.5, 12.5}, {28, 11.5}, {31, 19.5}, {28.5, 20.5}}), collar);
   // Floppy ear hanging behind the eye.
-  c.Poly(P({{29, 5.5}, {33, 5.5}, {32, 12}, {30, 12.5}, {29, 9}}), ear);
+  c.Poly(P({{28.5, 6.5}, {32, 6}, {31.5, 12.5}, {29.5, 13.5}, {28, 10}}), ear);
   c.Outline(line);
   auto dot = [&](double x, double y, Colour k) {
     Pt p = px(x, y);
     c.Set(static_cast<int>(p.x), static_cast<int>(p.y), k);
   };
-  dot(39, 9, nose);
   dot(39, 10, nose);
-  dot(34, 8, Rgb(0x101010));
-  dot(35, 8, Rgb(0xFFFFFF));
-  dot(36, 14, Rgb(0xE87088));
+  dot(39, 11, nose);
+  dot(34, 9, Rgb(0x101010));
+  dot(35, 9, Rgb(0xFFFFFF));
   dot(36, 15, Rgb(0xE87088));
+  dot(36, 16, Rgb(0xE87088));
   return c;
 }
 

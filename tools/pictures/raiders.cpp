@@ -38,7 +38,7 @@ Canvas WolfBody(const WolfLook& k) {
   body.Poly({{13, 11.5}, {26, 11.5}, {28, 13}, {28.5, 17}, {26, 20}, {20, 20}, {16, 21.5}, {12, 21}}, k.fur);
   body.Poly({{8, 9}, {14, 10}, {17, 12}, {16, 21}, {12, 21}, {9.5, 16}}, k.fur);
   body.Ellipse(8, 12, 4, 3.5, k.fur);
-  body.Poly({{0.5, 12}, {4, 10}, {6, 10.5}, {6.5, 15}, {1.5, 15}}, k.fur);
+  body.Poly({{0.5, 12}, {4, 10}, {6, 10.5}, {7, 16}, {2, 16}}, k.fur);
   body.EdgeShade(k.fur, k.belly, 0, 1, 2);
   body.EdgeShade(k.fur, k.back, 0, -1, 1);
   body.PaintPoly({{1, 14}, {7, 14}, {11, 15}, {14, 21}, {10, 21}, {7, 16}, {1, 16}}, k.belly);
@@ -56,7 +56,7 @@ Canvas WolfBody(const WolfLook& k) {
   c.Set(0, 12, Rgb(0x0A0A0A));
   c.Set(1, 12, Rgb(0x0A0A0A));
   c.Set(0, 13, k.line);
-  c.Line(2, 14, 5, 14, k.line);
+  c.Line(2, 14, 6, 14, k.line);
   return c;
 }
 
@@ -76,10 +76,13 @@ Canvas WingedWolf() {
   // Feathered wing rising from the shoulders.
   const Colour feather = Rgb(0xF6F6FF), vane = Rgb(0xB8C0DC), line = Rgb(0x3A3E56);
   Canvas wing(35, 34);
-  wing.Poly({{15, 12}, {19, 5}, {25, 1.5}, {33, 0.5}, {31, 4}, {32, 6}, {29, 8}, {29.5, 10}, {25, 12}}, feather);
+  wing.Poly({{15, 12.5}, {17, 8}, {21, 4}, {27, 1}, {34, 0.5}, {32, 3}, {33.5, 4.5}, {30, 6}, {31, 8.5}, {27, 9.5},
+             {27.5, 12}, {24, 12.5}}, feather);
   wing.Outline(line);
-  wing.Line(19, 9, 29, 4, vane);
-  wing.Line(21, 11, 28, 8, vane);
+  // Feathers fanning from the shoulder.
+  wing.Line(19, 9, 30, 3, vane);
+  wing.Line(21, 10, 28, 7, vane);
+  wing.Line(18, 6, 25, 2, vane);
   c.Stamp(wing, 0, 0);
   // The halo floats over the head.
   c.Ring(9.5, 1.5, 4.5, 1.5, 1, Rgb(0xFFE030));
@@ -127,10 +130,13 @@ Canvas GunmanFacing() {
   c.PaintPoly({{12, 0}, {23, 0}, {23, 3.5}, {21, 2.5}, {14, 2.5}, {12, 4}}, kHair);
   c.Rect(13, 4, 22, 5, kGlasses);
   c.Outline(kMan);
-  // Arms brought together in front of the chest, holding the gun.
+  // Arms down the sides, forearms brought in to the hands at the middle.
   Canvas arms(35, 35);
-  arms.Poly({{7.5, 12.5}, {11, 12.5}, {15, 18}, {14, 21.5}, {7.5, 20}}, kSuitLight);
-  arms.Poly({{27.5, 12.5}, {24, 12.5}, {20, 18}, {21, 21.5}, {27.5, 20}}, kSuitLight);
+  for (int side = 0; side < 2; ++side) {
+    auto X = [side](double x) { return side == 0 ? x : 35 - x; };
+    arms.Poly({{X(7.5), 12.5}, {X(10.5), 12.5}, {X(11), 18}, {X(8), 20}}, kSuitLight);
+    arms.Poly({{X(8), 17.5}, {X(15), 18}, {X(15), 21}, {X(9), 21}}, kSuitLight);
+  }
   arms.EdgeShade(kSuitLight, kSuitShade, 0, 1, 1);
   arms.Rect(14, 18, 21, 21, kSkin);
   c.Layer(arms, kMan);
@@ -140,11 +146,11 @@ Canvas GunmanFacing() {
   c.Set(17, 6, kSkinShade);
   c.Line(17, 25, 17, 30, kMan);
   // Muzzle flash at the hands: a burst of red, orange and yellow.
-  const double cx = 17.5, cy = 17.5;
-  c.Poly({{cx - 6.5, cy}, {cx - 1.5, cy - 1.5}, {cx, cy - 6}, {cx + 1.5, cy - 1.5}, {cx + 6.5, cy}, {cx + 1.5, cy + 1.5},
-          {cx, cy + 4.5}, {cx - 1.5, cy + 1.5}}, Rgb(0xE81010));
-  c.Poly({{cx - 4.5, cy - 4.5}, {cx, cy - 1}, {cx + 4.5, cy - 4.5}, {cx + 1, cy}, {cx + 4.5, cy + 4},
-          {cx, cy + 1}, {cx - 4.5, cy + 4}, {cx - 1, cy}}, Rgb(0xE81010));
+  const double cx = 17.5, cy = 16.5;
+  c.Poly({{cx - 6.5, cy}, {cx - 1.5, cy - 1.5}, {cx, cy - 5.5}, {cx + 1.5, cy - 1.5}, {cx + 6.5, cy},
+          {cx + 1.5, cy + 1.5}, {cx, cy + 4}, {cx - 1.5, cy + 1.5}}, Rgb(0xE81010));
+  c.Poly({{cx - 4, cy - 4}, {cx, cy - 1}, {cx + 4, cy - 4}, {cx + 1, cy}, {cx + 4, cy + 3.5},
+          {cx, cy + 1}, {cx - 4, cy + 3.5}, {cx - 1, cy}}, Rgb(0xE81010));
   c.Ellipse(cx, cy, 2.5, 2.5, Rgb(0xFF9000));
   c.Ellipse(cx, cy, 1.2, 1.2, Rgb(0xFFF080));
   return c;

@@ -140,7 +140,7 @@ Canvas Blood() {
   c.PaintEllipse(7, 12.5, 1.5, 0.8, light);
   c.Outline(line);
   // Drops flung about the pool.
-  const int drops[][3] = {{2, 3, 2}, {6, 2, 1}, {30, 4, 2}, {1, 18, 2}, {30, 18, 2}, {19, 1, 1}, {32, 10, 1}};
+  const int drops[][3] = {{2, 3, 2}, {6, 1, 1}, {30, 4, 2}, {0, 19, 2}, {30, 18, 2}, {19, 0, 1}, {32, 10, 2}};
   for (const auto& d : drops) {
     c.Rect(d[0], d[1], d[0] + d[2] - 1, d[1] + d[2] - 1, red);
     c.Set(d[0] + d[2] - 1, d[1] + d[2] - 1, dark);
