@@ -20,7 +20,7 @@ Canvas Pig() {
     tail.Set(static_cast<int>(p.x), static_cast<int>(p.y), shade);
   c.Layer(tail, line);
   Canvas pig(35, 35);
-  pig.Ellipse(19.5, 19.5, 11, 8, body);
+  pig.Ellipse(19.5, 19.6, 11, 7.9, body);
   pig.Ellipse(10, 18.5, 6.5, 6, body);
   pig.Rect(9, 25, 11, 31, body);
   pig.Rect(26, 25, 28, 31, body);

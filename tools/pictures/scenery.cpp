@@ -65,8 +65,8 @@ Canvas Barn() {
   c.Rect(18, 160, 206, 166, stone);
   for (int x = 18; x < 206; x += 12) c.Line(x, 160, x, 166, Rgb(0x6C6A64));
   // Corner boards.
-  c.Rect(18, 68, 22, 159, white);
-  c.Rect(202, 68, 206, 159, white);
+  c.Rect(18, 60, 22, 159, white);
+  c.Rect(202, 60, 206, 159, white);
   // The pitched roof, its edges seen end-on.
   c.Poly({{112.5, 0}, {225, 70}, {225, 78}, {112.5, 9}, {0, 78}, {0, 70}}, roof);
   c.PaintPoly({{112.5, 0}, {225, 70}, {225, 72}, {112.5, 3}, {0, 72}, {0, 70}}, roofLight);
