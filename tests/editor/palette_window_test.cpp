@@ -3,7 +3,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGroupBox>
+#include "editor/ui/editor_widgets.h"
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -90,7 +90,7 @@ TEST_F(PaletteWindow, LayersShowOneFrameEachAndSetTheLayer) {
     EXPECT_EQ(model.State.EditLayer, r.layer) << r.button;
     for (const char* f : {"framSprite", "framBG", "framColors", "framLevel"})
       EXPECT_EQ(Find(f)->isVisible(), std::string(f) == r.frame) << r.button << " " << f;
-    EXPECT_EQ(Find<QGroupBox>(r.frame)->title(), r.frameCaption);
+    EXPECT_EQ(Find<CaptionFrame>(r.frame)->Caption(), r.frameCaption);
     EXPECT_EQ(Find(r.frame)->size(), QSize(401, 209));
   }
 }

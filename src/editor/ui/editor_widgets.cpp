@@ -93,6 +93,24 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* e) {
   pressed_ = false;
 }
 
+CaptionFrame::CaptionFrame(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption) {}
+
+void CaptionFrame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFontMetrics fm(font());
+  const int line = fm.height() / 2;
+  // An etched line: dark, with a light one just inside it.
+  const QRect r = rect().adjusted(0, line, -2, -2);
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawRect(r);
+  p.setPen(palette().color(QPalette::Light));
+  p.drawRect(r.translated(1, 1));
+  const QRect text(8, 0, fm.horizontalAdvance(caption_) + 4, fm.height());
+  p.fillRect(text, palette().color(QPalette::Window));
+  p.setPen(palette().color(QPalette::WindowText));
+  p.drawText(text, Qt::AlignCenter, caption_);
+}
+
 CanvasLabel::CanvasLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setMouseTracking(true); }
 void CanvasLabel::mousePressEvent(QMouseEvent* e) { e->accept(); }
 void CanvasLabel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }

@@ -66,6 +66,21 @@ class PictureButton : public QWidget {
   bool pressed_ = false;
 };
 
+// A frame with its caption on its top line, leaving the whole inside free
+// for the controls it holds.
+class CaptionFrame : public QWidget {
+  Q_OBJECT
+ public:
+  CaptionFrame(const QString& caption, QWidget* parent);
+  QString Caption() const { return caption_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString caption_;
+};
+
 // A label on the canvas: presses and moves over it stay with it.
 class CanvasLabel : public QLabel {
   Q_OBJECT

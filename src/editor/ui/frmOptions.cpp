@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -76,7 +75,7 @@ frmOptions::frmOptions(EditorWindows& editor)
   const char* frameNames[] = {"framSprite", "framBG", "framColors", "framLevel"};
   const char* frameCaptions[] = {"Sprite Layer", "Background", "Background Colors", "Varnok Level Editor"};
   for (int i = 0; i < 4; ++i) {
-    frames_[static_cast<size_t>(i)] = new QGroupBox(frameCaptions[i], central_);
+    frames_[static_cast<size_t>(i)] = new CaptionFrame(frameCaptions[i], central_);
     frames_[static_cast<size_t>(i)]->setObjectName(frameNames[i]);
     Place(frames_[static_cast<size_t>(i)], 2, kFrameTop, kFrameWidth, kFrameHeight);
   }
@@ -119,7 +118,7 @@ void frmOptions::BuildMenus() {
 }
 
 void frmOptions::BuildSpriteFrame() {
-  QGroupBox* f = frames_[0];
+  CaptionFrame* f = frames_[0];
   const EditorImages& images = editor_.Images();
   auto thumb = [&](int kind, int x, int y) {
     auto* b = new PictureButton(images.SpriteThumb(kind), QSize(35, 35), kind, f);
@@ -180,11 +179,11 @@ void frmOptions::BuildSpriteFrame() {
 }
 
 void frmOptions::BuildBGFrame() {
-  QGroupBox* f = frames_[1];
+  CaptionFrame* f = frames_[1];
   const EditorImages& images = editor_.Images();
   struct At { int kind, x, y; };
   // The tree at the left, the barn in the middle, the small ones in a column at the right.
-  const At places[] = {{0, 4, 16}, {1, 98, 16}, {2, 328, 14}, {3, 328, 36}, {4, 328, 73}};
+  const At places[] = {{0, 4, 16}, {1, 96, 16}, {2, 324, 12}, {3, 324, 34}, {4, 324, 70}};
   for (const At& a : places) {
     auto* b = new PictureButton(images.BGThumb(a.kind), QSize(35, 35), a.kind, f);
     b->setObjectName(QString("imgBG%1").arg(a.kind));
@@ -200,7 +199,7 @@ void frmOptions::BuildBGFrame() {
   connect(chkFore_, &QCheckBox::toggled, this, KeepCheck(&PaletteModel::chkFore));
   connect(chkHurt_, &QCheckBox::toggled, this, KeepCheck(&PaletteModel::chkHurt));
 
-  QLabel* caption = PlacedLabel("Background Color:", f, 326, 110, 74, 26);
+  QLabel* caption = PlacedLabel("Background Color:", f, 324, 106, 76, 26);
   caption->setWordWrap(true);
   levelColours_ = new QButtonGroup(this);
   for (int i = 0; i < kLevelColours; ++i) {
@@ -212,7 +211,7 @@ void frmOptions::BuildBGFrame() {
     pal.setColor(QPalette::WindowText, FromWindowsColour(c.Value));
     pal.setColor(QPalette::ButtonText, FromWindowsColour(c.Value));
     op->setPalette(pal);
-    Place(op, 326, 136 + i * 14, 74, 14);
+    Place(op, 322, 131 + i * 14, 78, 14);
     levelColours_->addButton(op, i);
   }
   connect(levelColours_, &QButtonGroup::idClicked, this, [this](int id) {
@@ -222,7 +221,7 @@ void frmOptions::BuildBGFrame() {
 }
 
 void frmOptions::BuildColorsFrame() {
-  QGroupBox* f = frames_[2];
+  CaptionFrame* f = frames_[2];
   QLabel* text = PlacedLabel(
       "These colors will appear in the back of all objects.  Click once to set the top left boundary of the "
       "color.  Moving your mouse will expand and contract the color.  Clicking again will 'cement' the color on "
@@ -240,7 +239,7 @@ void frmOptions::BuildColorsFrame() {
 }
 
 void frmOptions::BuildLevelFrame() {
-  QGroupBox* f = frames_[3];
+  CaptionFrame* f = frames_[3];
   auto box = [&](const char* name, int max, int x, int y, int w) {
     auto* b = new BoundedLineEdit(max, f);
     b->setObjectName(name);

@@ -10,7 +10,6 @@
 
 class EditorWindows;
 class QButtonGroup;
-class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
 
@@ -41,7 +40,7 @@ class frmOptions : public QMainWindow {
   bool showing_ = false;
   QWidget* central_;
   QButtonGroup* layers_;
-  std::array<QGroupBox*, 4> frames_{};
+  std::array<CaptionFrame*, 4> frames_{};
   SpriteBoxWidgets sprite_;
   QCheckBox* chkSpriteHurt_ = nullptr;
   QCheckBox* chkFore_ = nullptr;
