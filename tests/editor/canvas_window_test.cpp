@@ -316,3 +316,33 @@ TEST_F(CanvasWindow, ClosedPaletteOpensAgainWithItsStartValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the program's own pictures: every offered kind has a thumbnail of the
+// size the catalogue gives, and a placed object is hit over its whole thumbnail.
+TEST(CanvasWithThePictures, ObjectsTakeTheirThumbnailSizes) {
+  AppFirst app;
+  TempFolder folder(true);
+  FakeDialogs dialogs;
+  const Catalogue& pictures = RealCatalogue();
+  EditorModel model;
+  EditorWindows windows(model, pictures);
+  windows.ShowEditor();
+  for (int k = 0; k <= 17; ++k) {
+    if (k == 11 || k == 12) continue;
+    const QWidget* b = windows.Palette()->findChild<QWidget*>(QString("imgSprite%1").arg(k));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->width(), pictures.SpriteThumb(k)->width) << k;
+    EXPECT_EQ(b->height(), pictures.SpriteThumb(k)->height) << k;
+  }
+  QTest::mouseClick(windows.Palette()->findChild<QWidget*>("opBG"), Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseClick(windows.Palette()->findChild<QWidget*>("imgBG1"), Qt::LeftButton, {}, QPoint(3, 3));
+  ClickAt(windows.Canvas(), Qt::LeftButton, QPoint(100, 50));
+  ASSERT_TRUE(model.Canvas.bg[1].Visible);
+  EXPECT_EQ(ObjectAt(model, pictures, 100 + 224, 50 + 168).Target, CanvasTarget::BG);
+  EXPECT_EQ(ObjectAt(model, pictures, 100 + 225, 50).Target, CanvasTarget::Bare);
+  EXPECT_EQ(ObjectAt(model, pictures, 100, 50 + 169).Target, CanvasTarget::Bare);
+}
+
+}  // namespace

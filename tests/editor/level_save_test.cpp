@@ -197,3 +197,16 @@ TEST(SaveLevelModel, EverySpriteSlotIsWrittenPastTheTwentyTheGamePlays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveLevelModel, ADescriptionOfSeveralLinesIsWrittenOnOneLine) {
+  TempFolder folder(true);
+  EditorModel m;
+  m.LoadCanvas();
+  m.Palette.txtLvlDesc = "Wolves by night.\r\nSave the sheep!\r\n";
+  ASSERT_TRUE(WriteLevel(m, folder.File("desc.ini")));
+  EXPECT_NE(folder.Read("desc.ini").find("\r\nDESC=Wolves by night. Save the sheep!\r\nNAME="), std::string::npos);
+}
+
+}  // namespace
