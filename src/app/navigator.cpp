@@ -9,20 +9,28 @@
 #include "level/catalogue.h"
 #include "play/ui/frmLVL.h"
 
-AppNavigator::AppNavigator(const Catalogue& pictures) : pictures_(pictures) {}
+AppNavigator::AppNavigator(const Catalogue& pictures, platform::Clock* clock, frontend::Timers timers)
+    : pictures_(pictures), clock_(clock ? *clock : steadyClock_), timers_(timers) {
+  standInPoll_.setInterval(25);
+  QObject::connect(&standInPoll_, &QTimer::timeout, [this] {
+    if (musicPoll_) musicPoll_();
+  });
+}
 
 AppNavigator::~AppNavigator() = default;
 
 frmIntro& AppNavigator::Intro() {
   if (!intro_) {
-    intro_ = std::make_unique<frmIntro>(pictures_);
+    standInPoll_.stop();
+    intro_ = std::make_unique<frmIntro>(pictures_, timers_);
     intro_->SetProgramEnd([this] { EndProgram(); });
+    intro_->SetMusicPoll(musicPoll_);
   }
   return *intro_;
 }
 
 frmLoad& AppNavigator::Load() {
-  if (!load_) load_ = std::make_unique<frmLoad>(pictures_);
+  if (!load_) load_ = std::make_unique<frmLoad>(pictures_, timers_);
   return *load_;
 }
 
@@ -34,6 +42,15 @@ frmLVL& AppNavigator::Level() {
 frmPlayerOptions& AppNavigator::PlayerOptions() {
   if (!options_) options_ = std::make_unique<frmPlayerOptions>();
   return *options_;
+}
+
+void AppNavigator::SetMusicPoll(std::function<void()> poll) {
+  musicPoll_ = std::move(poll);
+  if (intro_) {
+    intro_->SetMusicPoll(musicPoll_);
+  } else if (timers_ == frontend::Timers::Real && musicPoll_) {
+    standInPoll_.start();
+  }
 }
 
 void AppNavigator::ShowIntro() {
@@ -63,6 +80,7 @@ void AppNavigator::ShowPlayerOptions() {
 
 void AppNavigator::EndProgram() {
   ending_ = true;
+  standInPoll_.stop();
   for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
   // Leaves every event loop, a message box's included.
   QCoreApplication::exit(0);

@@ -1,7 +1,10 @@
 #pragma once
 // Owns the program's windows and shows one from another.
+#include <QTimer>
+#include <functional>
 #include <memory>
 
+#include "frontend/form_parts.h"
 #include "platform/clock.h"
 #include "platform/navigation.h"
 
@@ -13,7 +16,10 @@ class frmPlayerOptions;
 
 class AppNavigator final : public platform::Navigator {
  public:
-  explicit AppNavigator(const Catalogue& pictures);
+  // clock: the level window's clock (nullptr: the system's); timers: how the
+  // front end's windows run theirs. Tests pass a manual clock and driven timers.
+  explicit AppNavigator(const Catalogue& pictures, platform::Clock* clock = nullptr,
+                        frontend::Timers timers = frontend::Timers::Real);
   ~AppNavigator() override;
 
   void ShowIntro() override;
@@ -28,14 +34,23 @@ class AppNavigator final : public platform::Navigator {
   frmLVL& Level();
   frmPlayerOptions& PlayerOptions();
 
+  // The music poll that makes the level music repeat. The start-up window
+  // runs it; until that window exists (a level started from the command
+  // line) a stand-in timer does.
+  void SetMusicPoll(std::function<void()> poll);
+
   // The program ends: every window goes at once, nothing is shown any more.
   void EndProgram();
   bool Ending() const { return ending_; }
 
  private:
   const Catalogue& pictures_;
-  platform::SteadyClock clock_;
+  platform::SteadyClock steadyClock_;
+  platform::Clock& clock_;
+  frontend::Timers timers_;
   bool ending_ = false;
+  std::function<void()> musicPoll_;
+  QTimer standInPoll_;
   std::unique_ptr<frmIntro> intro_;
   std::unique_ptr<frmLoad> load_;
   std::unique_ptr<frmLVL> level_;
