@@ -18,6 +18,8 @@ void SetBackground(QWidget* w, const QColor& colour) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, colour);
   w->setPalette(p);
+  // Buttons and check boxes fill with their button colour otherwise.
+  w->setBackgroundRole(QPalette::Window);
   w->setAutoFillBackground(true);
 }
 
