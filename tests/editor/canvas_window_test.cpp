@@ -346,3 +346,37 @@ TEST(CanvasWithThePictures, ObjectsTakeTheirThumbnailSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+int OpenWindowsNamed(const char* name) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && w->isVisible()) ++n;
+  return n;
+}
+
+// The main menu's Editor button: one canvas and one palette however often it
+// is pressed, and a closed one comes back.
+TEST(EditorButton, ShowsTheCanvasWithThePaletteOnce) {
+  AppFirst app;
+  TempFolder folder(true);
+  FakeDialogs dialogs;
+  static const Catalogue pictures = MakeEditorCatalogue();
+  ShowEditorWindows(pictures);
+  ShowEditorWindows(pictures);
+  EXPECT_EQ(OpenWindowsNamed("frmEditor"), 1);
+  EXPECT_EQ(OpenWindowsNamed("frmOptions"), 1);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmOptions") w->close();
+  EXPECT_EQ(OpenWindowsNamed("frmOptions"), 0);
+  ShowEditorWindows(pictures);
+  EXPECT_EQ(OpenWindowsNamed("frmOptions"), 1);
+  EXPECT_EQ(OpenWindowsNamed("frmEditor"), 1);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmEditor" || w->objectName() == "frmOptions") w->close();
+  EXPECT_EQ(OpenWindowsNamed("frmEditor"), 0);
+}
+
+}  // namespace

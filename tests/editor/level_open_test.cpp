@@ -242,6 +242,7 @@ TEST_F(OpenLevelTest, ANumberThatDoesNotConvertLeavesThatValue) {
   EXPECT_EQ(model.Canvas.Enemy[1].Top, 12);
   EXPECT_EQ(model.State.SpriteKind(1), 7);
   EXPECT_EQ(model.State.SpriteShowHide(1), kFalse);  // "true" is not "TRUE"
+  EXPECT_EQ(model.State.SpriteShow(1), "");          // so SHOW was not read
   EXPECT_FALSE(model.Canvas.Enemy[2].Visible);      // no kind, nothing to show
   ASSERT_TRUE(model.Canvas.Enemy[25].Visible);       // shown though the game never plays it
   EXPECT_EQ(model.State.SpriteKind(25), 4);

@@ -179,6 +179,9 @@ TEST_F(PaletteWindow, CtrlXCutsInATextBoxAndClosesThePaletteElsewhere) {
   EXPECT_EQ(name->text(), " Joe's Farm");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Farmer");
   EXPECT_EQ(model.Palette.txtLvlName, " Joe's Farm");
+  name->deselect();  // with nothing to cut the box still keeps the key
+  QTest::keyClick(name, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(name->text(), " Joe's Farm");
 
   auto* desc = Find<QPlainTextEdit>("txtLvlDesc");
   desc->setFocus();
