@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "autoplay.h"
+#include "check.h"
 #include "level/catalogue.h"
 #include "level/session.h"
 #include "platform/bitmap.h"
@@ -35,6 +37,9 @@ bool ParseCount(const std::string& s, long long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The perfect player and the level lint run as programs of their own.
+  if (HasArgument(argc, argv, "--autoplay")) return AutoplayMain(argc, argv);
+  if (HasArgument(argc, argv, "--check")) return CheckMain(argc, argv);
   std::string folder, level, dump = "last";
   long long frames = 0;
   for (int i = 1; i < argc; ++i) {

@@ -1,0 +1,193 @@
+#include "autoplay.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "check.h"
+#include "level/session.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/qt/qt_text.h"
+#include "play/headless_host.h"
+#include "play/level_play.h"
+
+namespace {
+
+bool IsAnimal(int32_t type) { return type <= 5 || type == 17 || type == 18; }
+bool IsRaider(int32_t type) { return type >= 6 && type <= 16; }
+
+constexpr const char* kGameOver = "You are out of HP!  Game over!";
+
+struct Rect {
+  int64_t L = 0, T = 0, R = -1, B = -1;  // inclusive; empty when R < L or B < T
+  bool Empty() const { return R < L || B < T; }
+};
+
+// The part of a sprite the player can see: on screen and drawn with a picture.
+Rect VisiblePart(const LevelSprite& s, const Catalogue& pictures, int width, int height) {
+  if (!s.Active || s.Hidden) return {};
+  const int64_t picture = static_cast<int64_t>(s.Type) + s.Facing - 1;
+  if (picture < 0 || picture > INT32_MAX || !pictures.Picture(PictureSet::Sprite, static_cast<int>(picture))) return {};
+  Rect r{s.Left, s.Top, static_cast<int64_t>(s.Left) + s.Width - 1, static_cast<int64_t>(s.Top) + s.Height - 1};
+  r.L = std::max<int64_t>(r.L, 0);
+  r.T = std::max<int64_t>(r.T, 0);
+  r.R = std::min<int64_t>(r.R, width - 1);
+  r.B = std::min<int64_t>(r.B, height - 1);
+  return r;
+}
+
+// The box a press acts on: the sprite's rectangle widened by 5 on every side, edges included.
+bool InWidenedBox(const LevelSprite& s, int64_t x, int64_t y) {
+  return s.Left - 5 <= x && x <= int64_t{s.Left} + s.Width + 5 && s.Top - 5 <= y && y <= int64_t{s.Top} + s.Height + 5;
+}
+
+class AutoplayDialogs final : public platform::Dialogs {
+ public:
+  bool GameOver = false;
+  platform::MsgResult Message(const std::string& text, const std::string&, platform::MsgIcon,
+                              platform::MsgButtons b) override {
+    if (text == kGameOver) GameOver = true;
+    return b == platform::MsgButtons::YesNo ? platform::MsgResult::No : platform::MsgResult::Ok;
+  }
+  std::string Input(const std::string&, const std::string&, const std::string&) override { return {}; }
+};
+
+}  // namespace
+
+bool HasArgument(int argc, char** argv, const std::string& option) {
+  for (int i = 1; i < argc; ++i)
+    if (option == argv[i]) return true;
+  return false;
+}
+
+std::vector<PerfectPress> PerfectPresses(const LevelState& S, const Catalogue& pictures, int width, int height) {
+  std::vector<PerfectPress> presses;
+  std::vector<size_t> animals;
+  for (size_t i = 1; i <= S.Sprites.size(); ++i) {
+    const LevelSprite& s = S.Sprites(i);
+    const Rect r = VisiblePart(s, pictures, width, height);
+    if (r.Empty() || !IsAnimal(s.Type)) continue;
+    animals.push_back(i);
+    presses.push_back({2, static_cast<int>((r.L + r.R) / 2), static_cast<int>((r.T + r.B) / 2), i});
+  }
+  for (size_t i = 1; i <= S.Sprites.size(); ++i) {
+    const LevelSprite& s = S.Sprites(i);
+    const Rect r = VisiblePart(s, pictures, width, height);
+    if (r.Empty() || !IsRaider(s.Type)) continue;
+    // The free point nearest the middle of what shows of the raider.
+    const int64_t cx = (r.L + r.R) / 2, cy = (r.T + r.B) / 2;
+    bool found = false;
+    int64_t bx = 0, by = 0, best = 0;
+    for (int64_t y = r.T; y <= r.B; ++y) {
+      for (int64_t x = r.L; x <= r.R; ++x) {
+        const int64_t d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        if (found && d >= best) continue;
+        bool blocked = false;
+        for (size_t a : animals) blocked = blocked || InWidenedBox(S.Sprites(a), x, y);
+        if (blocked) continue;
+        found = true;
+        best = d;
+        bx = x;
+        by = y;
+      }
+    }
+    if (found) presses.push_back({1, static_cast<int>(bx), static_cast<int>(by), i});
+  }
+  return presses;
+}
+
+int AutoplayMain(int argc, char** argv) {
+  std::string folder, level;
+  long long maxFrames = 29 * 600;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--autoplay") continue;
+    if (a == "--folder" && i + 1 < argc) {
+      folder = argv[++i];
+    } else if (a == "--max-frames" && i + 1 < argc) {
+      const std::string v = argv[++i];
+      const bool digits = !v.empty() && v.size() <= 9 && std::all_of(v.begin(), v.end(), [](char c) {
+        return c >= '0' && c <= '9';
+      });
+      if (!digits) {
+        std::fprintf(stderr, "varnok-replay: --max-frames needs a whole number, not %s\n", v.c_str());
+        return 2;
+      }
+      maxFrames = std::stoll(v);
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "varnok-replay: --autoplay takes --max-frames N, --folder DIR and a level file, not %s\n",
+                   a.c_str());
+      return 2;
+    } else if (level.empty()) {
+      level = a;
+    } else {
+      std::fprintf(stderr, "varnok-replay: --autoplay takes one level file\n");
+      return 2;
+    }
+  }
+  if (level.empty()) {
+    std::fprintf(stderr, "usage: varnok-replay --autoplay [--max-frames N] [--folder DIR] LEVELFILE\n");
+    return 2;
+  }
+  if (folder.empty()) {
+    auto slash = level.rfind('/');
+    folder = slash == std::string::npos ? "." : level.substr(0, slash);
+  }
+
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int qargc = 1;
+  QGuiApplication app(qargc, argv);
+  if (!LoadOwnPictures(argv[0])) return 2;
+  platform::QtTextPainter text;
+  platform::SetTextPainter(&text);
+  platform::SetProgramFolder(folder);
+  AutoplayDialogs dialogs;
+  platform::SetUserDialogs(&dialogs);
+
+  HeadlessHost host;
+  LevelPlay game(Pictures(), host);
+  bool ended = false;
+  long long frame = 0, endFrame = 0;
+  game.OnLoadNextLvl = [&] {
+    ended = true;
+    endFrame = frame + 1;  // called inside the frame that is running now
+  };
+  int lowest = 100;
+  // The player acts in a frame's event step, between its drawing and its
+  // refresh, on the picture that frame drew. The load's event step comes
+  // before anything is shown, and the one at game over after the field is
+  // cleared: the player sees nothing to press there.
+  bool inFrame = false;
+  host.OnEventStep = [&] {
+    if (!inFrame || !game.S.Running) return;
+    for (const PerfectPress& p : PerfectPresses(game.S, Pictures(), host.ClientWidth, host.ClientHeight)) {
+      // A sprite another press of this frame already took needs no press of its own.
+      if (!game.S.Sprites(p.Slot).Active) continue;
+      game.MouseDown(p.Button, 0, p.X, p.Y);
+      lowest = std::min<int>(lowest, game.S.PlayerHP);
+    }
+  };
+
+  Session().CurrentLevelFile = level;
+  game.Activate(level);
+  lowest = game.S.PlayerHP;
+  int64_t clock = 1000;
+  while (frame < maxFrames && game.S.Running) {
+    clock = std::max<int64_t>(clock, game.NextFrameAt());
+    if (!game.GameLoopPass(clock)) continue;
+    ++frame;
+    lowest = std::min<int>(lowest, game.S.PlayerHP);
+    inFrame = true;
+    host.EventStep();
+    inFrame = false;
+    host.Refresh();
+  }
+  const bool won = ended && !dialogs.GameOver;
+  std::printf("{\"won\": %s, \"frames\": %lld, \"LowestPlayerHP\": %d}\n", won ? "true" : "false",
+              ended ? endFrame : frame, lowest);
+  platform::SetUserDialogs(nullptr);
+  platform::SetTextPainter(nullptr);
+  return won ? 0 : 1;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// varnok-replay --autoplay [--max-frames N] [--folder DIR] LEVELFILE
+// Plays a level as a perfect player would, looking only at what each frame
+// shows: every shown raider is shot and every shown animal saved, in the
+// frame's event step. The last line printed is one JSON object:
+//   {"won": true|false, "frames": N, "LowestPlayerHP": N}
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/catalogue.h"
+#include "level/level_state.h"
+
+// True when argv holds the option (the tool's modes are picked by these).
+bool HasArgument(int argc, char** argv, const std::string& option);
+
+// The autoplay program; its exit code: 0 when the level was won, 1 when not,
+// 2 for bad arguments.
+int AutoplayMain(int argc, char** argv);
+
+// One press of the perfect player, in client pixels.
+struct PerfectPress {
+  int16_t Button = 1;  // 1 left (a shot), 2 right (a save)
+  int X = 0, Y = 0;
+  size_t Slot = 0;     // the sprite it is meant for
+};
+
+// The presses for the frame now on screen, decided from that picture alone:
+// a right press on each shown animal, then a left press on each shown raider
+// at a point no shown animal's widened box holds (a raider with no such point
+// is left for a later frame). Points lie on the visible part of the sprite
+// inside a client area of width x height.
+std::vector<PerfectPress> PerfectPresses(const LevelState& S, const Catalogue& pictures, int width, int height);
