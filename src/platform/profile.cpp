@@ -67,6 +67,20 @@ size_t BomLength(const std::string& d) {
   return (d.size() >= 3 && d[0] == '\xEF' && d[1] == '\xBB' && d[2] == '\xBF') ? 3 : 0;
 }
 
+// Calls f with each line of the file, trimmed, until f returns true.
+template <typename F>
+void ForEachLine(const std::string& data, F&& f) {
+  const char* p = data.data() + BomLength(data);
+  const char* const end = data.data() + data.size();
+  while (p < end) {
+    const char* e = p;
+    while (e < end && *e != '\r' && *e != '\n') ++e;
+    if (f(Trim(std::string_view(p, static_cast<size_t>(e - p))))) return;
+    if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n') ++e;
+    p = e + 1;
+  }
+}
+
 // Locates the first section called section: the index of its header line,
 // or lines.size() when there is none.
 size_t FindSection(const Parsed& p, std::string_view section) {
@@ -132,17 +146,27 @@ std::string NormaliseValue(const std::string& value) {
 }  // namespace
 
 std::string ProfileRead(const std::string& section, const std::string& key, const std::string& path) {
-  auto p = Load(path);
-  if (!p) return {};
-  size_t header = FindSection(*p, section);
-  if (header == p->lines.size()) return {};
+  // A level load makes some five hundred single reads of one file, so a read
+  // scans the bytes once and stops at its key, without splitting the file up.
+  auto data = ReadSmallFile(path, kMaxProfileFileBytes);
+  if (!data) return {};
   std::string result;
-  WalkSection(*p, header, [&](const KeyHit& k) {
-    if (!SameNoCase(k.keyText, key)) return false;
-    std::string_view v = k.value;
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-      v = v.substr(1, v.size() - 2);
-    size_t nul = v.find('\0');
+  bool inSection = false;
+  ForEachLine(*data, [&](std::string_view t) {
+    if (t.empty()) return false;
+    if (t[0] == '[') {
+      if (auto name = SectionName(t)) {
+        if (inSection) return true;  // only the first section of the name is searched
+        inSection = SameNoCase(*name, section);
+        return false;
+      }
+    }
+    if (!inSection) return false;
+    const size_t eq = t.find('=');
+    if (eq == std::string_view::npos || !SameNoCase(Trim(t.substr(0, eq)), key)) return false;
+    std::string_view v = Trim(t.substr(eq + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    const size_t nul = v.find('\0');
     if (nul != std::string_view::npos) v = v.substr(0, nul);
     if (v.size() > kProfileValueMax) v = v.substr(0, kProfileValueMax);
     result.assign(v);
@@ -194,7 +218,15 @@ bool ProfileWrite(const std::string& section, const std::string& key, const std:
 
 namespace platform {
 bool ProfileHasSection(const std::string& section, const std::string& path) {
-  auto p = Load(path);
-  return p && FindSection(*p, section) != p->lines.size();
+  auto data = ReadSmallFile(path, kMaxProfileFileBytes);
+  if (!data) return false;
+  bool found = false;
+  ForEachLine(*data, [&](std::string_view t) {
+    if (t.empty() || t[0] != '[') return false;
+    auto name = SectionName(t);
+    found = name && SameNoCase(*name, section);
+    return found;
+  });
+  return found;
 }
 }  // namespace platform

@@ -258,6 +258,19 @@ TEST(Load, AbsentSectionsAreEmptySlots) {
   EXPECT_EQ(h.Pixel(30, 30), playtest::kGreen);  // no stray objects from the first level
 }
 
+TEST(Load, SectionWithoutTypeKeepsTheOldKindAndPlays) {
+  Harness h;
+  h.Load(LevelFile().Sprite(1, 13, 10, 10).BG(1, 4, 20, 30, true));
+  h.Load(LevelFile().Section("SPRITE1", {{"LEFT", "50"}}).Section("BG1", {{"LEFT", "60"}, {"TOP", "70"}}), "next.ini");
+  EXPECT_TRUE(h.Sprite(1).Active);
+  EXPECT_EQ(h.Sprite(1).Type, 13);
+  EXPECT_EQ(h.Sprite(1).Left, 50);
+  EXPECT_TRUE(h.game.S.BGs(1).Active);
+  EXPECT_EQ(h.game.S.BGs(1).Type, 4);
+  EXPECT_EQ(h.game.S.BGs(1).Left, 60);
+  EXPECT_EQ(h.game.S.BGs(1).Facing, 1);
+}
+
 TEST(Load, OnlyTheFirstTwentySpritesPlay) {
   Harness h;
   LevelFile f;
