@@ -2,6 +2,7 @@
 // picture on screen.
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
 #include <cstdlib>
 
@@ -48,6 +49,7 @@ struct Window {
     ASSERT_TRUE(w.Game().GameLoopPass(clock.NowMs()));
     w.EventStep();
     w.Refresh();
+    QCoreApplication::processEvents();  // between frames the window system runs
     ++frames;
   }
   int frames = 0;
@@ -129,6 +131,43 @@ TEST(frmLVL, GameOverHidesTheWindow) {
   ASSERT_EQ(t.dialogs.Messages.size(), 1u);
   EXPECT_EQ(t.dialogs.Messages[0].Text, "You are out of HP!  Game over!");
   EXPECT_EQ(t.nav.Shown, Strings{"Intro"});
+}
+
+// While the game-over message is up, the window repaints and shows the
+// cleared field, not the last frame.
+TEST(frmLVL, GameOverMessageOverTheClearedField) {
+  Window t;
+  t.Start(LevelFile().Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}).Sprite(2, 0, 200, 200));
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  struct Box : platform::Dialogs {
+    frmLVL* w;
+    PaintCounter* counter;
+    bool clearedOnScreen = false;
+    platform::MsgResult Message(const std::string&, const std::string&, platform::MsgIcon, platform::MsgButtons) override {
+      const int before = counter->paints;
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // the box's own event loop
+      // What the window system shows, not a fresh rendering.
+      const QImage shot = w->screen()->grabWindow(w->winId()).toImage();
+      clearedOnScreen = counter->paints > before && shot.pixel(210, 210) == playtest::kGreen;
+      return platform::MsgResult::Ok;
+    }
+    std::string Input(const std::string&, const std::string&, const std::string&) override { return {}; }
+  } box;
+  box.w = &t.w;
+  box.counter = &counter;
+  t.w.installEventFilter(&counter);
+  platform::SetUserDialogs(&box);
+  t.w.Game().S.PlayerHP = 10;
+  while (t.frames < 29) t.Frame();
+  platform::SetUserDialogs(nullptr);
+  EXPECT_FALSE(t.w.Game().S.Running);
+  EXPECT_TRUE(box.clearedOnScreen);
 }
 
 TEST(frmLVL, ShakeMovesTheWindowAndBringsItBack) {
