@@ -312,8 +312,10 @@ bool StatusTextAsOnEveryMachine() {
          grey && black > 40;
 }
 
+// Each in a process of its own: the font library's caches live as long as
+// the process does.
 TEST(DrawText, BundledLiberationSansBoldAtSixteenPixels) {
-  EXPECT_TRUE(StatusTextAsOnEveryMachine());
+  playtest::RunOnScreen(96, true, StatusTextAsOnEveryMachine);
   // The same on a screen of 144 dots an inch that Qt does not scale.
   playtest::RunOnScreen(144, false, StatusTextAsOnEveryMachine);
 }

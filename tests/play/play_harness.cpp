@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace playtest {
@@ -108,7 +109,14 @@ void RunOnScreen(int logicalDpi, bool scaling, const std::function<bool()>& chec
   const std::string keep = oldPlatform ? oldPlatform : "";
   setenv("QT_QPA_PLATFORM", platformArg.c_str(), 1);
   setenv("QT_ENABLE_HIGHDPI_SCALING", scaling ? "1" : "0", 1);
-  EXPECT_EXIT(std::exit(check() ? 0 : 1), testing::ExitedWithCode(0), "");
+  // The child ends without the exit handlers: its application lives for the
+  // whole process and is never torn down.
+  auto run = [&] {
+    const bool ok = check();
+    std::fflush(nullptr);
+    std::_Exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
   if (oldPlatform) setenv("QT_QPA_PLATFORM", keep.c_str(), 1);
   else unsetenv("QT_QPA_PLATFORM");
   unsetenv("QT_ENABLE_HIGHDPI_SCALING");

@@ -56,14 +56,23 @@ ReplayProgram::ReplayProgram() {
     WritePicture(pics + "/sprite" + Two(i) + ".png", dog ? 40 : 35, dog ? 33 : raider ? 34 : 35, SpritePixel(i));
   }
   const int bg[5][2] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
+  const int bgThumb[5][2] = {{90, 160}, {225, 169}, {20, 20}, {35, 35}, {35, 35}};
   for (int i = 0; i < 5; ++i) {
     WritePicture(pics + "/bg" + Two(i) + ".png", bg[i][0], bg[i][1], BGPixel(i));
-    WritePicture(pics + "/thumb_bg" + Two(i) + ".png", 35, 35, BGPixel(i));
+    WritePicture(pics + "/thumb_bg" + Two(i) + ".png", bgThumb[i][0], bgThumb[i][1], BGPixel(i));
   }
-  for (int i = 0; i < 18; ++i) WritePicture(pics + "/thumb_sprite" + Two(i) + ".png", 35, 35, SpritePixel(i));
+  for (int i = 0; i < 18; ++i) {
+    const bool raider = (i >= 6 && i <= 9) || (i >= 13 && i <= 16);
+    const int w = i == 17 ? 32 : 35, h = i == 17 ? 32 : raider ? 34 : 35;
+    WritePicture(pics + "/thumb_sprite" + Two(i) + ".png", w, h, SpritePixel(i));
+  }
   for (int i = 0; i < 8; ++i) WritePicture(pics + "/swatch" + Two(i) + ".png", 10, 10, 0xFF808080u);
-  for (const char* s : {"scene_tree", "scene_barn", "scene_pig_right", "scene_cow_left", "scene_sheep_left", "scene_dog"})
-    WritePicture(pics + "/" + s + ".png", 35, 35, 0xFF808080u);
+  const struct {
+    const char* name;
+    int w, h;
+  } scenes[] = {{"scene_tree", 90, 160},     {"scene_barn", 225, 169},      {"scene_pig_right", 35, 35},
+                {"scene_cow_left", 35, 35}, {"scene_sheep_left", 35, 35}, {"scene_dog", 32, 32}};
+  for (const auto& s : scenes) WritePicture(pics + "/" + s.name + ".png", s.w, s.h, 0xFF808080u);
 }
 
 RunResult ReplayProgram::Run(const std::vector<std::string>& args) const {
