@@ -109,18 +109,6 @@ TEST(frmLVL, NewLevelReplacesTheRunningOne) {
   EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
 }
 
-TEST(frmLVL, MissingLevelFileIsRefused) {
-  Window t;
-  Session().CurrentLevelFile = t.folder.File("nowhere.ini");
-  t.w.ShowForLevel();
-  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-  EXPECT_FALSE(t.w.Game().S.Running);
-  EXPECT_FALSE(t.w.isVisible());
-  ASSERT_EQ(t.dialogs.Messages.size(), 1u);
-  EXPECT_NE(t.dialogs.Messages[0].Text.find("nowhere.ini"), std::string::npos);
-  EXPECT_EQ(t.nav.Shown, Strings{"Intro"});
-}
-
 TEST(frmLVL, GameOverHidesTheWindow) {
   Window t;
   t.Start(LevelFile().Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}));

@@ -5,24 +5,17 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/qt/codec.h"
 
 namespace platform {
-namespace {
-// 96 dots an inch.
-constexpr int kSurfaceDotsPerMeter = 3780;
-}  // namespace
 
 void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font, uint32_t argb) {
   if (dst.Empty()) return;
   QImage img(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4,
              QImage::Format_RGB32);
-  // Points count at the usual 96 dots an inch, whatever the screen: game
-  // surfaces are in pixels (12 points are 16 pixels), and a dense screen
-  // enlarges the finished picture instead.
-  img.setDotsPerMeterX(kSurfaceDotsPerMeter);
-  img.setDotsPerMeterY(kSurfaceDotsPerMeter);
   QPainter p(&img);
   QFont f = WindowsFont(font.name, font.points, font.bold, font.italic, font.underline);
   // Grey-scale smoothing only: colour fringes would follow each machine's settings.
@@ -42,17 +35,24 @@ bool LoadBundledFonts(const std::string& programFolder) {
   // The faces the layouts name, mapped onto the bundled ones.
   QFont::insertSubstitution("Arial", "Liberation Sans");
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  QFont::insertSubstitution("Arial Black", "Lato Black");
   return any;
 }
 
+QString BundledFace(const std::string& face) {
+  // Matched without case, as the window system matches face names.
+  const QString f = QString::fromStdString(face);
+  if (f.compare("Arial Black", Qt::CaseInsensitive) == 0) return "Lato Black";
+  if (f.compare("Arial", Qt::CaseInsensitive) == 0 || f.compare("MS Sans Serif", Qt::CaseInsensitive) == 0)
+    return "Liberation Sans";
+  return f;
+}
+
 QFont WindowsFont(const std::string& face, double points, bool bold, bool italic, bool underline) {
-  QString family = QString::fromStdString(face);
-  // The bundled face stands in even where the machine has a font of the
-  // Windows name, so that text measures and looks the same everywhere.
-  for (const char* windowsFace : {"Arial", "MS Sans Serif"})
-    if (family.compare(QLatin1String(windowsFace), Qt::CaseInsensitive) == 0) family = QStringLiteral("Liberation Sans");
-  QFont f(family);
-  f.setPointSizeF(points);
+  QFont f(BundledFace(face));
+  // The layouts are laid out in pixels at 96 dots per inch; sizing in pixels
+  // keeps them whatever the screen reports.
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
   f.setBold(bold);
   f.setItalic(italic);
   f.setUnderline(underline);

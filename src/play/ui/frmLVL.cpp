@@ -10,9 +10,6 @@
 
 #include "level/loader.h"
 #include "level/session.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/navigation.h"
 #include "platform/qt/codec.h"
 #include "play/ui/pixel_scale.h"
 
@@ -47,17 +44,9 @@ void frmLVL::Activate() {
   // a level start does.
   if (!loadPending_) return;
   loadPending_ = false;
-  const std::string path = Session().CurrentLevelFile;
-  if (!platform::IsRegularFile(path)) {
-    game_.S.Running = kFalse;
-    levelShown_ = false;
-    platform::MsgBox("The level file \"" + path + "\" could not be found or read.", "", platform::MsgIcon::Error);
-    hide();
-    platform::Navigation().ShowIntro();
-    return;
-  }
   levelShown_ = true;
-  game_.Activate(path);
+  // The loading screen has made sure the file can be read.
+  game_.Activate(Session().CurrentLevelFile);
   ScheduleNextPass();
 }
 
