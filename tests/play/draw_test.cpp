@@ -321,3 +321,40 @@ TEST(DrawText, BundledLiberationSansBoldAtSixteenPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own pictures: every pixel of a drawn sprite and background
+// object is the scene where its mask is white and the picture where it is black.
+TEST(Scene, RealPicturesDrawnThroughTheirMasks) {
+  playtest::App();
+  const Catalogue& real = RealCatalogue();
+  Harness h(real);
+  h.Load(LevelFile()
+             .Colour(1, "16776960", 0, 0, 494, 396)  // cyan under everything
+             .BG(1, 1, 200, 100, false)              // the barn
+             .Sprite(1, 13, 100, 250)                 // a black wolf
+             .BG(2, 0, 20, 40, true));                // a tree in front of the sprites
+  h.Frame();
+  const uint32_t cyan = 0xFF00FFFFu;
+  auto check = [&](PictureSet picSet, PictureSet maskSet, int index, int left, int top, uint32_t under) {
+    const platform::Bitmap& pic = *real.Picture(picSet, index);
+    const platform::Bitmap& mask = *real.Picture(maskSet, index);
+    int seeThrough = 0, covered = 0;
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        const bool white = (mask.At(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+        white ? ++seeThrough : ++covered;
+        ASSERT_EQ(h.Pixel(left + x, top + y), white ? under : pic.At(x, y)) << index << " at " << x << "," << y;
+      }
+    EXPECT_GT(seeThrough, 0) << index;
+    EXPECT_GT(covered, 0) << index;
+  };
+  EXPECT_EQ(h.Sprite(1).Width, 35);
+  EXPECT_EQ(h.Sprite(1).Height, 34);
+  check(PictureSet::BG, PictureSet::BGMask, 0, 20, 40, cyan);
+  check(PictureSet::BG, PictureSet::BGMask, 1, 200, 100, cyan);
+  check(PictureSet::Sprite, PictureSet::SpriteMask, 13, 100, 250, cyan);
+}
+
+}  // namespace
