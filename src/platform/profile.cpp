@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -67,10 +68,10 @@ size_t BomLength(const std::string& d) {
   return (d.size() >= 3 && d[0] == '\xEF' && d[1] == '\xBB' && d[2] == '\xBF') ? 3 : 0;
 }
 
-// Calls f with each line of the file, trimmed, until f returns true.
+// Calls f with each line from from on, trimmed, until f returns true.
 template <typename F>
-void ForEachLine(const std::string& data, F&& f) {
-  const char* p = data.data() + BomLength(data);
+void ForEachLine(const std::string& data, const char* from, F&& f) {
+  const char* p = from;
   const char* const end = data.data() + data.size();
   while (p < end) {
     const char* e = p;
@@ -79,6 +80,32 @@ void ForEachLine(const std::string& data, F&& f) {
     if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n') ++e;
     p = e + 1;
   }
+}
+
+// The start of the line after the header of the first section called section,
+// or nullptr. Only lines whose first non-blank character is "[" can open a
+// section, so the search jumps from one "[" to the next.
+const char* FindSectionBody(const std::string& data, std::string_view section) {
+  const char* const begin = data.data() + BomLength(data);
+  const char* const end = data.data() + data.size();
+  const char* p = begin;
+  while (p < end) {
+    const char* b = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
+    if (!b) return nullptr;
+    const char* q = b;
+    while (q > begin && IsBlank(q[-1])) --q;
+    const char* e = b;
+    while (e < end && *e != '\r' && *e != '\n') ++e;
+    if (q == begin || q[-1] == '\r' || q[-1] == '\n') {
+      auto name = SectionName(Trim(std::string_view(b, static_cast<size_t>(e - b))));
+      if (name && SameNoCase(*name, section)) {
+        if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n') ++e;
+        return e < end ? e + 1 : end;
+      }
+    }
+    p = e;
+  }
+  return nullptr;
 }
 
 // Locates the first section called section: the index of its header line,
@@ -147,21 +174,16 @@ std::string NormaliseValue(const std::string& value) {
 
 std::string ProfileRead(const std::string& section, const std::string& key, const std::string& path) {
   // A level load makes some five hundred single reads of one file, so a read
-  // scans the bytes once and stops at its key, without splitting the file up.
+  // jumps from header to header and stops at its key, without splitting the
+  // file up.
   auto data = ReadSmallFile(path, kMaxProfileFileBytes);
   if (!data) return {};
+  const char* body = FindSectionBody(*data, section);
+  if (!body) return {};
   std::string result;
-  bool inSection = false;
-  ForEachLine(*data, [&](std::string_view t) {
+  ForEachLine(*data, body, [&](std::string_view t) {
     if (t.empty()) return false;
-    if (t[0] == '[') {
-      if (auto name = SectionName(t)) {
-        if (inSection) return true;  // only the first section of the name is searched
-        inSection = SameNoCase(*name, section);
-        return false;
-      }
-    }
-    if (!inSection) return false;
+    if (t[0] == '[' && SectionName(t)) return true;  // only the first section of the name is searched
     const size_t eq = t.find('=');
     if (eq == std::string_view::npos || !SameNoCase(Trim(t.substr(0, eq)), key)) return false;
     std::string_view v = Trim(t.substr(eq + 1));
@@ -219,14 +241,6 @@ bool ProfileWrite(const std::string& section, const std::string& key, const std:
 namespace platform {
 bool ProfileHasSection(const std::string& section, const std::string& path) {
   auto data = ReadSmallFile(path, kMaxProfileFileBytes);
-  if (!data) return false;
-  bool found = false;
-  ForEachLine(*data, [&](std::string_view t) {
-    if (t.empty() || t[0] != '[') return false;
-    auto name = SectionName(t);
-    found = name && SameNoCase(*name, section);
-    return found;
-  });
-  return found;
+  return data && FindSectionBody(*data, section) != nullptr;
 }
 }  // namespace platform

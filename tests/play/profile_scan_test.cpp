@@ -22,6 +22,11 @@ TEST(ProfileScan, SectionsAndLines) {
       {"blank header name", "[ ]\nK=1\n[GEN]\nK=2\n", "", "K", "1"},
       {"bom then header", "\xEF\xBB\xBF[GEN]\r\nK=v\r\n", "GEN", "K", "v"},
       {"indented header", "   [GEN]  \n\tK = v \n", "GEN", "K", "v"},
+      {"bracket inside a value", "[A]\nK=[GEN]\n[GEN]\nK=2\n", "GEN", "K", "2"},
+      {"bracket inside a line opens nothing", "[A]\nX [GEN]\nK=1\n", "GEN", "K", ""},
+      {"header on the last line", "[A]\nK=1\n[GEN]", "GEN", "K", ""},
+      {"header after a blank line with blanks", "[A]\n \t \n [GEN]\r\nK=3\r\n", "GEN", "K", "3"},
+      {"unclosed bracket is a key line", "[GEN\n[GEN]\nK=4\n", "GEN", "K", "4"},
   };
   for (const Case& c : cases) {
     TempFolder tmp;
@@ -32,12 +37,13 @@ TEST(ProfileScan, SectionsAndLines) {
 
 TEST(ProfileScan, HasSection) {
   TempFolder tmp;
-  tmp.Write("f.ini", "K=1\n[GEN]\nSPRITE1=x\n[sprite2]\n[BG\n");
+  tmp.Write("f.ini", "K=1\n[GEN]\nSPRITE1=x\nA=[COL1]\n[sprite2]\n[BG\n");
   EXPECT_TRUE(platform::ProfileHasSection("GEN", tmp.File("f.ini")));
   EXPECT_TRUE(platform::ProfileHasSection("SPRITE2", tmp.File("f.ini")));
   EXPECT_FALSE(platform::ProfileHasSection("SPRITE1", tmp.File("f.ini")));
   EXPECT_FALSE(platform::ProfileHasSection("BG", tmp.File("f.ini")));
   EXPECT_FALSE(platform::ProfileHasSection("K", tmp.File("f.ini")));
+  EXPECT_FALSE(platform::ProfileHasSection("COL1", tmp.File("f.ini")));
   EXPECT_FALSE(platform::ProfileHasSection("GEN", tmp.File("none.ini")));
 }
 
