@@ -169,9 +169,10 @@ BENCHMARK(BM_ClearAndCopy);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    // One time per benchmark: the run itself, or the median of repetitions.
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        perIteration_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (!r.error_occurred && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
+        perIteration_[r.run_name.function_name] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void Summary() const {
