@@ -79,21 +79,30 @@ void Add(std::vector<AreaSpec>& a, int swatch, int x, int y, int w, int h) { a.p
 void DaySky(std::vector<AreaSpec>& a, int width, int height, int sunX) {
   Add(a, Cyan, 0, 0, width, height);
   Add(a, Yellow, sunX, 8, 26, 26);
-  Add(a, White, width / 4, 10, 56, 12);
-  Add(a, White, width / 4 + 14, 5, 26, 8);
-  Add(a, White, width * 3 / 5, 18, 64, 11);
+  Add(a, White, width / 4, 12, 56, 12);
+  Add(a, White, width / 4 + 14, 6, 26, 8);
+  Add(a, White, width * 3 / 5, 20, 64, 11);
 }
 
-// A pond with a glint of light on it.
+// A pond with rounded-off corners and a glint of light on it.
 void Pond(std::vector<AreaSpec>& a, int x, int y, int w, int h) {
-  Add(a, Blue, x, y, w, h);
-  Add(a, Cyan, x + w / 6, y + h / 5, w / 3, 5);
+  Add(a, Blue, x + 10, y, w - 20, h);
+  Add(a, Blue, x, y + 8, w, h - 16);
+  Add(a, Cyan, x + w / 5, y + h / 4, w / 3, 4);
 }
 
 // A field of wheat with furrows of grass.
 void Wheat(std::vector<AreaSpec>& a, int x, int y, int w, int h, int rows) {
   Add(a, Yellow, x, y, w, h);
   for (int r = 1; r <= rows; ++r) Add(a, Green, x, y + r * h / (rows + 1), w, 4);
+}
+
+// A white fence of two rails between two posts.
+void Fence(std::vector<AreaSpec>& a, int x, int y, int w) {
+  Add(a, White, x, y + 4, w, 3);
+  Add(a, White, x, y + 14, w, 3);
+  Add(a, White, x, y, 4, 22);
+  Add(a, White, x + w - 4, y, 4, 22);
 }
 
 LevelSpec Level1() {
@@ -104,23 +113,27 @@ LevelSpec Level1() {
   l.Midi = "farm1.mid";
   l.Next = "level2.ini";
   DaySky(l.Areas, 494, 50, 446);
-  Wheat(l.Areas, 20, 64, 140, 60, 2);
+  Wheat(l.Areas, 20, 64, 140, 56, 2);
+  Fence(l.Areas, 16, 124, 148);
   Add(l.Areas, LightGrey, 352, 193, 34, 203);  // the path from the barn door
-  Pond(l.Areas, 30, 284, 140, 70);
+  Pond(l.Areas, 30, 286, 140, 70);
+  Add(l.Areas, Red, 190, 372, 4, 4);  // poppies
+  Add(l.Areas, Red, 206, 380, 4, 4);
+  Add(l.Areas, Red, 224, 370, 4, 4);
 
   l.Sprites = {
       Walk(6, 300, 250, 110, 490, 1),
-      Walk(7, 150, 150, 40, 300, 1),
-      Walk(6, 250, 350, 180, 480, 1),
+      Walk(7, 150, 160, 40, 300, 1),
+      Walk(6, 250, 342, 180, 480, 1),
       Walk(4, 60, 200, 20, 170, 1),
-      Stand(5, 120, 222),
-      Walk(0, 250, 296, 190, 330, 1),
+      Stand(5, 120, 226),
+      Walk(0, 250, 294, 190, 330, 1),
   };
   l.Scenery = {
       Back(Barn, 255, 24),
       Back(Tree, 175, 42),
       Front(Tree, 400, 214),
-      Back(Hole, 120, 372),
+      Back(Hole, 120, 374),
   };
   return l;
 }
@@ -133,31 +146,32 @@ LevelSpec Level2() {
   l.Midi = "farm1.mid";
   l.Next = "level3.ini";
   l.Cheat = "OINKOINK";
-  DaySky(l.Areas, 494, 46, 30 + 420);
+  DaySky(l.Areas, 494, 46, 440);
   // The pig pen: four white rails and a bed of straw.
   Add(l.Areas, White, 30, 252, 170, 3);
   Add(l.Areas, White, 30, 352, 170, 3);
   Add(l.Areas, White, 30, 252, 3, 103);
   Add(l.Areas, White, 197, 252, 3, 103);
-  Add(l.Areas, Yellow, 40, 320, 60, 28);
-  Add(l.Areas, LightGrey, 345, 229, 36, 100);  // the yard before the barn door
-  Pond(l.Areas, 390, 330, 90, 50);
+  Add(l.Areas, Yellow, 40, 318, 64, 30);
+  Add(l.Areas, LightGrey, 345, 229, 36, 96);  // the yard before the barn door
+  Add(l.Areas, LightGrey, 200, 300, 145, 25);
+  Pond(l.Areas, 390, 330, 96, 56);
 
   l.Sprites = {
-      Walk(0, 100, 264, 36, 196, 1),
+      Walk(0, 100, 262, 36, 196, 1),
       Walk(1, 60, 306, 36, 196, 1),
-      Stand(4, 430, 288),
+      Stand(4, 430, 286),
       Walk(6, 350, 120, 10, 490, 2),
-      Walk(7, 100, 362, 10, 380, 1),
+      Walk(7, 100, 360, 10, 380, 1),
       Walk(6, 300, 250, 210, 480, 2),
       Appears(Walk(7, 360, 232, 250, 480, 1), 2),
   };
   l.Scenery = {
-      Back(Tree, 20, 40),
+      Back(Tree, 90, 40),
       Front(Barn, 250, 60),
       Front(Tree, 205, 188),
-      Back(Hole, 300, 304),
-      Back(Hole, 110, 214),
+      Back(Hole, 300, 340),
+      Back(Hole, 40, 214),
   };
   return l;
 }
@@ -169,28 +183,29 @@ LevelSpec Level3() {
   l.Desc = "Cows cross the farm road twice a day. Tough wolves take two shots; one ducks out of sight.";
   l.Midi = "farm2.mid";
   l.Next = "level4.ini";
-  DaySky(l.Areas, 494, 44, 20 + 440);
-  Wheat(l.Areas, 20, 58, 130, 100, 3);
+  DaySky(l.Areas, 494, 44, 450);
+  Wheat(l.Areas, 340, 60, 144, 104, 3);
   // The farm road with its dashes.
   Add(l.Areas, LightGrey, 0, 232, 494, 44);
   for (int x = 20; x < 494; x += 80) Add(l.Areas, Yellow, x, 252, 34, 4);
-  Pond(l.Areas, 30, 300, 110, 70);
+  Pond(l.Areas, 24, 300, 116, 72);
 
   l.Sprites = {
       Pace(2, 200, 300, 180, 380, 1),
-      Pace(3, 330, 190, 170, 300, 1),
-      Stand(5, 150, 345),
+      Pace(3, 300, 190, 170, 300, 1),
+      Stand(5, 150, 346),
       Walk(6, 300, 238, 10, 490, 2, 2),
-      Walk(7, 100, 120, 10, 300, 2, 2),
+      Walk(7, 100, 140, 10, 330, 2, 2),
       Hides(Walk(6, 420, 330, 250, 490, 2), 3, 2),
       Appears(Walk(7, 60, 190, 10, 240, 2, 2), 3),
   };
+  // An orchard along the top; its middle tree stands in front of the wolves.
   l.Scenery = {
-      Back(Tree, 20, 40),
-      Back(Barn, 262, 40),
-      Front(Tree, 150, 72),
-      Front(Tree, 400, 226),
-      Back(Blood, 200, 292),
+      Back(Tree, 10, 30),
+      Front(Tree, 120, 36),
+      Back(Tree, 230, 26),
+      Front(Tree, 400, 228),
+      Back(Blood, 220, 286),
       Back(Hole, 330, 322),
   };
   return l;
@@ -206,24 +221,25 @@ LevelSpec Level4() {
   l.Cheat = "FLYSWATTER";
   DaySky(l.Areas, 494, 60, 455);
   Wheat(l.Areas, 0, 150, 494, 150, 4);
-  Add(l.Areas, LightGrey, 230, 150, 30, 246);  // a track through the wheat
+  Add(l.Areas, LightGrey, 105, 233, 34, 163);  // the track from the barn door
+  Fence(l.Areas, 250, 304, 140);
 
   l.Sprites = {
       Fly(8, 200, 70, 110, 480, 60, 200, 2, 1, 2),
       Fly(9, 300, 120, 120, 490, 60, 260, 3, 2, 2),
       Hides(Fly(8, 150, 160, 100, 480, 70, 300, 2, 2), 2, 2),
-      Hides(Walk(6, 300, 318, 20, 390, 2, 2), 3, 2),
-      Appears(Fly(9, 250, 100, 110, 480, 60, 240, 3, 1, 3), 4),
-      Stand(17, 180, 330),
-      Walk(4, 60, 345, 10, 200, 1),
-      Stand(5, 300, 355),
-      Stand(3, 120, 240),
+      Hides(Walk(6, 300, 330, 160, 390, 2, 2), 3, 2),
+      Appears(Fly(9, 250, 100, 150, 480, 60, 240, 3, 1, 3), 4),
+      Stand(17, 180, 340),
+      Walk(4, 40, 345, 10, 100, 1),
+      Stand(5, 204, 296),
+      Stand(3, 170, 240),
   };
   l.Scenery = {
       Back(Barn, 10, 64),
       Back(Tree, 300, 22),
       Back(Tree, 392, 40),
-      Back(Fire, 372, 268),
+      Back(Fire, 372, 266),
       Front(Fire, 335, 262),
       Front(Tree, 400, 236),
   };
@@ -241,27 +257,26 @@ LevelSpec Level5() {
   l.Height = 420;
   DaySky(l.Areas, 540, 50, 500);
   Add(l.Areas, LightGrey, 255, 209, 40, 211);  // the path from the barn door
-  Wheat(l.Areas, 360, 60, 170, 90, 2);
+  Wheat(l.Areas, 400, 60, 130, 90, 2);
   Pond(l.Areas, 20, 300, 120, 80);
-  Add(l.Areas, White, 360, 250, 170, 3);  // a fence along the pasture
-  Add(l.Areas, White, 360, 266, 170, 3);
+  Fence(l.Areas, 16, 258, 128);
 
   l.Sprites = {
       Hides(Stand(10, 110, 160, 2), 3, 2),
-      Hides(Stand(10, 430, 190), 2, 3),
-      Appears(Stand(10, 300, 216), 5, 3),
+      Hides(Stand(10, 400, 170), 2, 3),
+      Appears(Stand(10, 258, 216), 5, 3),
       Walk(6, 300, 300, 150, 530, 3, 2),
       Walk(7, 100, 380, 10, 400, 3, 2),
-      Hides(Walk(6, 420, 120, 330, 530, 2), 3, 2),
-      Walk(2, 60, 250, 20, 150, 1),
-      Stand(1, 480, 370),
-      Walk(0, 300, 345, 150, 340, 1),
+      Hides(Walk(6, 420, 120, 390, 530, 2), 3, 2),
+      Walk(2, 60, 220, 20, 150, 1),
+      Stand(1, 370, 378),
+      Walk(0, 320, 345, 150, 340, 1),
   };
   l.Scenery = {
       Back(Barn, 160, 40),
       Back(Tree, 20, 60),
-      Front(Tree, 440, 180),
-      Back(Hole, 210, 392),
+      Front(Tree, 445, 250),
+      Back(Hole, 210, 396),
       Back(Blood, 160, 330),
   };
   return l;
@@ -277,12 +292,12 @@ LevelSpec Level6() {
   l.Cheat = "FULLMOON";
   l.Width = 540;
   l.Height = 420;
-  Add(l.Areas, Black, 0, 0, 540, 64);        // the night sky
-  Add(l.Areas, LightGrey, 0, 0, 92, 20);     // a signboard for the hit points
-  Add(l.Areas, Yellow, 470, 10, 26, 26);     // the moon
-  Add(l.Areas, Black, 478, 8, 20, 20);       // ... a crescent
+  Add(l.Areas, Black, 0, 0, 540, 64);     // the night sky
+  Add(l.Areas, LightGrey, 0, 0, 92, 20);  // a signboard for the hit points
+  Add(l.Areas, Yellow, 470, 10, 26, 26);  // the full moon
   for (int i = 0; i < 9; ++i) Add(l.Areas, White, 110 + i * 41, 8 + (i * 17) % 44, 2, 2);
-  Pond(l.Areas, 360, 320, 150, 70);
+  Pond(l.Areas, 370, 322, 150, 70);
+  Add(l.Areas, LightGrey, 244, 356, 47, 6);  // stones round the camp fire
 
   l.Sprites = {
       Appears(Walk(13, 300, 150, 100, 530, 3, 2), 1, 3),
@@ -291,8 +306,8 @@ LevelSpec Level6() {
       Appears(Walk(6, 100, 290, 10, 340, 3, 2), 1),
       Appears(Walk(7, 250, 380, 10, 350, 3), 4),
       Appears(Walk(14, 60, 200, 10, 250, 4, 2), 6, 3),
-      Stand(4, 200, 320),
-      Stand(5, 440, 270),
+      Stand(4, 200, 316),
+      Stand(5, 440, 272),
       Walk(4, 120, 80, 100, 260, 1),
       Stand(0, 30, 370),
   };
@@ -313,13 +328,12 @@ LevelSpec Level7() {
   l.Desc = "The fields are ablaze and the pack leader howls from the wheat. Three shots for his pack.";
   l.Midi = "farm4.mid";
   l.Next = "level8.ini";
-  l.LevelType = 0;
   l.Width = 540;
   l.Height = 420;
-  DaySky(l.Areas, 540, 48, 60 + 420);
+  DaySky(l.Areas, 540, 48, 480);
   Wheat(l.Areas, 0, 170, 260, 130, 3);
   Wheat(l.Areas, 300, 230, 240, 110, 2);
-  Add(l.Areas, LightGrey, 260, 170, 40, 250);
+  Add(l.Areas, LightGrey, 260, 180, 40, 240);
   Pond(l.Areas, 20, 330, 110, 70);
 
   l.Sprites = {
@@ -327,14 +341,14 @@ LevelSpec Level7() {
       Appears(Walk(16, 300, 250, 150, 530, 4, 3), 1, 2),
       Appears(Walk(15, 400, 130, 240, 530, 4, 3), 2, 2),
       Appears(Walk(6, 100, 360, 140, 530, 4, 2), 3),
-      Appears(Walk(7, 200, 110, 10, 250, 4, 2), 5, 2),
+      Appears(Walk(7, 200, 100, 10, 250, 4, 2), 5, 2),
       Appears(Walk(16, 480, 360, 140, 530, 5, 3), 7, 2),
       Appears(Stand(2, 160, 340), 2),
       Appears(Stand(3, 480, 290), 3),
-      Appears(Walk(1, 360, 180, 300, 500, 1), 4),
+      Appears(Walk(1, 360, 184, 320, 500, 1), 4),
   };
   l.Scenery = {
-      Back(Barn, 300, 10),
+      Back(Barn, 300, 12),
       Back(Fire, 60, 180),
       Back(Fire, 200, 260),
       Front(Fire, 330, 300),
@@ -360,11 +374,12 @@ LevelSpec Level8() {
   Pond(l.Areas, 230, 300, 150, 80);
   Add(l.Areas, LightGrey, 0, 250, 230, 26);
   Add(l.Areas, LightGrey, 380, 250, 220, 26);
+  Add(l.Areas, LightGrey, 200, 276, 30, 174);
 
   l.Sprites = {
-      Hides(Stand(10, 300, 180, 30), 1, 2),
-      Hides(Stand(14, 520, 130, 29), 1, 3),
-      Appears(Walk(6, 300, 245, 10, 590, 5, 2), 1, 2),
+      Hides(Stand(10, 345, 180, 30), 1, 2),
+      Appears(Stand(14, 520, 130, 30), 1, 1),
+      Appears(Walk(6, 300, 245, 10, 590, 5, 2), 2, 2),
       Appears(Walk(7, 100, 120, 10, 590, 5, 2), 2, 2),
       Appears(Walk(13, 400, 380, 10, 590, 4, 3), 3, 2),
       Appears(Fly(8, 200, 60, 100, 590, 50, 240, 4, 2, 3), 4, 3),
@@ -380,13 +395,13 @@ LevelSpec Level8() {
       Front(Tree, 70, 205),
       Front(Tree, 250, 110),
       Front(Tree, 480, 160),
-      Front(Tree, 380, 280),
-      Back(Tree, 10, 50),
-      Back(Tree, 130, 40),
-      Back(Tree, 420, 30),
-      Back(Barn, 190, 20),
+      Front(Tree, 390, 284),
+      Back(Tree, 10, 40),
+      Back(Tree, 130, 30),
+      Back(Tree, 505, 60),
+      Back(Tree, 420, 24),
       Back(Hole, 175, 335),
-      Back(Blood, 500, 420),
+      Back(Blood, 500, 424),
   };
   return l;
 }
@@ -400,36 +415,37 @@ LevelSpec Level9() {
   l.Next = "level10.ini";
   l.Width = 600;
   l.Height = 450;
-  DaySky(l.Areas, 600, 52, 40 + 520);
+  DaySky(l.Areas, 600, 52, 560);
   Add(l.Areas, LightGrey, 150, 280, 300, 60);  // the yard
   Wheat(l.Areas, 460, 70, 130, 150, 3);
   Pond(l.Areas, 20, 360, 120, 70);
+  Fence(l.Areas, 150, 344, 300);
 
   l.Sprites = {
-      Hides(Stand(10, 100, 150, 31), 1, 2),
-      Hides(Stand(10, 500, 240, 30), 1, 2),
-      Hides(Stand(13, 300, 380, 45), 1, 3),
-      Appears(Walk(14, 300, 290, 10, 590, 6, 3), 1, 2),
-      Appears(Walk(13, 100, 80, 10, 450, 6, 3), 2, 2),
-      Appears(Walk(6, 400, 400, 150, 590, 6, 4), 3, 2),
+      Hides(Stand(10, 100, 150, 31), 1, 3),
+      Appears(Stand(10, 500, 240, 30), 1, 1),
+      Appears(Stand(13, 300, 390, 30), 2, 1),
+      Appears(Walk(14, 300, 290, 10, 590, 6, 3), 3, 2),
+      Appears(Walk(13, 100, 80, 10, 450, 6, 3), 3, 2),
+      Appears(Walk(6, 400, 400, 150, 590, 6, 4), 4, 2),
       Appears(Stand(10, 280, 60, 4), 4, 2),
       Appears(Fly(9, 200, 100, 50, 590, 60, 260, 5, 3, 3), 5, 2),
       Appears(Walk(16, 500, 360, 150, 590, 6, 4), 7, 2),
       Appears(Walk(15, 60, 230, 10, 300, 7, 4), 9, 2),
-      Appears(Stand(2, 180, 300), 2),
-      Appears(Stand(4, 400, 300), 3),
+      Appears(Stand(2, 180, 296), 3),
+      Appears(Stand(4, 400, 296), 3),
       Appears(Walk(17, 80, 310, 10, 140, 1), 4),
-      Appears(Stand(1, 530, 400), 6),
+      Appears(Stand(1, 530, 404), 6),
   };
   l.Scenery = {
       Front(Barn, 190, 90),
       Back(Tree, 10, 60),
       Front(Tree, 470, 210),
-      Back(Fire, 160, 390),
+      Back(Fire, 160, 400),
       Front(Fire, 430, 250),
-      Back(Blood, 330, 350),
-      Back(Blood, 260, 410),
-      Back(Hole, 460, 410),
+      Back(Blood, 330, 352),
+      Back(Blood, 250, 416),
+      Back(Hole, 460, 414),
   };
   return l;
 }
@@ -445,26 +461,28 @@ LevelSpec Level10() {
   l.LevelType = 2;
   l.Width = 600;
   l.Height = 450;
-  Add(l.Areas, Red, 0, 0, 600, 20);  // a burning sunset
-  Add(l.Areas, Yellow, 0, 20, 600, 16);
-  Add(l.Areas, LightGrey, 0, 0, 92, 20);
+  Add(l.Areas, Black, 0, 0, 600, 30);  // dusk, and the glow of the fires
+  Add(l.Areas, Red, 0, 30, 600, 10);
+  Add(l.Areas, Yellow, 0, 40, 600, 6);
+  Add(l.Areas, LightGrey, 0, 0, 92, 20);  // a signboard for the hit points
   Wheat(l.Areas, 0, 300, 240, 150, 3);
   Add(l.Areas, LightGrey, 240, 250, 50, 200);
   Pond(l.Areas, 430, 340, 140, 80);
 
   l.Sprites = {
-      Hides(Stand(10, 90, 120, 40), 1, 2),
-      Hides(Stand(13, 480, 150, 30), 1, 2),
-      Hides(Stand(10, 320, 240, 30), 1, 3),
-      Appears(Walk(14, 300, 200, 10, 590, 7, 4), 1, 2),
-      Appears(Fly(8, 200, 60, 50, 590, 40, 250, 6, 3, 3), 2, 2),
-      Appears(Walk(16, 100, 400, 10, 590, 7, 4), 3, 2),
+      Hides(Stand(10, 90, 120, 30), 1, 3),
+      Hides(Stand(13, 470, 140, 30), 1, 2),
+      Appears(Stand(10, 320, 240, 30), 1, 1),
+      Appears(Stand(15, 140, 330, 30), 2, 1),
+      Appears(Walk(14, 300, 200, 10, 590, 7, 4), 3, 2),
+      Appears(Fly(8, 200, 60, 50, 590, 50, 250, 6, 3, 3), 3, 2),
+      Appears(Walk(16, 100, 400, 10, 590, 7, 4), 4, 2),
       Appears(Stand(10, 540, 380, 5), 4, 2),
       Appears(Walk(6, 500, 270, 300, 590, 7, 4), 5, 2),
-      Appears(Fly(9, 300, 100, 50, 590, 40, 300, 7, 4, 4), 7, 2),
+      Appears(Fly(9, 300, 100, 50, 590, 50, 300, 7, 4, 4), 7, 2),
       Appears(Walk(15, 60, 210, 10, 400, 8, 5), 9, 2),
       Appears(Walk(13, 400, 330, 300, 590, 8, 5), 11, 2),
-      Appears(Stand(3, 130, 330), 2),
+      Appears(Stand(3, 60, 330), 3),
       Appears(Stand(17, 360, 400), 3),
       Appears(Walk(4, 100, 250, 10, 230, 1), 5),
       Appears(Stand(0, 250, 180), 6),
@@ -472,12 +490,12 @@ LevelSpec Level10() {
   };
   l.Scenery = {
       Front(Fire, 500, 64),  // the barn's roof is alight
+      Front(Tree, 505, 178),
       Back(Barn, 350, 30),
       Back(Tree, 20, 60),
       Front(Tree, 200, 100),
-      Front(Tree, 500, 200),
       Back(Fire, 300, 400),
-      Front(Fire, 150, 260),
+      Front(Fire, 150, 262),
       Back(Blood, 150, 425),
       Back(Blood, 380, 240),
       Back(Hole, 60, 280),
