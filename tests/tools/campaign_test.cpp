@@ -263,6 +263,7 @@ TEST(LevelCheck, NamesEachFaultOnItsOwnLine) {
       {"off_playfield.ini", "SPRITE1: its path leaves the playfield (494x396): in frame 153 it stands at (460,100)"},
       {"off_bottom.ini", "SPRITE1: its path leaves the playfield (494x396): in frame 85 it stands at (100,364)"},
       {"out_of_sight.ini", "SPRITE1: its path leaves the playfield"},
+      {"behind_scenery.ini", "SPRITE2: it never shows more than 0% of itself from behind the scenery in front of it"},
       {"too_many_sprites.ini", "GEN: 21 sprite slots are used"},
       {"missing_next.ini", "GEN: NEXT \"nowhere.ini\" names no file"},
       {"missing_midi.ini", "GEN: MIDI \"nothing.mid\" names no file"},

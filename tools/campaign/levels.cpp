@@ -387,7 +387,7 @@ LevelSpec Level8() {
       Appears(Walk(16, 500, 200, 250, 590, 5, 3), 6, 2),
       Appears(Walk(14, 50, 410, 10, 590, 6, 3), 8, 2),
       Appears(Stand(17, 250, 410), 2),
-      Appears(Stand(4, 420, 320), 3),
+      Appears(Stand(4, 300, 400), 3),
       Appears(Stand(0, 20, 190), 4),
       Appears(Walk(5, 450, 80, 300, 590, 1), 5),
   };
@@ -423,7 +423,7 @@ LevelSpec Level9() {
 
   l.Sprites = {
       Hides(Stand(10, 100, 150, 31), 1, 3),
-      Appears(Stand(10, 500, 240, 30), 1, 1),
+      Appears(Stand(10, 540, 386, 30), 1, 1),
       Appears(Stand(13, 300, 390, 30), 2, 1),
       Appears(Walk(14, 300, 290, 10, 590, 6, 3), 3, 2),
       Appears(Walk(13, 100, 80, 10, 450, 6, 3), 3, 2),
@@ -435,7 +435,7 @@ LevelSpec Level9() {
       Appears(Stand(2, 180, 296), 3),
       Appears(Stand(4, 400, 296), 3),
       Appears(Walk(17, 80, 310, 10, 140, 1), 4),
-      Appears(Stand(1, 530, 404), 6),
+      Appears(Stand(1, 470, 404), 6),
   };
   l.Scenery = {
       Front(Barn, 190, 90),

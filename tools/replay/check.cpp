@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -44,24 +45,65 @@ void CheckNamedFile(std::vector<std::string>& out, const std::string& key, const
     out.push_back("GEN: " + key + " \"" + name + "\" names no file in " + folder);
 }
 
+// Where the front layer's pictures cover the field: sprites there are out of sight.
+std::vector<bool> FrontCover(const LevelState& S, const Catalogue& pictures, int fieldW, int fieldH) {
+  std::vector<bool> cover(static_cast<size_t>(std::max(fieldW, 0)) * static_cast<size_t>(std::max(fieldH, 0)));
+  for (size_t j = 1; j <= S.BGs.size(); ++j) {
+    const LevelBG& b = S.BGs(j);
+    const platform::Bitmap* mask = pictures.Picture(PictureSet::BGMask, b.Type);
+    if (!b.Active || b.Facing != 2 || !mask) continue;
+    for (int y = 0; y < mask->height; ++y)
+      for (int x = 0; x < mask->width; ++x) {
+        const int64_t fx = int64_t{b.Left} + x, fy = int64_t{b.Top} + y;
+        if (fx < 0 || fy < 0 || fx >= fieldW || fy >= fieldH || (mask->At(x, y) & 0xFFFFFFu) != 0) continue;
+        cover[static_cast<size_t>(fy) * static_cast<size_t>(fieldW) + static_cast<size_t>(fx)] = true;
+      }
+  }
+  return cover;
+}
+
+// How much of a sprite's picture at its place shows: on the field and not
+// behind the front layer. 0 to 1.
+double ShownPart(const platform::Bitmap& mask, int64_t left, int64_t top, const std::vector<bool>& cover, int fieldW,
+                 int fieldH) {
+  int64_t all = 0, shown = 0;
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x) {
+      if ((mask.At(x, y) & 0xFFFFFFu) != 0) continue;
+      ++all;
+      const int64_t fx = left + x, fy = top + y;
+      if (fx >= 0 && fy >= 0 && fx < fieldW && fy < fieldH &&
+          !cover[static_cast<size_t>(fy) * static_cast<size_t>(fieldW) + static_cast<size_t>(fx)])
+        ++shown;
+    }
+  return all ? static_cast<double>(shown) / static_cast<double>(all) : 0.0;
+}
+
+// Less than this much of a sprite never catches the eye.
+constexpr double kSeenPart = 0.25;
+
 // Walks every sprite with the game's own movement step and reports the first
-// frame in which one stands outside the field, and pictures a walk needs that
-// the catalogue does not have.
+// frame in which one stands outside the field, a sprite that never comes out
+// from behind the front layer, and pictures a walk needs that the catalogue
+// does not have.
 void CheckPaths(std::vector<std::string>& out, const LevelState& loaded, const Catalogue& pictures, int fieldW,
                 int fieldH) {
   HeadlessHost host;
   LevelPlay walk(pictures, host);
   walk.S = loaded;
   walk.Image = platform::Bitmap(fieldW > 0 ? fieldW : 0, fieldH > 0 ? fieldH : 0);
+  const std::vector<bool> cover = FrontCover(loaded, pictures, fieldW, fieldH);
   struct Watch {
     bool Done = false;
+    bool Off = false;  // has left the field
+    double MostShown = 0;
     std::set<std::tuple<int32_t, int32_t, int16_t, int16_t>> Seen;
     std::set<int64_t> Pictures;
   };
   std::vector<Watch> watch(walk.S.Sprites.size() + 1);
   for (size_t i = 1; i <= walk.S.Sprites.size(); ++i) {
     const LevelSprite& s = walk.S.Sprites(i);
-    if (!s.Active || s.Width <= 0 || s.Height <= 0) watch[i].Done = true;
+    if (!s.Active || s.Width <= 0 || s.Height <= 0) watch[i].Done = watch[i].Off = true;
   }
   for (int frame = 1; frame <= kPathFrames; ++frame) {
     bool all = true;
@@ -72,24 +114,37 @@ void CheckPaths(std::vector<std::string>& out, const LevelState& loaded, const C
       Watch& w = watch[i];
       if (w.Done) continue;
       const LevelSprite& s = walk.S.Sprites(i);
-      w.Pictures.insert(static_cast<int64_t>(s.Type) + s.Facing - 1);
+      const int64_t picture = static_cast<int64_t>(s.Type) + s.Facing - 1;
+      w.Pictures.insert(picture);
       if (!FitsField(s.Left, s.Top, s.Width, s.Height, fieldW, fieldH)) {
         out.push_back("SPRITE" + std::to_string(i) + ": its path leaves the playfield (" + std::to_string(fieldW) +
                       "x" + std::to_string(fieldH) + "): in frame " + std::to_string(frame) + " it stands at " +
                       Box(s.Left, s.Top, s.Width, s.Height));
-        w.Done = true;
+        w.Done = w.Off = true;
         continue;
       }
+      const platform::Bitmap* mask =
+          picture >= 0 && picture <= INT32_MAX ? pictures.Picture(PictureSet::SpriteMask, static_cast<int>(picture))
+                                               : nullptr;
+      if (mask && w.MostShown < kSeenPart)
+        w.MostShown = std::max(w.MostShown, ShownPart(*mask, s.Left, s.Top, cover, fieldW, fieldH));
       // A state seen before: the walk goes round from here on.
       if (!w.Seen.insert({s.Left, s.Top, s.DirX, s.DirY}).second) w.Done = true;
     }
   }
   for (size_t i = 1; i <= walk.S.Sprites.size(); ++i) {
+    bool drawable = true;
     for (int64_t p : watch[i].Pictures) {
-      if (p < 0 || p > INT32_MAX || !pictures.Picture(PictureSet::Sprite, static_cast<int>(p)))
+      if (p < 0 || p > INT32_MAX || !pictures.Picture(PictureSet::Sprite, static_cast<int>(p))) {
+        drawable = false;
         out.push_back("SPRITE" + std::to_string(i) + ": kind " + std::to_string(loaded.Sprites(i).Type) +
                       " walks with picture " + std::to_string(p) + ", which does not exist: it is never seen");
+      }
     }
+    if (drawable && !watch[i].Off && watch[i].MostShown < kSeenPart)
+      out.push_back("SPRITE" + std::to_string(i) + ": it never shows more than " +
+                    std::to_string(static_cast<int>(watch[i].MostShown * 100)) +
+                    "% of itself from behind the scenery in front of it");
   }
 }
 
