@@ -214,7 +214,7 @@ LevelSpec Level3() {
 LevelSpec Level4() {
   LevelSpec l;
   l.File = "level4.ini";
-  l.Name = "Wings Over the Wheat";
+  l.Name = "Wings Over Wheat";
   l.Desc = "Winged wolves swoop over the ripe wheat and a haystack burns. Keep the dog and the flock safe.";
   l.Midi = "farm2.mid";
   l.Next = "level5.ini";
@@ -249,7 +249,7 @@ LevelSpec Level4() {
 LevelSpec Level5() {
   LevelSpec l;
   l.File = "level5.ini";
-  l.Name = "The Gunman's Barn";
+  l.Name = "Gunman's Barn";
   l.Desc = "Gunmen lurk by the barn and fire each time they duck away. Get them while they show!";
   l.Midi = "farm3.mid";
   l.Next = "level6.ini";
@@ -424,17 +424,18 @@ LevelSpec Level9() {
   l.Sprites = {
       Hides(Stand(10, 100, 150, 31), 1, 3),
       Appears(Stand(10, 540, 386, 30), 1, 1),
-      Appears(Stand(13, 300, 390, 30), 2, 1),
-      Appears(Walk(14, 300, 290, 10, 590, 6, 3), 3, 2),
-      Appears(Walk(13, 100, 80, 10, 450, 6, 3), 3, 2),
+      Appears(Walk(13, 300, 390, 10, 590, 5, 4), 2, 3),
+      Appears(Walk(14, 300, 290, 10, 590, 6, 3), 3, 3),
+      Appears(Walk(13, 100, 80, 10, 450, 6, 3), 3, 3),
       Appears(Walk(6, 400, 400, 150, 590, 6, 4), 4, 2),
-      Appears(Stand(10, 280, 60, 4), 4, 2),
+      Appears(Stand(10, 280, 60, 4), 4, 3),
       Appears(Fly(9, 200, 100, 50, 590, 60, 260, 5, 3, 3), 5, 2),
-      Appears(Walk(16, 500, 360, 150, 590, 6, 4), 7, 2),
-      Appears(Walk(15, 60, 230, 10, 300, 7, 4), 9, 2),
-      Appears(Stand(2, 180, 296), 3),
-      Appears(Stand(4, 400, 296), 3),
-      Appears(Walk(17, 80, 310, 10, 140, 1), 4),
+      Appears(Walk(16, 500, 360, 150, 590, 6, 4), 7, 3),
+      Appears(Walk(15, 60, 230, 10, 300, 7, 4), 9, 3),
+      Appears(Stand(2, 180, 296), 2),
+      Appears(Stand(4, 400, 296), 2),
+      Appears(Walk(17, 80, 310, 10, 140, 1), 3),
+      Appears(Stand(5, 40, 180), 4),
       Appears(Stand(1, 470, 404), 6),
   };
   l.Scenery = {
@@ -471,22 +472,22 @@ LevelSpec Level10() {
 
   l.Sprites = {
       Hides(Stand(10, 90, 120, 30), 1, 3),
-      Hides(Stand(13, 470, 140, 30), 1, 2),
+      Hides(Stand(13, 470, 140, 30), 1, 3),
       Appears(Stand(10, 320, 240, 30), 1, 1),
-      Appears(Stand(15, 140, 330, 30), 2, 1),
+      Appears(Walk(15, 140, 330, 10, 590, 6, 5), 2, 3),
       Appears(Walk(14, 300, 200, 10, 590, 7, 4), 3, 2),
       Appears(Fly(8, 200, 60, 50, 590, 50, 250, 6, 3, 3), 3, 2),
-      Appears(Walk(16, 100, 400, 10, 590, 7, 4), 4, 2),
-      Appears(Stand(10, 540, 380, 5), 4, 2),
+      Appears(Walk(16, 100, 400, 10, 590, 7, 4), 4, 3),
+      Appears(Stand(10, 540, 380, 5), 4, 3),
       Appears(Walk(6, 500, 270, 300, 590, 7, 4), 5, 2),
       Appears(Fly(9, 300, 100, 50, 590, 50, 300, 7, 4, 4), 7, 2),
-      Appears(Walk(15, 60, 210, 10, 400, 8, 5), 9, 2),
-      Appears(Walk(13, 400, 330, 300, 590, 8, 5), 11, 2),
-      Appears(Stand(3, 60, 330), 3),
-      Appears(Stand(17, 360, 400), 3),
-      Appears(Walk(4, 100, 250, 10, 230, 1), 5),
-      Appears(Stand(0, 250, 180), 6),
-      Appears(Stand(5, 480, 300), 8),
+      Appears(Walk(15, 60, 210, 10, 400, 8, 5), 9, 3),
+      Appears(Walk(13, 400, 330, 300, 590, 8, 5), 11, 3),
+      Appears(Stand(3, 60, 330), 2),
+      Appears(Stand(17, 360, 400), 2),
+      Appears(Walk(4, 100, 250, 10, 230, 1), 3),
+      Appears(Stand(0, 250, 180), 5),
+      Appears(Stand(5, 480, 300), 7),
   };
   l.Scenery = {
       Front(Fire, 500, 64),  // the barn's roof is alight
