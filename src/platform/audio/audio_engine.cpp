@@ -386,7 +386,10 @@ void AudioEngine::PlayWave(const std::string& /*name*/, const std::string& path)
 
 int32_t AudioEngine::StopAll() {
   std::lock_guard<std::mutex> lock(impl_->Lock);
-  impl_->Notices.clear();
+  // A normal end still waiting speaks of music that is now gone: restarting
+  // it would start nothing or the wrong piece.
+  auto& q = impl_->Notices;
+  q.erase(std::remove(q.begin(), q.end(), int(kNoticeSuccessful)), q.end());
   impl_->EndPlay(kNoticeAborted);
   impl_->DropPlayer();
   impl_->OpenBytes.clear();

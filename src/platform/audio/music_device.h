@@ -42,7 +42,7 @@ class MusicDevice {
   // interruption) is reported by one notice.
   virtual int32_t PlayFromStart(bool notify) = 0;
   // Takes the oldest waiting notice; false when there is none. Stopping drops
-  // the notices still waiting from earlier plays: they speak of music that is gone.
+  // the success notices still waiting: they speak of music that is gone.
   virtual bool TakeNotice(int& flags) = 0;
   // A piece is open (playing or not) / a play runs (not ended, failed or stopped).
   virtual bool IsOpen() const = 0;
