@@ -391,7 +391,7 @@ TEST(AudioDevice, WithoutAUsableSoundCardTheDummyDriverRunsTheMixer) {
   AudioEngine engine(o);
   EXPECT_TRUE(engine.HasDevice());
   EXPECT_EQ(engine.DriverName(), "dummy");
-  EXPECT_EQ(engine.DeviceBufferFrames(), 512);
+  EXPECT_EQ(engine.DeviceBufferFrames(), 1024) << "a long buffer, so that its sleeps keep time";
 }
 
 TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {

@@ -8,7 +8,7 @@ level to the hardest last ones. Each is a whole number of bars at one tempo,
 starts on its downbeat and ends where it began, so the game's repeat joins
 the end to the beginning; every note ends inside the last bar.
 
-  farm1.mid  Morning Pasture         F major, 3/4, gentle: flute, nylon guitar, strings
+  farm1.mid  Morning Pasture         F major, 3/4, gentle: flute, nylon guitar, warm pad, harp
   farm2.mid  Hay Wagon               G major, 4/4, cheerful: fiddle, banjo, guitar, brushes
   farm3.mid  Dusk on the Fence Line  D minor, 4/4, uneasy: clarinet, oboe, pizzicato, timpani
   farm4.mid  The Wolves Are Coming   E minor, 4/4, hard: distorted guitars, bass, drums, brass
@@ -169,6 +169,35 @@ def strum(track, tick, chord_keys, length, velocity, spread=12, gate=0.9):
         track.note(tick + i * spread, k, length - i * spread, velocity, gate)
 
 
+def pad(track, start, names, bar, octave, velocity, gate=0.97):
+    """Held chords, one per bar, voice-led: each voice moves to the nearest tone
+    of the next chord, and a tone that stays is held over instead of struck
+    again (fewer voices sounding, and smoother)."""
+    gap = int(bar * (1 - gate))
+    voices, held = None, []  # held: [key, start tick] per voice
+    for i, name in enumerate(names):
+        tick = start + i * bar
+        tones = chord(name, octave)[:3]
+        if voices is None:
+            voices = tones
+        else:
+            classes = [t % 12 for t in tones]
+            moved = []
+            for v in voices:
+                options = [k for k in range(v - 6, v + 7) if k % 12 in classes and k not in moved]
+                moved.append(min(options, key=lambda k: (abs(k - v), k)))
+            voices = moved
+        for j, key in enumerate(voices):
+            if j == len(held):
+                held.append([key, tick])
+            elif held[j][0] != key:
+                track.note(held[j][1], held[j][0], tick - held[j][1] - gap, velocity, gate=1.0)
+                held[j] = [key, tick]
+    end = start + len(names) * bar
+    for key, at in held:
+        track.note(at, key, end - at - gap, velocity, gate=1.0)
+
+
 def drum(track, tick, key, velocity, length=DIVISION // 4):
     track.note(tick, key, length, velocity, gate=0.9)
 
@@ -185,7 +214,7 @@ def morning_pasture(out):
     beats, bar = 3, bars(1, 3)
     flute = Track("Flute", 0, 73, volume=96, pan=70, reverb=80, seed=11)
     guitar = Track("Nylon guitar", 1, 24, volume=90, pan=44, reverb=60, seed=12)
-    strings = Track("Strings", 2, 48, volume=62, pan=84, reverb=90, seed=13)
+    strings = Track("Warm pad", 2, 89, volume=70, pan=84, reverb=90, seed=13)
     bass = Track("Bass", 3, 32, volume=88, pan=60, reverb=30, seed=14)
     harp = Track("Harp", 4, 46, volume=70, pan=96, reverb=90, seed=15)
     a_chords = ["F", "C", "Dm", "Bb", "F", "C", "F", "C"]
@@ -211,13 +240,11 @@ def morning_pasture(out):
         tick = i * bar
         keys = chord(name, 3)
         arpeggio(guitar, tick, keys, [0, 2, 3, 4, 5, 4], DIVISION // 2, 58)
-        strings.note(tick, keys[0] + 12, bar, 46, gate=0.97)
-        for k in keys[1:3]:
-            strings.note(tick, k + 12, bar, 42, gate=0.97)
         bass.note(tick, chord(name, 2)[0], bar, 72, gate=0.85)
         # Swell the strings into the middle part and back.
         if i == 15:
             strings.control(tick, 11, 127)
+    pad(strings, 0, progression, bar, 4, 44)
     for i in range(32):
         level = 70 if i < 16 else 110 if i < 24 else 80
         strings.control(i * bar, 11, level)
@@ -394,7 +421,7 @@ def wolves(out):
         for at, length in ((0, DIVISION // 2), (3 * DIVISION // 2, DIVISION // 2)):
             for k in keys[:3]:
                 brass.note(tick + at, k, length, 96, gate=0.7)
-        rock_beat(drums, tick, crash=(i == 0), ride=True, busy=(i % 2 == 1))
+        rock_beat(drums, tick, crash=(i == 0), busy=(i % 2 == 1))
     lead.line(bars(12, beats), "G5:h. E5:q F#5:q. G5:e A5:q F#5:q E5:w r:h B4:q E5:q "
                                "G5:h. A5:q B5:q. A5:e G5:q F#5:q D#5:h F#5:h B5:h. r:q", 100, gate=0.95, bars_long=8)
     # A': the riff again with the brass holding the chords above it.
@@ -436,8 +463,7 @@ def chug_bar(guitar, bass, tick, root, accents, velocity=100):
             power(guitar, tick + i * s, accents[i], 2 * s, velocity, gate=0.9)
             bass.note(tick + i * s, accents[i] - 12, 2 * s, velocity, gate=0.9)
         elif i - 1 not in accents:
-            guitar.note(tick + i * s, root, s, velocity - 20, gate=0.4)
-            guitar.note(tick + i * s, root + 7, s, velocity - 26, gate=0.4)
+            guitar.note(tick + i * s, root, s, velocity - 16, gate=0.4)
             if i % 2 == 0:
                 bass.note(tick + i * s, root - 12, s, velocity - 10, gate=0.5)
 
@@ -453,7 +479,7 @@ def metal_beat(drums, tick, crash=False, half=False):
         elif i % 2 == 0 or i % 4 == 3:
             drum(drums, tick + i * s, KICK, 96 if i % 4 == 0 else 84)
         if i % 2 == 0:
-            drum(drums, tick + i * s, RIDE if half else HAT, 80 if i % 4 == 0 else 60)
+            drum(drums, tick + i * s, PEDAL_HAT if half else HAT, 80 if i % 4 == 0 else 60)
     for at in ((8,) if half else (4, 12)):
         drum(drums, tick + at * s, SNARE, 110)
 
@@ -464,7 +490,7 @@ def last_stand(out):
     guitar = Track("Guitar", 0, 30, volume=92, pan=40, reverb=30, seed=51)
     bass = Track("Bass", 1, 34, volume=100, pan=64, reverb=10, seed=52)
     brass = Track("Brass", 2, 61, volume=96, pan=76, reverb=70, seed=53)
-    strings = Track("Strings", 3, 48, volume=86, pan=90, reverb=80, seed=54)
+    strings = Track("Tremolo strings", 3, 44, volume=90, pan=90, reverb=80, seed=54)
     choir = Track("Choir", 4, 52, volume=84, pan=56, reverb=100, seed=55)
     lead = Track("Lead", 5, 81, volume=84, pan=64, reverb=60, chorus=20, seed=56)
     timpani = Track("Timpani", 6, 47, volume=100, pan=64, reverb=70, seed=57)
@@ -489,8 +515,7 @@ def last_stand(out):
         tick = (8 + i) * bar
         chug_bar(guitar, bass, tick, root - 12, {0: root, 8: root})
         metal_beat(drums, tick, crash=(i % 4 == 0))
-        for k in chord(name, 3):
-            strings.note(tick, k, bar, 70, gate=0.96)
+    pad(strings, bars(8, beats), [n for n, _ in b_chords], bar, 3, 70)
     # C (8): half time, the choir and timpani, everything heavy and slow.
     c_chords = [("Cm", C3), ("Ab", AB2), ("Fm", 41), ("G", G2)] * 2
     for i, (name, root) in enumerate(c_chords):
@@ -517,8 +542,7 @@ def last_stand(out):
         tick = (24 + i) * bar
         chug_bar(guitar, bass, tick, root - 12, {0: root, 6: root, 12: root})
         metal_beat(drums, tick, crash=(i % 2 == 0))
-        for k in chord(name, 4):
-            strings.note(tick, k, bar, 80, gate=0.96)
+    pad(strings, bars(24, beats), [n for n, _ in d_chords], bar, 4, 80)
     # Fill (4): back to the chug, then G hits and the toms lead into the start.
     for i in range(3):
         tick = (32 + i) * bar

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_engine.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
@@ -29,6 +30,7 @@ constexpr int64_t kQuietFramesBeforeSleep = 3 * kMixRate;
 // long (a note without its note-off) is taken as ended all the same.
 constexpr int64_t kHangingNoteFrames = 2 * kMixRate;
 constexpr size_t kMaxWaitingNotices = 64;
+constexpr int kDummyBufferFrames = 1024;
 
 struct Wave {
   std::vector<int16_t> Samples;  // interleaved stereo at kMixRate
@@ -80,6 +82,32 @@ inline float SoftClip(float x) {
   const float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
   return x < 0 ? -bent : bent;
 }
+
+// The synthesiser reads a soundfont's samples with OpenMP worker threads,
+// which then wait for work that never comes (spinning, under
+// OMP_WAIT_POLICY=active). One thread reads the 6 MB soundfont faster than a
+// team is started, and leaves no workers behind. The runtime is looked up, not
+// linked: a synthesiser built without OpenMP has none.
+class SingleThreadedLoad {
+ public:
+  SingleThreadedLoad() {
+    set_ = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    auto get = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+    if (set_ && get) {
+      old_ = get();
+      set_(1);
+    } else {
+      set_ = nullptr;
+    }
+  }
+  ~SingleThreadedLoad() {
+    if (set_) set_(old_);
+  }
+
+ private:
+  void (*set_)(int) = nullptr;
+  int old_ = 1;
+};
 
 void SilenceLibraryLog() {
   static std::once_flag once;
@@ -181,6 +209,9 @@ void AudioEngine::Impl::StartSynth() {
   fluid_settings_setnum(Settings, "synth.sample-rate", kMixRate);
   fluid_settings_setnum(Settings, "synth.gain", Options.Gain);
   fluid_settings_setint(Settings, "synth.cpu-cores", 1);
+  // Our pieces need under 100 voices; a cap keeps a heavy foreign file from
+  // taking the processor.
+  fluid_settings_setint(Settings, "synth.polyphony", 128);
   fluid_settings_setint(Settings, "synth.lock-memory", 0);
   // The sequencer's clock is the count of rendered samples, never the wall.
   fluid_settings_setstr(Settings, "player.timing-source", "sample");
@@ -188,6 +219,7 @@ void AudioEngine::Impl::StartSynth() {
   // reset at the end would cut the last notes' release.
   fluid_settings_setint(Settings, "player.reset-synth", 0);
   Synth = new_fluid_synth(Settings);
+  SingleThreadedLoad oneThread;
   if (Synth && fluid_synth_sfload(Synth, Options.SoundFont.c_str(), 1) == FLUID_FAILED) {
     delete_fluid_synth(Synth);
     Synth = nullptr;
@@ -214,7 +246,12 @@ void AudioEngine::Impl::OpenSdlDevice() {
     want.freq = kMixRate;
     want.format = AUDIO_S16SYS;
     want.channels = kMixChannels;
-    want.samples = static_cast<Uint16>(std::clamp(Options.BufferFrames, 64, 8192));
+    const char* driver = SDL_GetCurrentAudioDriver();
+    // The dummy driver sleeps whole milliseconds per buffer, and a little
+    // more; with a long buffer the error is small and silent music keeps
+    // time. Nobody hears its latency.
+    const bool dummy = driver && std::strcmp(driver, "dummy") == 0;
+    want.samples = static_cast<Uint16>(dummy ? kDummyBufferFrames : std::clamp(Options.BufferFrames, 64, 8192));
     want.callback = VarnokAudioCallback;
     want.userdata = Owner;
     // No changes allowed: SDL converts to whatever the card takes.
