@@ -157,22 +157,26 @@ TEST_F(Effects, EachFileIsDecodedOnceAndFoundWithoutRegardToCase) {
   EXPECT_TRUE(AllEqual(Render(engine, 10), 8000));
 }
 
-TEST(EffectOverMusic, ALoudEffectOverMusicBendsInsteadOfWrappingAround) {
+TEST(EffectOverMusic, ALoudEffectOverMusicIsTurnedDownNotClippedAndAloneItIsUntouched) {
   TempFolder dir;
   AudioEngine engine(Headless());
   ASSERT_TRUE(engine.HasInstruments());
-  // A long loud organ chord under a near-full-scale effect.
+  dir.Write("loud.wav", audiotest::ConstantWave(31500, kMixRate));
+  engine.PlayWave("loud", dir.File("loud.wav"));
+  EXPECT_TRUE(AllEqual(Render(engine, 1000), 31500)) << "under the ceiling: passed as it is";
+  // A long loud organ chord under the same effect.
   dir.Write("chord.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 1900, 48}, {0, 1900, 55}, {0, 1900, 60}}, 1920, 16)}));
-  dir.Write("loud.wav", audiotest::ConstantWave(31000, kMixRate));
   ASSERT_EQ(engine.Open(dir.File("chord.mid")), kMusicOk);
   ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
-  RenderPeak(engine, 0.2);
   engine.PlayWave("loud", dir.File("loud.wav"));
   auto out = Render(engine, kMixRate / 2);
   int lowest = 32767, highest = -32768;
   for (int16_t s : out) lowest = std::min<int>(lowest, s), highest = std::max<int>(highest, s);
+  EXPECT_LE(highest, 31785) << "never past the ceiling";
+  EXPECT_GT(highest, 30000);
   EXPECT_GT(lowest, 20000) << "no sample wrapped to the other sign";
-  EXPECT_GT(highest, 31000) << "the music still rides on top";
+  // The music still moves the sum: it is not flattened to a constant.
+  EXPECT_GT(highest - lowest, 1000);
 }
 
 // ---- music ----

@@ -485,7 +485,7 @@ def metal_beat(drums, tick, crash=False, half=False):
 
 
 def last_stand(out):
-    LEVEL_DB[0] = 0.0
+    LEVEL_DB[0] = 2.0
     beats, bar = 4, bars(1, 4)
     guitar = Track("Guitar", 0, 30, volume=92, pan=40, reverb=30, seed=51)
     bass = Track("Bass", 1, 34, volume=100, pan=64, reverb=10, seed=52)

@@ -31,6 +31,10 @@ constexpr int64_t kQuietFramesBeforeSleep = 3 * kMixRate;
 constexpr int64_t kHangingNoteFrames = 2 * kMixRate;
 constexpr size_t kMaxWaitingNotices = 64;
 constexpr int kDummyBufferFrames = 1024;
+// The output limiter: a full-scale effect over the music is turned down for a
+// moment instead of clipped; anything under the ceiling passes untouched.
+constexpr float kCeiling = 0.97f;
+const float kLimiterRelease = std::exp(-1.0f / (0.08f * kMixRate));
 
 struct Wave {
   std::vector<int16_t> Samples;  // interleaved stereo at kMixRate
@@ -71,16 +75,6 @@ std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
   SDL_FreeWAV(data);
   wave->Samples.resize(wave->Samples.size() / kMixChannels * kMixChannels);
   return wave;
-}
-
-// Keeps loud moments (an effect over the music) from clipping hard: linear up
-// to the knee, then bent smoothly towards full scale.
-inline float SoftClip(float x) {
-  constexpr float kKnee = 0.8f;
-  const float a = std::fabs(x);
-  if (a <= kKnee) return x;
-  const float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
-  return x < 0 ? -bent : bent;
 }
 
 // The synthesiser reads a soundfont's samples with OpenMP worker threads,
@@ -161,6 +155,7 @@ struct AudioEngine::Impl {
   fluid_synth_t* Synth = nullptr;
   std::vector<float> Mix = std::vector<float>(kBlockFrames * kMixChannels);
   int64_t QuietFrames = 0;
+  float Limit = 0;  // the limiter's envelope
 
   // Effects: the cache belongs to the caller's thread; the current effect to the mixer.
   std::mutex CacheLock;
@@ -370,9 +365,12 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
       EffectPos = 0;
     }
   }
-  for (size_t i = 0; i < samples; ++i) {
-    const float v = SoftClip(mix[i]) * 32767.0f;
-    out[i] = static_cast<int16_t>(std::lrint(std::clamp(v, -32768.0f, 32767.0f)));
+  for (size_t i = 0; i < samples; i += kMixChannels) {
+    const float peak = std::max(std::fabs(mix[i]), std::fabs(mix[i + 1]));
+    Limit = std::max(peak, Limit * kLimiterRelease);
+    const float gain = Limit > kCeiling ? kCeiling / Limit * 32767.0f : 32767.0f;
+    for (int c = 0; c < kMixChannels; ++c)
+      out[i + c] = static_cast<int16_t>(std::lrint(std::clamp(mix[i + c] * gain, -32768.0f, 32767.0f)));
   }
   WatchMusic(frames);
 }
