@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/qt/codec.h"
 
@@ -15,7 +17,10 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
   QImage img(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4,
              QImage::Format_RGB32);
   QPainter p(&img);
-  p.setFont(WindowsFont(font.name, font.points, font.bold, font.italic, font.underline));
+  QFont f = WindowsFont(font.name, font.points, font.bold, font.italic, font.underline);
+  // Grey-scale smoothing only: colour fringes would follow each machine's settings.
+  f.setStyleStrategy(QFont::NoSubpixelAntialias);
+  p.setFont(f);
   p.setPen(QColor::fromRgb(argb));
   QFontMetrics fm = p.fontMetrics();
   p.drawText(x, y + fm.ascent(), FromCp1252(text));
@@ -30,12 +35,24 @@ bool LoadBundledFonts(const std::string& programFolder) {
   // The faces the layouts name, mapped onto the bundled ones.
   QFont::insertSubstitution("Arial", "Liberation Sans");
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  QFont::insertSubstitution("Arial Black", "Lato Black");
   return any;
 }
 
+QString BundledFace(const std::string& face) {
+  // Matched without case, as the window system matches face names.
+  const QString f = QString::fromStdString(face);
+  if (f.compare("Arial Black", Qt::CaseInsensitive) == 0) return "Lato Black";
+  if (f.compare("Arial", Qt::CaseInsensitive) == 0 || f.compare("MS Sans Serif", Qt::CaseInsensitive) == 0)
+    return "Liberation Sans";
+  return f;
+}
+
 QFont WindowsFont(const std::string& face, double points, bool bold, bool italic, bool underline) {
-  QFont f(QString::fromStdString(face));
-  f.setPointSizeF(points);
+  QFont f(BundledFace(face));
+  // The layouts are laid out in pixels at 96 dots per inch; sizing in pixels
+  // keeps them whatever the screen reports.
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
   f.setBold(bold);
   f.setItalic(italic);
   f.setUnderline(underline);
