@@ -26,7 +26,7 @@ struct EngineOptions {
   // engine calls Render (tests, tools).
   bool OpenDevice = true;
   std::string SoundFont = DefaultSoundFont();  // empty: effects only, no music
-  int BufferFrames = 512;                       // the device's buffer
+  int BufferFrames = 512;                       // the sound card's buffer (11.6 ms)
   double Gain = 0.6;                            // the synthesiser's master gain
 };
 
@@ -57,7 +57,9 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   bool HasDevice() const;          // a device (real or dummy) drives the mixer
   std::string DriverName() const;  // the SDL driver in use; empty without device
   bool HasInstruments() const;     // the soundfont is loaded
-  int DeviceBufferFrames() const;  // frames per device callback (0 without device)
+  // Frames per device callback (0 without device); the dummy driver runs a
+  // longer buffer that keeps time better, and is heard by nobody.
+  int DeviceBufferFrames() const;
 
   // State, for tests, tools and the benchmark.
   bool EffectIsPlaying() const;
