@@ -22,6 +22,11 @@ class frmLVL : public QWidget, public LevelHost {
 
   // Where the window system ignores a program moving its window (Wayland),
   // the shake moves the picture inside the window instead.
+  // One pass of the loop at the window's clock, as its frame timer runs it:
+  // a frame when one is due, then the event step and the refresh. Tests with
+  // a manual clock call it after moving the clock.
+  void Pass();
+
   void SetShakeMovesPicture(bool on) { shakePicture_ = on; }
   bool ShakeMovesPicture() const { return shakePicture_; }
   QPoint PictureOffset() const { return pictureOffset_; }
@@ -44,7 +49,6 @@ class frmLVL : public QWidget, public LevelHost {
 
  private:
   void Activate();
-  void Pass();
   void ScheduleNextPass();
   void ApplySize();
 
