@@ -126,6 +126,7 @@ using Campaign = ProgramPictures;
 TEST_F(Campaign, ChainRunsFromLevelOneToTheEndWithEveryFilePresent) {
   const auto chain = CampaignChain();
   ASSERT_GE(chain.size(), 10u);
+  std::set<std::string> pieces;
   for (const auto& name : chain) {
     const std::string path = kProgram + "/" + name;
     SCOPED_TRACE(name);
@@ -133,8 +134,10 @@ TEST_F(Campaign, ChainRunsFromLevelOneToTheEndWithEveryFilePresent) {
     EXPECT_FALSE(ReadINI("GEN", "DESC", path).empty());
     const std::string midi = ReadINI("GEN", "MIDI", path);
     ASSERT_FALSE(midi.empty());
-    EXPECT_TRUE(fs::is_regular_file(kProgram + "/" + midi)) << midi;
+    EXPECT_EQ(ReadWhole(kProgram + "/" + midi).substr(0, 4), "MThd") << midi;
+    pieces.insert(midi);
   }
+  EXPECT_EQ(pieces.size(), chain.size()) << "each level has a piece of its own";
   EXPECT_EQ(ReadINI("GEN", "NEXT", kProgram + "/" + chain.back()), "end");
 }
 

@@ -143,7 +143,7 @@ LevelSpec Level2() {
   l.File = "level2.ini";
   l.Name = "Pig Pen Panic";
   l.Desc = "The wolves want bacon. Guard the pig pen, and watch the barn: something stirs in there.";
-  l.Midi = "farm1.mid";
+  l.Midi = "farm6.mid";
   l.Next = "level3.ini";
   l.Cheat = "OINKOINK";
   DaySky(l.Areas, 494, 46, 440);
@@ -216,7 +216,7 @@ LevelSpec Level4() {
   l.File = "level4.ini";
   l.Name = "Wings Over Wheat";
   l.Desc = "Winged wolves swoop over the ripe wheat and a haystack burns. Keep the dog and the flock safe.";
-  l.Midi = "farm2.mid";
+  l.Midi = "farm7.mid";
   l.Next = "level5.ini";
   l.Cheat = "FLYSWATTER";
   DaySky(l.Areas, 494, 60, 455);
@@ -287,7 +287,7 @@ LevelSpec Level6() {
   l.File = "level6.ini";
   l.Name = "Black Wolf Night";
   l.Desc = "Under the full moon the black wolves come out of the dark, and every howl chills your blood.";
-  l.Midi = "farm3.mid";
+  l.Midi = "farm8.mid";
   l.Next = "level7.ini";
   l.Cheat = "FULLMOON";
   l.Width = 540;
@@ -365,7 +365,7 @@ LevelSpec Level8() {
   l.File = "level8.ini";
   l.Name = "Hidden Hollow";
   l.Desc = "In the wooded hollow nothing stays where you saw it. Animals hide among the trees too.";
-  l.Midi = "farm4.mid";
+  l.Midi = "farm9.mid";
   l.Next = "level9.ini";
   l.Cheat = "PEEKABOO";
   l.Width = 600;
@@ -411,7 +411,7 @@ LevelSpec Level9() {
   l.File = "level9.ini";
   l.Name = "Siege of the Barn";
   l.Desc = "Gunmen and black wolves have the barn surrounded. Hold the yard until the last one falls.";
-  l.Midi = "farm5.mid";
+  l.Midi = "farm10.mid";
   l.Next = "level10.ini";
   l.Width = 600;
   l.Height = 450;

@@ -3,7 +3,7 @@
 
     python3 tools/music/compose.py [OUTPUT_FOLDER]
 
-Five original pieces for General MIDI instruments, from the gentle first
+Original pieces for General MIDI instruments, from the gentle first
 level to the hardest last ones. Each is a whole number of bars at one tempo,
 starts on its downbeat and ends where it began, so the game's repeat joins
 the end to the beginning; every note ends inside the last bar.
@@ -13,6 +13,14 @@ the end to the beginning; every note ends inside the last bar.
   farm3.mid  Dusk on the Fence Line  D minor, 4/4, uneasy: clarinet, oboe, pizzicato, timpani
   farm4.mid  The Wolves Are Coming   E minor, 4/4, hard: distorted guitars, bass, drums, brass
   farm5.mid  Last Stand at the Barn  C minor, 4/4, hardest: double kick, brass, choir, lead
+
+Five more, so that each campaign level has a piece of its own:
+
+  farm6.mid  Pig Pen Polka           C major, 2/4, merry: clarinet, accordion, tuba, glockenspiel
+  farm7.mid  Wheat in the Wind       D major, 3/4, lilting: pennywhistle, fiddle, guitar, shaker
+  farm8.mid  Moonlit Howl            A minor, 4/4, eerie: celesta, strings, cello, choir, timpani rolls
+  farm9.mid  Into the Hollow         D minor, 4/4, tense: string ostinato, horn calls, low toms
+  farm10.mid Siege at Sundown        B minor, 4/4, driving: galloping guitars, strings, brass fanfare
 """
 
 import os
@@ -562,7 +570,207 @@ def last_stand(out):
                       [guitar, bass, brass, strings, choir, lead, timpani, hits, drums])
 
 
-PIECES = [morning_pasture, hay_wagon, dusk, wolves, last_stand]
+# ---------------------------------------------------------------- 6: Pig Pen Polka
+
+def pig_pen_polka(out):
+    LEVEL_DB[0] = 2.5
+    beats, bar = 2, bars(1, 2)
+    clarinet = Track("Clarinet", 0, 71, volume=96, pan=70, reverb=50, seed=61)
+    accordion = Track("Accordion", 1, 21, volume=80, pan=44, reverb=40, seed=62)
+    tuba = Track("Tuba", 2, 58, volume=100, pan=64, reverb=30, seed=63)
+    glock = Track("Glockenspiel", 3, 9, volume=66, pan=90, reverb=70, seed=64)
+    drums = Track("Drums", DRUMS, 0, volume=80, pan=64, reverb=30, seed=65)
+    a = ["C", "C", "G7", "G7", "G7", "G7", "C", "C"]
+    a2 = ["C", "C", "F", "F", "C", "G7", "C", "C"]
+    b = ["F", "F", "C", "C", "G7", "G7", "C", "C"]
+    progression = a + a2 + b + b
+    melody_a = ("E5:e G5:e C6:e G5:e E5:e G5:e C6:q D5:e F5:e B5:e F5:e D5:e F5:e B5:q "
+                "B5:e A5:e G5:e F5:e E5:e D5:e C5:e B4:e C5:e E5:e G5:e E5:e C5:q r:q")
+    melody_a2 = ("E5:e G5:e C6:e G5:e E5:e G5:e C6:q F5:e A5:e C6:e A5:e F5:e A5:e C6:q "
+                 "E5:e G5:e C6:e E6:e D6:e B5:e G5:e F5:e E5:q D5:q C5:q r:q")
+    melody_b = ("A5:q. G5:e F5:e E5:e F5:q G5:q. F5:e E5:e D5:e E5:q "
+                "D5:e E5:e F5:e G5:e A5:e G5:e F5:e D5:e E5:e G5:e C6:e G5:e E5:q r:q")
+    melody_b2 = ("A5:q. G5:e F5:e E5:e F5:q G5:q. F5:e E5:e D5:e E5:q "
+                 "D5:e E5:e F5:e G5:e A5:e B5:e C6:e D6:e C6:q G5:q C5:q r:q")
+    t = clarinet.line(0, melody_a, 88, gate=0.7, bars_long=8, beats=2)
+    t = clarinet.line(t, melody_a2, 90, gate=0.7, bars_long=8, beats=2)
+    t = clarinet.line(t, melody_b, 92, gate=0.8, bars_long=8, beats=2)
+    clarinet.line(t, melody_b2, 94, gate=0.75, bars_long=8, beats=2)
+    # The glockenspiel sparkles over the tune's last part only.
+    glock.line(bars(24, beats), melody_b2, 60, gate=0.5, transpose=12, bars_long=8, beats=2)
+    e = DIVISION // 2
+    for i, name in enumerate(progression):
+        tick = i * bar
+        root = chord(name, 2)[0]
+        # Oom on the beats, root then fifth; pah on the offbeats.
+        tuba.note(tick, root, e, 96, gate=0.8)
+        tuba.note(tick + DIVISION, root + 7 if root + 7 < 48 else root - 5, e, 88, gate=0.8)
+        for off in (e, DIVISION + e):
+            strum(accordion, tick + off, chord(name, 4)[:3], e, 64, spread=0, gate=0.6)
+        drum(drums, tick, KICK, 78)
+        drum(drums, tick + DIVISION, KICK, 70)
+        drum(drums, tick + e, SNARE, 46)
+        drum(drums, tick + DIVISION + e, SNARE, 50)
+        if i % 8 == 7:
+            drum(drums, tick + DIVISION + e, CRASH, 60)
+    return write_midi(os.path.join(out, "farm6.mid"), "Pig Pen Polka", 126, beats, 32,
+                      [clarinet, accordion, tuba, glock, drums])
+
+
+# ---------------------------------------------------------------- 7: Wheat in the Wind
+
+def wheat_in_the_wind(out):
+    LEVEL_DB[0] = 3.5
+    beats, bar = 3, bars(1, 3)
+    whistle = Track("Pennywhistle", 0, 78, volume=90, pan=72, reverb=70, seed=71)
+    fiddle = Track("Fiddle", 1, 110, volume=84, pan=50, reverb=60, seed=72)
+    guitar = Track("Guitar", 2, 25, volume=80, pan=36, reverb=50, seed=73)
+    bass = Track("Bass", 3, 32, volume=90, pan=64, reverb=30, seed=74)
+    drums = Track("Drums", DRUMS, 0, volume=76, pan=64, reverb=50, seed=75)
+    a = ["D", "G", "A", "D", "Bm", "G", "A", "A7"]
+    b = ["G", "D", "Em", "A", "G", "D", "A7", "D"]
+    progression = a + b + a
+    melody_a = ("F#5:q A5:q D6:q C#6:h B5:q A5:q. B5:e A5:q F#5:h. "
+                "D5:q F#5:q B5:q G5:q. A5:e B5:q C#6:q B5:q A5:q E5:h. ")
+    melody_b = ("B5:q D6:q B5:q A5:h F#5:q G5:q. A5:e B5:q C#6:h. "
+                "B5:q A5:q G5:q F#5:q. G5:e A5:q E5:q F#5:q G5:q F#5:h. ")
+    melody_a_last = melody_a.rsplit(" ", 2)[0] + " D5:h. "
+    t = whistle.line(0, melody_a, 84, gate=0.9, bars_long=8, beats=3)
+    t = fiddle.line(t, melody_b, 88, gate=0.9, bars_long=8, beats=3)
+    whistle.line(t, melody_a_last, 86, gate=0.9, bars_long=8, beats=3)
+    # The fiddle answers under the whistle's last part.
+    fiddle.line(bars(16, beats), melody_a_last, 56, gate=0.9, transpose=-12, bars_long=8, beats=3)
+    for i, name in enumerate(progression):
+        tick = i * bar
+        bass.note(tick, chord(name, 2)[0], DIVISION, 84, gate=0.8)
+        for beat in (1, 2):
+            strum(guitar, tick + beat * DIVISION, chord(name, 3), DIVISION, 56, spread=10)
+        drum(drums, tick, KICK, 70)
+        drum(drums, tick + DIVISION, SHAKER, 44)
+        drum(drums, tick + 2 * DIVISION, SHAKER, 40)
+        if i % 4 == 3:
+            drum(drums, tick + 2 * DIVISION, TAMBOURINE, 54)
+    return write_midi(os.path.join(out, "farm7.mid"), "Wheat in the Wind", 132, beats, 24,
+                      [whistle, fiddle, guitar, bass, drums])
+
+
+# ---------------------------------------------------------------- 8: Moonlit Howl
+
+def moonlit_howl(out):
+    LEVEL_DB[0] = 2.5
+    beats, bar = 4, bars(1, 4)
+    celesta = Track("Celesta", 0, 8, volume=92, pan=70, reverb=100, seed=81)
+    strings = Track("Strings", 1, 48, volume=76, pan=50, reverb=100, seed=82)
+    cello = Track("Cello", 2, 42, volume=90, pan=64, reverb=80, seed=83)
+    choir = Track("Choir", 3, 52, volume=60, pan=84, reverb=110, seed=84)
+    timpani = Track("Timpani", 4, 47, volume=84, pan=64, reverb=90, seed=85)
+    progression = ["Am", "Am", "F", "E", "Am", "Dm", "E", "E", "F", "Dm", "Am", "E", "F", "Dm", "E", "Am"]
+    melody_a = ("E5:q A5:q C6:q B5:q A5:h. r:q F5:q A5:q D6:q C6:q B5:w "
+                "E5:q A5:q C6:q E6:q D6:h. C6:q B5:q G#5:q E5:q F5:q E5:w")
+    melody_b = ("F5:h A5:h D6:h. C6:q A5:h E5:h B5:h G#5:h "
+                "A5:h C6:h D6:q C6:q A5:q F5:q E5:h G#5:h A5:h. r:q")
+    t = celesta.line(0, melody_a, 74, gate=0.9, bars_long=8)
+    celesta.line(t, melody_b, 78, gate=0.9, bars_long=8)
+    choir.line(bars(8, beats), melody_b, 56, gate=0.95, transpose=-12, bars_long=8)
+    pad(strings, 0, progression, bar, 4, 50)
+    for i, name in enumerate(progression):
+        tick = i * bar
+        root = chord(name, 2)[0]
+        cello.note(tick, root, 2 * DIVISION, 70, gate=0.95)
+        cello.note(tick + 2 * DIVISION, root + 7, 2 * DIVISION, 60, gate=0.95)
+        if name == "E":
+            # A slow roll that swells like a far-off howl.
+            for r in range(8):
+                timpani.note(tick + 2 * DIVISION + r * DIVISION // 4, 40, DIVISION // 4, 40 + r * 8, gate=0.9)
+    return write_midi(os.path.join(out, "farm8.mid"), "Moonlit Howl", 72, beats, 16,
+                      [celesta, strings, cello, choir, timpani])
+
+
+# ---------------------------------------------------------------- 9: Into the Hollow
+
+def into_the_hollow(out):
+    LEVEL_DB[0] = 1.5
+    beats, bar = 4, bars(1, 4)
+    ostinato = Track("String ostinato", 0, 48, volume=90, pan=44, reverb=60, seed=91)
+    horn = Track("Horns", 1, 60, volume=96, pan=74, reverb=80, seed=92)
+    low = Track("Low strings", 2, 43, volume=96, pan=64, reverb=60, seed=93)
+    flute = Track("Flute", 3, 73, volume=80, pan=90, reverb=80, seed=94)
+    drums = Track("Drums", DRUMS, 0, volume=96, pan=64, reverb=60, seed=95)
+    progression = (["Dm", "Dm", "Bb", "C"] * 2 + ["Gm", "Dm", "Bb", "A"] * 2 + ["Dm", "Bb", "Gm", "A"] * 2)
+    e = DIVISION // 2
+    for i, name in enumerate(progression):
+        tick = i * bar
+        keys = chord(name, 4)[:3]
+        # Restless eighths that never settle: root, fifth, third, fifth.
+        for n, idx in enumerate([0, 2, 1, 2, 0, 2, 1, 2]):
+            ostinato.note(tick + n * e, keys[idx], e, 74 if n % 4 == 0 else 60, gate=0.45)
+        root = chord(name, 2)[0]
+        low.note(tick, root, 3 * e, 90, gate=0.8)
+        low.note(tick + 3 * e, root, e, 76, gate=0.7)
+        low.note(tick + 2 * DIVISION, root, 2 * DIVISION, 84, gate=0.9)
+        # Drums like footsteps in the undergrowth: low toms, a kick on one.
+        drum(drums, tick, KICK, 96)
+        drum(drums, tick + 3 * e, LOW_TOM, 80)
+        drum(drums, tick + 2 * DIVISION, FLOOR_TOM, 92)
+        drum(drums, tick + 2 * DIVISION + 3 * e, LOW_TOM, 74)
+        if i % 4 == 3:
+            for r in range(4):
+                drum(drums, tick + 3 * DIVISION + r * DIVISION // 4, MID_TOM, 70 + r * 8)
+    call_a = ("D4:h. A4:q F4:q. E4:e D4:q C4:q D4:w r:w "
+              "D4:h. A4:q Bb4:q. A4:e G4:q E4:q A4:w r:w")
+    call_b = ("G4:q. A4:e Bb4:q D5:q D5:h A4:h Bb4:q. A4:e G4:q F4:q E4:h C#4:h "
+              "G4:q. A4:e Bb4:q D5:q F5:h D5:h E5:q. D5:e C#5:q A4:q A4:w")
+    call_c = ("D5:q. C5:e A4:q F4:q Bb4:h G4:h Bb4:q. A4:e G4:q D4:q E4:h C#4:h "
+              "D5:q. E5:e F5:q D5:q G5:h Bb4:h A4:h. C#5:q D5:h. r:q")
+    t = horn.line(0, call_a, 90, gate=0.92, bars_long=8)
+    t = horn.line(t, call_b, 96, gate=0.92, bars_long=8)
+    horn.line(t, call_c, 100, gate=0.92, bars_long=8)
+    flute.line(bars(16, beats), call_c, 64, gate=0.9, transpose=12, bars_long=8)
+    return write_midi(os.path.join(out, "farm9.mid"), "Into the Hollow", 120, beats, 24,
+                      [ostinato, horn, low, flute, drums])
+
+
+# ---------------------------------------------------------------- 10: Siege at Sundown
+
+def siege_at_sundown(out):
+    LEVEL_DB[0] = 2.0
+    beats, bar = 4, bars(1, 4)
+    guitar = Track("Guitar", 0, 30, volume=90, pan=40, reverb=30, seed=101)
+    strings = Track("String ostinato", 1, 48, volume=84, pan=88, reverb=60, seed=102)
+    bass = Track("Bass", 2, 34, volume=100, pan=64, reverb=10, seed=103)
+    brass = Track("Brass", 3, 61, volume=96, pan=70, reverb=70, seed=104)
+    drums = Track("Drums", DRUMS, 0, volume=100, pan=64, reverb=30, seed=105)
+    B1_, D2_, E2_, FS2_, G1_, A1_ = 35, 38, 40, 42, 31, 33
+    a = [("Bm", B1_), ("Bm", B1_), ("G", G1_ + 12), ("A", A1_ + 12)] * 2
+    b = [("G", G1_ + 12), ("D", D2_), ("Em", E2_), ("F#", FS2_)] * 2
+    sections = a + b + a + b
+    s = DIVISION // 4
+    for i, (name, root) in enumerate(sections):
+        tick = i * bar
+        # Gallop: eighth and two sixteenths, four times a bar.
+        for q in range(4):
+            for at, length, vel in ((0, 2 * s, 100), (2 * s, s, 84), (3 * s, s, 88)):
+                power(guitar, tick + q * DIVISION + at, root, length, vel, gate=0.7)
+                if at == 0:
+                    bass.note(tick + q * DIVISION, root - 12 + 12, 2 * s, 96, gate=0.8)
+        keys = chord(name, 5)[:3]
+        for n in range(16):
+            strings.note(tick + n * s, keys[n % 3], s, 70 if n % 4 == 0 else 56, gate=0.5)
+        rock_beat(drums, tick, crash=(i % 8 == 0), busy=(i % 4 == 3))
+    fanfare_a = ("B4:q. C#5:e D5:q F#5:q F#5:h E5:q D5:q D5:q. C#5:e B4:q D5:q C#5:w "
+                 "B4:q. C#5:e D5:q F#5:q B5:h A5:q F#5:q G5:q. F#5:e E5:q C#5:q E5:w")
+    fanfare_b = ("D5:h. E5:q F#5:h A5:h G5:q. F#5:e E5:q B4:q A#4:h C#5:h "
+                 "D5:h. E5:q F#5:h B5:h A5:q. G5:e F#5:q E5:q F#5:h. r:q")
+    t = brass.line(bars(8, beats), fanfare_b, 100, gate=0.9, bars_long=8)
+    t = brass.line(t, fanfare_a, 104, gate=0.9, bars_long=8)
+    brass.line(t, fanfare_b, 108, gate=0.88, bars_long=8)
+    tom_fill(drums, 31 * bar + 2 * DIVISION, 104)
+    return write_midi(os.path.join(out, "farm10.mid"), "Siege at Sundown", 150, beats, 32,
+                      [guitar, strings, bass, brass, drums])
+
+
+PIECES = [morning_pasture, hay_wagon, dusk, wolves, last_stand,
+          pig_pen_polka, wheat_in_the_wind, moonlit_howl, into_the_hollow, siege_at_sundown]
 
 
 def main():
