@@ -583,7 +583,7 @@ def pig_pen_polka(out):
     a = ["C", "C", "G7", "G7", "G7", "G7", "C", "C"]
     a2 = ["C", "C", "F", "F", "C", "G7", "C", "C"]
     b = ["F", "F", "C", "C", "G7", "G7", "C", "C"]
-    progression = a + a2 + b + b
+    progression = a + a2 + b + b + a + a2
     melody_a = ("E5:e G5:e C6:e G5:e E5:e G5:e C6:q D5:e F5:e B5:e F5:e D5:e F5:e B5:q "
                 "B5:e A5:e G5:e F5:e E5:e D5:e C5:e B4:e C5:e E5:e G5:e E5:e C5:q r:q")
     melody_a2 = ("E5:e G5:e C6:e G5:e E5:e G5:e C6:q F5:e A5:e C6:e A5:e F5:e A5:e C6:q "
@@ -595,9 +595,12 @@ def pig_pen_polka(out):
     t = clarinet.line(0, melody_a, 88, gate=0.7, bars_long=8, beats=2)
     t = clarinet.line(t, melody_a2, 90, gate=0.7, bars_long=8, beats=2)
     t = clarinet.line(t, melody_b, 92, gate=0.8, bars_long=8, beats=2)
-    clarinet.line(t, melody_b2, 94, gate=0.75, bars_long=8, beats=2)
-    # The glockenspiel sparkles over the tune's last part only.
+    t = clarinet.line(t, melody_b2, 94, gate=0.75, bars_long=8, beats=2)
+    t = clarinet.line(t, melody_a, 90, gate=0.7, bars_long=8, beats=2)
+    clarinet.line(t, melody_a2, 92, gate=0.7, bars_long=8, beats=2)
+    # The glockenspiel sparkles over the middle part's second half and the tune's return.
     glock.line(bars(24, beats), melody_b2, 60, gate=0.5, transpose=12, bars_long=8, beats=2)
+    glock.line(bars(40, beats), melody_a2, 54, gate=0.5, transpose=12, bars_long=8, beats=2)
     e = DIVISION // 2
     for i, name in enumerate(progression):
         tick = i * bar
@@ -613,7 +616,7 @@ def pig_pen_polka(out):
         drum(drums, tick + DIVISION + e, SNARE, 50)
         if i % 8 == 7:
             drum(drums, tick + DIVISION + e, CRASH, 60)
-    return write_midi(os.path.join(out, "farm6.mid"), "Pig Pen Polka", 126, beats, 32,
+    return write_midi(os.path.join(out, "farm6.mid"), "Pig Pen Polka", 126, beats, 48,
                       [clarinet, accordion, tuba, glock, drums])
 
 
@@ -629,7 +632,7 @@ def wheat_in_the_wind(out):
     drums = Track("Drums", DRUMS, 0, volume=76, pan=64, reverb=50, seed=75)
     a = ["D", "G", "A", "D", "Bm", "G", "A", "A7"]
     b = ["G", "D", "Em", "A", "G", "D", "A7", "D"]
-    progression = a + b + a
+    progression = a + b + a + a
     melody_a = ("F#5:q A5:q D6:q C#6:h B5:q A5:q. B5:e A5:q F#5:h. "
                 "D5:q F#5:q B5:q G5:q. A5:e B5:q C#6:q B5:q A5:q E5:h. ")
     melody_b = ("B5:q D6:q B5:q A5:h F#5:q G5:q. A5:e B5:q C#6:h. "
@@ -637,9 +640,10 @@ def wheat_in_the_wind(out):
     melody_a_last = melody_a.rsplit(" ", 2)[0] + " D5:h. "
     t = whistle.line(0, melody_a, 84, gate=0.9, bars_long=8, beats=3)
     t = fiddle.line(t, melody_b, 88, gate=0.9, bars_long=8, beats=3)
+    t = fiddle.line(t, melody_a, 86, gate=0.9, bars_long=8, beats=3)
     whistle.line(t, melody_a_last, 86, gate=0.9, bars_long=8, beats=3)
     # The fiddle answers under the whistle's last part.
-    fiddle.line(bars(16, beats), melody_a_last, 56, gate=0.9, transpose=-12, bars_long=8, beats=3)
+    fiddle.line(t, melody_a_last, 56, gate=0.9, transpose=-12, bars_long=8, beats=3)
     for i, name in enumerate(progression):
         tick = i * bar
         bass.note(tick, chord(name, 2)[0], DIVISION, 84, gate=0.8)
@@ -650,7 +654,7 @@ def wheat_in_the_wind(out):
         drum(drums, tick + 2 * DIVISION, SHAKER, 40)
         if i % 4 == 3:
             drum(drums, tick + 2 * DIVISION, TAMBOURINE, 54)
-    return write_midi(os.path.join(out, "farm7.mid"), "Wheat in the Wind", 132, beats, 24,
+    return write_midi(os.path.join(out, "farm7.mid"), "Wheat in the Wind", 132, beats, 32,
                       [whistle, fiddle, guitar, bass, drums])
 
 
