@@ -208,6 +208,23 @@ TEST_F(Campaign, UsesEveryKindAndEveryRule) {
   EXPECT_TRUE(appearsLater);
 }
 
+// The lint keeps sprites and scenery on the playfield; the coloured areas too.
+TEST_F(Campaign, ColouredAreasStayOnThePlayfield) {
+  for (const auto& name : CampaignChain()) {
+    const LevelState S = Loaded(kProgram + "/" + name);
+    const int w = S.OuterWidthTwips / kTwipsPerPixel, h = S.OuterHeightTwips / kTwipsPerPixel;
+    for (size_t k = 1; k <= S.Colors.size(); ++k) {
+      const ColorBlock& c = S.Colors(k);
+      if (!c.Visible) continue;
+      SCOPED_TRACE(name + " COL" + std::to_string(k));
+      EXPECT_GE(c.Left, 0);
+      EXPECT_GE(c.Top, 0);
+      EXPECT_LE(c.Left + c.Width, w);
+      EXPECT_LE(c.Top + c.Height, h);
+    }
+  }
+}
+
 TEST_F(Campaign, FirstLevelIsGentle) {
   const LevelState S = Loaded(kProgram + "/level1.ini");
   for (size_t i = 1; i <= S.Sprites.size(); ++i) {
