@@ -69,6 +69,8 @@ class Catalogue {
 // The program's catalogue.
 Catalogue& Pictures();
 
-// Loads every picture file of the catalogue from folder. On failure returns
-// false and names the file that was missing or did not decode.
+// Loads every picture file of the catalogue from folder's pictures/. On
+// failure returns false and names the file that was missing, did not decode or
+// did not have its picture's size. Thumbnails, swatches and screen pictures
+// come out with one transparent colour: every pixel opaque or 0.
 bool LoadCatalogue(Catalogue& catalogue, const std::string& folder, std::string* failedFile);

@@ -1,4 +1,7 @@
 // Loading the catalogue from the PNG files in the program folder's pictures/.
+// Each file has the size the game relies on (hit boxes, turning limits,
+// drawing); a file that is missing, does not decode or has another size stops
+// the load, so the program never starts with a picture it cannot draw.
 #include <QImage>
 #include <QString>
 
@@ -6,58 +9,82 @@
 
 namespace {
 
-std::optional<platform::Bitmap> Decode(const std::string& path) {
+struct PictureFile {
+  std::string name;
+  int width, height;
+};
+
+std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
+PictureSize SpriteSize(int kind) {
+  if (kind >= 17) return {40, 33};
+  if ((kind >= 6 && kind <= 9) || (kind >= 13 && kind <= 16)) return {35, 34};
+  return {35, 35};
+}
+
+constexpr PictureSize kBGSize[kBGPictures] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
+// The palette frames the hole, the blood and the fire in boxes of their own.
+constexpr PictureSize kBGThumbSize[kBGThumbs] = {{90, 160}, {225, 169}, {20, 20}, {35, 35}, {35, 35}};
+
+// Decodes to 0xAARRGGBB. With oneTransparentColour every pixel comes out
+// either opaque or fully clear (0), so soft edges from an image editor cannot
+// leave half-drawn pixels behind.
+std::optional<platform::Bitmap> Decode(const std::string& path, int width, int height, bool oneTransparentColour) {
   QImage img(QString::fromStdString(path));
-  if (img.isNull()) return std::nullopt;
+  if (img.isNull() || img.width() != width || img.height() != height) return std::nullopt;
   img = img.convertToFormat(QImage::Format_ARGB32);
   platform::Bitmap b(img.width(), img.height());
   for (int y = 0; y < img.height(); ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
     std::copy(row, row + img.width(), b.pixels.begin() + static_cast<ptrdiff_t>(y) * img.width());
   }
+  if (oneTransparentColour)
+    for (auto& p : b.pixels) p = (p >> 24) >= 0x80 ? (p | 0xFF000000u) : 0u;
   return b;
 }
-
-std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
 }  // namespace
 
 bool LoadCatalogue(Catalogue& c, const std::string& folder, std::string* failedFile) {
   const std::string dir = folder + "/pictures/";
-  auto load = [&](const std::string& name) -> std::optional<platform::Bitmap> {
-    auto b = Decode(dir + name);
-    if (!b && failedFile) *failedFile = dir + name;
+  auto load = [&](const PictureFile& f, bool oneTransparentColour = true) -> std::optional<platform::Bitmap> {
+    auto b = Decode(dir + f.name, f.width, f.height, oneTransparentColour);
+    if (!b && failedFile) *failedFile = dir + f.name;
     return b;
   };
   // 15 and 16 are the black wolf again: they share the files of 13 and 14.
   for (int i = 0; i < kSpritePictures; ++i) {
-    int file = (i == 15 || i == 16) ? i - 2 : i;
-    auto b = load("sprite" + Two(file) + ".png");
+    const int file = (i == 15 || i == 16) ? i - 2 : i;
+    const PictureSize s = SpriteSize(i);
+    auto b = load({"sprite" + Two(file) + ".png", s.Width, s.Height}, false);
     if (!b) return false;
     c.SetGamePicture(true, i, *b);
   }
   for (int i = 0; i < kBGPictures; ++i) {
-    auto b = load("bg" + Two(i) + ".png");
+    auto b = load({"bg" + Two(i) + ".png", kBGSize[i].Width, kBGSize[i].Height}, false);
     if (!b) return false;
     c.SetGamePicture(false, i, *b);
   }
   for (int i = 0; i < kSpriteThumbs; ++i) {
-    auto b = load("thumb_sprite" + Two(i) + ".png");
+    // The dog's palette button is smaller than the dog the game draws.
+    const PictureSize s = i == 17 ? PictureSize{32, 32} : SpriteSize(i);
+    auto b = load({"thumb_sprite" + Two(i) + ".png", s.Width, s.Height});
     if (!b) return false;
     c.SetSpriteThumb(i, std::move(*b));
   }
   for (int i = 0; i < kBGThumbs; ++i) {
-    auto b = load("thumb_bg" + Two(i) + ".png");
+    auto b = load({"thumb_bg" + Two(i) + ".png", kBGThumbSize[i].Width, kBGThumbSize[i].Height});
     if (!b) return false;
     c.SetBGThumb(i, std::move(*b));
   }
   for (int i = 0; i < kSwatches; ++i) {
-    auto b = load("swatch" + Two(i) + ".png");
+    auto b = load({"swatch" + Two(i) + ".png", 10, 10});
     if (!b) return false;
     c.SetSwatchPicture(i, std::move(*b));
   }
-  const char* scenes[] = {"scene_tree.png", "scene_barn.png", "scene_pig_right.png",
-                          "scene_cow_left.png", "scene_sheep_left.png", "scene_dog.png"};
+  const PictureFile scenes[] = {{"scene_tree.png", 90, 160},       {"scene_barn.png", 225, 169},
+                                {"scene_pig_right.png", 35, 35},   {"scene_cow_left.png", 35, 35},
+                                {"scene_sheep_left.png", 35, 35},  {"scene_dog.png", 32, 32}};
   for (int i = 0; i < 6; ++i) {
     auto b = load(scenes[i]);
     if (!b) return false;
