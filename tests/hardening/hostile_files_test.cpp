@@ -3,6 +3,9 @@
 // other file of its folder exactly as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <random>
 
 #include "hardening/hardening_support.h"
@@ -203,6 +206,46 @@ TEST(HostileFiles, TenThousandSectionsReadLoadAndEdit) {
   EXPECT_EQ(s.tmp.Read("level.ini"), expect);
   EXPECT_EQ(Snapshot(s.tmp.Path()).at("level2.ini"), neighbour);
   EXPECT_EQ(Snapshot(s.tmp.Path()).size(), 2u);
+}
+
+// The same files handed to the replay tool, which runs the real loader and
+// thirty frames on each: every run ends, by itself and without a crash, and
+// the folder is left as it was.
+TEST(HostileFiles, ReplayToolRunsEveryHostileFileToTheEnd) {
+  TempFolder tmp;
+  std::mt19937 rng(7);
+  std::string junk(64 * 1024, '\0');
+  for (char& c : junk) c = static_cast<char>(rng() & 0xFF);
+  std::string crowd;
+  for (int i = 1; i <= 10000; ++i) crowd += "[SPRITE" + std::to_string(i % 25) + "]\r\nTYPE=" + std::to_string(i % 19) + "\r\n";
+  const std::pair<const char*, std::string> files[] = {
+      {"line.ini", "[GEN]\r\nNAME=" + std::string(kMiB, 'x') + "\r\n[SPRITE1]\r\nTYPE=6\r\nSPEEDX=3\r\n"},
+      {"junk.ini", junk},
+      {"cr.ini", "[GEN]\rNAME=cr\r[SPRITE1]\rTYPE=13\rSHOWHIDE=TRUE\rSHOW=0\rHIDE=0\r"},
+      {"noend.ini", "[SPRITE1]\r\nTYPE=10"},
+      {"unclosed.ini", "[GEN\r\nNAME=x\r\n[SPRITE1\r\nTYPE=6\r\n"},
+      {"crowd.ini", crowd},
+  };
+  for (const auto& [name, bytes] : files) tmp.Write(name, bytes);
+  hardening::MakeSparseFile(tmp.File("huge.ini"), "[GEN]\r\nNAME=Huge\r\n", 100 * kMiB);
+  ASSERT_EQ(::mkfifo(tmp.File("fifo.ini").c_str(), 0644), 0);
+  std::filesystem::create_directory(tmp.File("folder.ini"));
+  const auto before = Snapshot(tmp.Path());
+
+  std::vector<std::string> regular = {"huge.ini"};
+  for (const auto& f : files) regular.push_back(f.first);
+  for (const std::string& name : regular) {
+    const auto r = hardening::RunTool("varnok-replay", {"--frames", "30", tmp.File(name)});
+    EXPECT_FALSE(r.timedOut) << name;
+    EXPECT_EQ(r.exitCode, 0) << name;
+    EXPECT_EQ(r.out.rfind("{\"frame\":", 0), 0u) << name;
+  }
+  for (const std::string& other : {tmp.File("fifo.ini"), tmp.File("folder.ini"), std::string("/dev/zero")}) {
+    const auto r = hardening::RunTool("varnok-replay", {"--frames", "30", other});
+    EXPECT_FALSE(r.timedOut) << other;
+    EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2) << other << " ended with " << r.exitCode;
+  }
+  EXPECT_EQ(Describe(before, Snapshot(tmp.Path())), "");
 }
 
 }  // namespace
