@@ -21,7 +21,7 @@ fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_profile fuzz_loader)
-  [ -f fuzz/fuzz_replay_script.cpp ] && targets+=(fuzz_replay_script)
+  [ -f tools/replay/script.h ] && targets+=(fuzz_replay_script)
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
