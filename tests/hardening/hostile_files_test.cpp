@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <random>
 
+#include <QJsonDocument>
+#include <QJsonParseError>
+
 #include "hardening/hardening_support.h"
 #include "level/loader.h"
 #include "level/modZozodLVL.h"
@@ -216,6 +219,9 @@ TEST(HostileFiles, ReplayToolRunsEveryHostileFileToTheEnd) {
   std::mt19937 rng(7);
   std::string junk(64 * 1024, '\0');
   for (char& c : junk) c = static_cast<char>(rng() & 0xFF);
+  std::string everyByte;  // every byte a value can hold, quotes and backslashes too
+  for (int c = 1; c < 256; ++c)
+    if (c != '\r' && c != '\n') everyByte.push_back(static_cast<char>(c));
   std::string crowd;
   for (int i = 1; i <= 10000; ++i) crowd += "[SPRITE" + std::to_string(i % 25) + "]\r\nTYPE=" + std::to_string(i % 19) + "\r\n";
   const std::pair<const char*, std::string> files[] = {
@@ -225,6 +231,7 @@ TEST(HostileFiles, ReplayToolRunsEveryHostileFileToTheEnd) {
       {"noend.ini", "[SPRITE1]\r\nTYPE=10"},
       {"unclosed.ini", "[GEN\r\nNAME=x\r\n[SPRITE1\r\nTYPE=6\r\n"},
       {"crowd.ini", crowd},
+      {"bytes.ini", "[GEN]\r\nNAME=" + everyByte + "\r\nNEXT=" + everyByte + "\r\nMIDI=\"\\x\"\r\n"},
   };
   for (const auto& [name, bytes] : files) tmp.Write(name, bytes);
   hardening::MakeSparseFile(tmp.File("huge.ini"), "[GEN]\r\nNAME=Huge\r\n", 100 * kMiB);
@@ -238,7 +245,10 @@ TEST(HostileFiles, ReplayToolRunsEveryHostileFileToTheEnd) {
     const auto r = hardening::RunTool("varnok-replay", {"--frames", "30", tmp.File(name)});
     EXPECT_FALSE(r.timedOut) << name;
     EXPECT_EQ(r.exitCode, 0) << name;
-    EXPECT_EQ(r.out.rfind("{\"frame\":", 0), 0u) << name;
+    // One JSON object a line, whatever bytes the level's texts hold.
+    QJsonParseError error{};
+    const QByteArray line = QByteArray::fromStdString(r.out).trimmed();
+    EXPECT_TRUE(QJsonDocument::fromJson(line, &error).isObject()) << name << ": " << error.errorString().toStdString();
   }
   for (const std::string& other : {tmp.File("fifo.ini"), tmp.File("folder.ini"), std::string("/dev/zero")}) {
     const auto r = hardening::RunTool("varnok-replay", {"--frames", "30", other});
