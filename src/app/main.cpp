@@ -1,10 +1,14 @@
 // Varnok: defend the farm.
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/navigator.h"
+#include "frontend/form_parts.h"
+#include "frontend/game_icon.h"
 #include "level/catalogue.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
@@ -30,19 +34,27 @@ int main(int argc, char** argv) {
     platform::MsgBox("A picture of the game is missing or damaged:\n" + failed, "", platform::MsgIcon::Error);
     return 1;
   }
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
+      DrawGameIcon(frontend::ToImage(Pictures().Scene(ScenePicture::Barn)),
+                   frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
 
-  AppNavigator nav;
+  AppNavigator nav(Pictures());
   platform::SetNavigator(&nav);
 
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) {
     // A designer's shortcut: play one level file straight away.
-    Session().CurrentLevelFile = QFileInfo(args[1]).absoluteFilePath().toStdString();
+    const std::string path = QFileInfo(args[1]).absoluteFilePath().toStdString();
+    if (!platform::ReadSmallFile(path, platform::kMaxProfileFileBytes)) {
+      std::fprintf(stderr, "varnok: cannot read the level file %s\n", path.c_str());
+      platform::SetNavigator(nullptr);
+      return 2;
+    }
+    Session().CurrentLevelFile = path;
     Session().CurrentLevelFromFile = false;
     nav.ShowLevel();
   } else {
-    Session().CurrentLevelFile = "level1.ini";
-    nav.ShowLoad();
+    nav.ShowIntro();
   }
   const int rc = app.exec();
   platform::SetNavigator(nullptr);

@@ -1,31 +1,87 @@
 #include "app/navigator.h"
 
 #include <QApplication>
+#include <QWidget>
 
+#include "frontend/frmIntro.h"
+#include "frontend/frmLoad.h"
+#include "frontend/frmPlayerOptions.h"
 #include "level/catalogue.h"
-#include "level/session.h"
-#include "platform/files.h"
 #include "play/ui/frmLVL.h"
 
-AppNavigator::AppNavigator() = default;
+AppNavigator::AppNavigator(const Catalogue& pictures, platform::Clock* clock, frontend::Timers timers)
+    : pictures_(pictures), clock_(clock ? *clock : steadyClock_), timers_(timers) {
+  standInPoll_.setInterval(25);
+  QObject::connect(&standInPoll_, &QTimer::timeout, [this] {
+    if (musicPoll_) musicPoll_();
+  });
+}
+
 AppNavigator::~AppNavigator() = default;
 
+frmIntro& AppNavigator::Intro() {
+  if (!intro_) {
+    standInPoll_.stop();
+    intro_ = std::make_unique<frmIntro>(pictures_, timers_);
+    intro_->SetProgramEnd([this] { EndProgram(); });
+    intro_->SetMusicPoll(musicPoll_);
+  }
+  return *intro_;
+}
+
+frmLoad& AppNavigator::Load() {
+  if (!load_) load_ = std::make_unique<frmLoad>(pictures_, timers_);
+  return *load_;
+}
+
 frmLVL& AppNavigator::Level() {
-  if (!level_) level_ = std::make_unique<frmLVL>(Pictures(), clock_);
+  if (!level_) level_ = std::make_unique<frmLVL>(pictures_, clock_);
   return *level_;
 }
 
+frmPlayerOptions& AppNavigator::PlayerOptions() {
+  if (!options_) options_ = std::make_unique<frmPlayerOptions>();
+  return *options_;
+}
+
+void AppNavigator::SetMusicPoll(std::function<void()> poll) {
+  musicPoll_ = std::move(poll);
+  if (intro_) {
+    intro_->SetMusicPoll(musicPoll_);
+  } else if (timers_ == frontend::Timers::Real && musicPoll_) {
+    standInPoll_.start();
+  }
+}
+
 void AppNavigator::ShowIntro() {
-  // Until the start-up window exists, the program ends with the level.
-  QApplication::quit();
+  if (ending_) return;
+  frmIntro& w = Intro();
+  w.show();
+  w.raise();
+  w.activateWindow();
 }
 
 void AppNavigator::ShowLoad() {
-  // Without a loading screen the next level starts at once.
-  Session().CurrentLevelFile = platform::ProgramPath(Session().CurrentLevelFile);
-  ShowLevel();
+  if (ending_) return;
+  Load().ShowForLevel();
 }
 
-void AppNavigator::ShowLevel() { Level().ShowForLevel(); }
+void AppNavigator::ShowLevel() {
+  if (ending_) return;
+  Level().ShowForLevel();
+}
+
 void AppNavigator::ShowEditor() {}
-void AppNavigator::ShowPlayerOptions() {}
+
+void AppNavigator::ShowPlayerOptions() {
+  if (ending_) return;
+  PlayerOptions().ShowDialog();
+}
+
+void AppNavigator::EndProgram() {
+  ending_ = true;
+  standInPoll_.stop();
+  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+  // Leaves every event loop, a message box's included.
+  QCoreApplication::exit(0);
+}

@@ -1,15 +1,25 @@
 #pragma once
 // Owns the program's windows and shows one from another.
+#include <QTimer>
+#include <functional>
 #include <memory>
 
+#include "frontend/form_parts.h"
 #include "platform/clock.h"
 #include "platform/navigation.h"
 
+class Catalogue;
+class frmIntro;
+class frmLoad;
 class frmLVL;
+class frmPlayerOptions;
 
 class AppNavigator final : public platform::Navigator {
  public:
-  AppNavigator();
+  // clock: the level window's clock (nullptr: the system's); timers: how the
+  // front end's windows run theirs. Tests pass a manual clock and driven timers.
+  explicit AppNavigator(const Catalogue& pictures, platform::Clock* clock = nullptr,
+                        frontend::Timers timers = frontend::Timers::Real);
   ~AppNavigator() override;
 
   void ShowIntro() override;
@@ -18,9 +28,31 @@ class AppNavigator final : public platform::Navigator {
   void ShowEditor() override;
   void ShowPlayerOptions() override;
 
+  // The windows, made when first needed.
+  frmIntro& Intro();
+  frmLoad& Load();
   frmLVL& Level();
+  frmPlayerOptions& PlayerOptions();
+
+  // The music poll that makes the level music repeat. The start-up window
+  // runs it; until that window exists (a level started from the command
+  // line) a stand-in timer does.
+  void SetMusicPoll(std::function<void()> poll);
+
+  // The program ends: every window goes at once, nothing is shown any more.
+  void EndProgram();
+  bool Ending() const { return ending_; }
 
  private:
-  platform::SteadyClock clock_;
+  const Catalogue& pictures_;
+  platform::SteadyClock steadyClock_;
+  platform::Clock& clock_;
+  frontend::Timers timers_;
+  bool ending_ = false;
+  std::function<void()> musicPoll_;
+  QTimer standInPoll_;
+  std::unique_ptr<frmIntro> intro_;
+  std::unique_ptr<frmLoad> load_;
   std::unique_ptr<frmLVL> level_;
+  std::unique_ptr<frmPlayerOptions> options_;
 };

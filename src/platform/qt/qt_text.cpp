@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/qt/codec.h"
 
@@ -30,12 +32,24 @@ bool LoadBundledFonts(const std::string& programFolder) {
   // The faces the layouts name, mapped onto the bundled ones.
   QFont::insertSubstitution("Arial", "Liberation Sans");
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  QFont::insertSubstitution("Arial Black", "Lato Black");
   return any;
 }
 
+QString BundledFace(const std::string& face) {
+  // Matched without case, as the window system matches face names.
+  const QString f = QString::fromStdString(face);
+  if (f.compare("Arial Black", Qt::CaseInsensitive) == 0) return "Lato Black";
+  if (f.compare("Arial", Qt::CaseInsensitive) == 0 || f.compare("MS Sans Serif", Qt::CaseInsensitive) == 0)
+    return "Liberation Sans";
+  return f;
+}
+
 QFont WindowsFont(const std::string& face, double points, bool bold, bool italic, bool underline) {
-  QFont f(QString::fromStdString(face));
-  f.setPointSizeF(points);
+  QFont f(BundledFace(face));
+  // The layouts are laid out in pixels at 96 dots per inch; sizing in pixels
+  // keeps them whatever the screen reports.
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
   f.setBold(bold);
   f.setItalic(italic);
   f.setUnderline(underline);

@@ -6,6 +6,7 @@
 #include "platform/bitmap.h"
 
 class QFont;
+class QString;
 
 namespace platform {
 
@@ -17,6 +18,10 @@ class QtTextPainter final : public TextPainter {
 // Loads the font files of folder/fonts and maps the Windows face names onto
 // them. Needs a running Qt application. Returns false when none loaded.
 bool LoadBundledFonts(const std::string& programFolder);
+
+// The family of the bundled font that stands in for a Windows face name
+// ("Arial Black", "Arial", "MS Sans Serif"); other names are returned as given.
+QString BundledFace(const std::string& face);
 
 // A font for a Windows face name at a size in points, as the layouts give them.
 QFont WindowsFont(const std::string& face, double points, bool bold = false, bool italic = false,

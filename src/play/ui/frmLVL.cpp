@@ -39,14 +39,8 @@ void frmLVL::ShowForLevel() {
 void frmLVL::Activate() {
   // Coming back to the window while its level runs loads nothing again.
   if (game_.S.Running) return;
-  const std::string path = Session().CurrentLevelFile;
-  if (!platform::IsRegularFile(path)) {
-    platform::MsgBox("The level file \"" + path + "\" could not be found or read.", "", platform::MsgIcon::Error);
-    hide();
-    platform::Navigation().ShowIntro();
-    return;
-  }
-  game_.Activate(path);
+  // The loading screen has made sure the file can be read.
+  game_.Activate(Session().CurrentLevelFile);
   ScheduleNextPass();
 }
 

@@ -1,0 +1,186 @@
+#include "editor/ui/editor_widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QValidator>
+
+#include "platform/qt/codec.h"
+#include "platform/qt/qt_text.h"
+
+namespace {
+
+QImage Wrap(const platform::Bitmap* b) {
+  if (!b || b->Empty()) return {};
+  return QImage(reinterpret_cast<const uchar*>(b->pixels.data()), b->width, b->height, b->width * 4,
+                QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+EditorImages::EditorImages(const Catalogue& pictures) : pictures_(pictures) {}
+QImage EditorImages::SpriteThumb(int kind) const { return Wrap(pictures_.SpriteThumb(kind)); }
+QImage EditorImages::BGThumb(int kind) const { return Wrap(pictures_.BGThumb(kind)); }
+QImage EditorImages::Swatch(int index) const { return Wrap(pictures_.SwatchPicture(index)); }
+
+QColor FromWindowsColour(uint32_t bgr) { return QColor::fromRgb(platform::FromWinColor(bgr & 0x00FFFFFFu)); }
+
+void DrawPlaceholder(QPainter& p, const QRect& r, int kind) {
+  p.save();
+  p.fillRect(r, QColor(230, 230, 230));
+  p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+  QFont f = EditorFont();
+  p.setFont(f);
+  p.drawText(r, Qt::AlignCenter, QString::number(kind));
+  p.restore();
+}
+
+QFont EditorFont() {
+  QFont f = platform::WindowsFont("MS Sans Serif", 8);
+  f.setPixelSize(11);
+  return f;
+}
+
+// Lets a box grow by typing or pasting only up to the limit; what is pasted
+// beyond it is cut off, as a box with a length limit does.
+class LengthLimit : public QValidator {
+ public:
+  explicit LengthLimit(BoundedLineEdit* edit) : QValidator(edit), edit_(edit) {}
+  State validate(QString& input, int& pos) const override {
+    if (edit_->settingWhole_) return Acceptable;
+    const qsizetype allowed = std::max<qsizetype>(edit_->acceptedLength_, edit_->maxChars_);
+    if (input.size() <= allowed) return Acceptable;
+    // The newly put-in characters end at the cursor; the last of them go.
+    const qsizetype excess = input.size() - allowed;
+    if (pos < excess) return Invalid;
+    input.remove(pos - excess, excess);
+    pos -= static_cast<int>(excess);
+    return Acceptable;
+  }
+
+ private:
+  BoundedLineEdit* edit_;
+};
+
+BoundedLineEdit::BoundedLineEdit(int maxChars, QWidget* parent) : QLineEdit(parent), maxChars_(maxChars) {
+  if (maxChars > 0) setValidator(new LengthLimit(this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { acceptedLength_ = t.size(); });
+}
+
+void BoundedLineEdit::SetWhole(const QString& text) {
+  settingWhole_ = true;
+  setText(text);
+  settingWhole_ = false;
+  acceptedLength_ = text.size();
+}
+
+PictureButton::PictureButton(QImage image, QSize size, int index, QWidget* parent)
+    : QWidget(parent), image_(std::move(image)), index_(index) {
+  resize(image_.isNull() ? size : image_.size());
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!image_.isNull()) p.drawImage(0, 0, image_);
+  else if (fallback_.isValid()) p.fillRect(rect(), fallback_);
+  else DrawPlaceholder(p, rect(), index_);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* e) { pressed_ = e->button() == Qt::LeftButton; }
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* e) {
+  if (pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked(index_);
+  pressed_ = false;
+}
+
+CaptionFrame::CaptionFrame(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption) {}
+
+void CaptionFrame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFontMetrics fm(font());
+  const int line = fm.height() / 2;
+  // An etched line: dark, with a light one just inside it.
+  const QRect r = rect().adjusted(0, line, -2, -2);
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawRect(r);
+  p.setPen(palette().color(QPalette::Light));
+  p.drawRect(r.translated(1, 1));
+  const QRect text(8, 0, fm.horizontalAdvance(caption_) + 4, fm.height());
+  p.fillRect(text, palette().color(QPalette::Window));
+  p.setPen(palette().color(QPalette::WindowText));
+  p.drawText(text, Qt::AlignCenter, caption_);
+}
+
+CanvasLabel::CanvasLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setMouseTracking(true); }
+void CanvasLabel::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void CanvasLabel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+void CanvasLabel::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+void SpriteBoxWidgets::Create(QWidget* parent) {
+  auto box = [&](const char* name, int max) {
+    auto* b = new BoundedLineEdit(max, parent);
+    b->setObjectName(name);
+    return b;
+  };
+  txtX = box("txtX", kMaxSpeedChars);
+  txtY = box("txtY", kMaxSpeedChars);
+  txtLeftLimit = box("txtLeftLimit", kMaxLimitChars);
+  txtRightLimit = box("txtRightLimit", kMaxLimitChars);
+  txtTopLimit = box("txtTopLimit", kMaxLimitChars);
+  txtLimitBottem = box("txtLimitBottem", kMaxLimitChars);
+  txtHP = box("txtHP", kMaxHPChars);
+  txtHide = box("txtHide", 0);
+  txtShow = box("txtShow", 0);
+  auto check = [&](const char* name, const char* caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+  };
+  chkShoot = check("chkShoot", "Shoots/Howls");
+  chkHidden = check("chkHidden", "Hidden At Start");
+  chkMove = check("chkMove", "Moves");
+  Show(SpriteBoxes{});
+}
+
+void SpriteBoxWidgets::Show(const SpriteBoxes& b) {
+  using platform::FromCp1252;
+  txtX->SetWhole(FromCp1252(b.txtX));
+  txtY->SetWhole(FromCp1252(b.txtY));
+  txtLeftLimit->SetWhole(FromCp1252(b.txtLeftLimit));
+  txtRightLimit->SetWhole(FromCp1252(b.txtRightLimit));
+  txtTopLimit->SetWhole(FromCp1252(b.txtTopLimit));
+  txtLimitBottem->SetWhole(FromCp1252(b.txtLimitBottem));
+  txtHP->SetWhole(FromCp1252(b.txtHP));
+  txtHide->SetWhole(FromCp1252(b.txtHide));
+  txtShow->SetWhole(FromCp1252(b.txtShow));
+  chkShoot->setChecked(b.chkShoot);
+  chkHidden->setChecked(b.chkHidden);
+}
+
+SpriteBoxes SpriteBoxWidgets::Read() const {
+  using platform::ToCp1252;
+  SpriteBoxes b;
+  b.txtX = ToCp1252(txtX->text());
+  b.txtY = ToCp1252(txtY->text());
+  b.txtLeftLimit = ToCp1252(txtLeftLimit->text());
+  b.txtRightLimit = ToCp1252(txtRightLimit->text());
+  b.txtTopLimit = ToCp1252(txtTopLimit->text());
+  b.txtLimitBottem = ToCp1252(txtLimitBottem->text());
+  b.txtHP = ToCp1252(txtHP->text());
+  b.txtHide = ToCp1252(txtHide->text());
+  b.txtShow = ToCp1252(txtShow->text());
+  b.chkShoot = chkShoot->isChecked();
+  b.chkHidden = chkHidden->isChecked();
+  return b;
+}
+
+QLabel* PlacedLabel(const QString& text, QWidget* parent, int x, int y, int w, int h) {
+  auto* l = new QLabel(text, parent);
+  l->setFont(EditorFont());
+  if (w < 0) w = l->sizeHint().width();
+  l->setGeometry(x, y, w, h);
+  return l;
+}

@@ -1,0 +1,95 @@
+#include "editor/ui/editor_windows.h"
+
+#include <QCoreApplication>
+
+#include "editor/ui/frmConfig.h"
+#include "editor/ui/frmEditor.h"
+#include "editor/ui/frmOptions.h"
+
+namespace {
+// Where the palette first stands on the screen; the canvas stands beside it.
+constexpr int kPaletteLeft = 10;
+constexpr int kPaletteTop = 28;
+constexpr int kCanvasLeft = kPaletteLeft + 405 + 10;
+}  // namespace
+
+EditorWindows::EditorWindows(EditorModel& model, const Catalogue& pictures)
+    : model_(model), pictures_(pictures), images_(pictures) {}
+
+EditorWindows::~EditorWindows() {
+  delete config_.data();
+  delete canvas_.data();
+  delete palette_.data();
+}
+
+frmEditor* EditorWindows::Canvas() const { return canvas_.data(); }
+frmOptions* EditorWindows::Palette() const { return palette_.data(); }
+frmConfig* EditorWindows::Config() const { return config_.data(); }
+
+void EditorWindows::ShowEditor() {
+  ShowCanvas();
+  ShowPalette();
+  canvas_->raise();
+  canvas_->activateWindow();
+}
+
+frmEditor& EditorWindows::CreateCanvas() {
+  // The model may already hold an opened canvas when save or open reached it.
+  if (!model_.CanvasLoaded) model_.LoadCanvas();
+  canvas_ = new frmEditor(*this);
+  canvas_->move(kCanvasLeft, kPaletteTop);
+  return *canvas_;
+}
+
+frmEditor& EditorWindows::ShowCanvas() {
+  if (!canvas_) {
+    CreateCanvas();
+    ShowPalette();
+  }
+  canvas_->show();
+  canvas_->raise();
+  return *canvas_;
+}
+
+frmOptions& EditorWindows::CreatePalette() {
+  if (!model_.PaletteLoaded) model_.LoadPalette();
+  palette_ = new frmOptions(*this);
+  palette_->move(kPaletteLeft, kPaletteTop);
+  return *palette_;
+}
+
+frmOptions& EditorWindows::ShowPalette() {
+  if (!palette_) CreatePalette();
+  palette_->show();
+  palette_->raise();
+  return *palette_;
+}
+
+frmConfig& EditorWindows::ShowConfig() {
+  if (!config_) config_ = new frmConfig(*this);
+  config_->show();
+  config_->raise();
+  config_->activateWindow();
+  config_->Fill();
+  return *config_;
+}
+
+void EditorWindows::ModelChanged() {
+  if (canvas_) canvas_->ShowModel();
+  else if (model_.CanvasLoaded) ShowCanvas();
+  if (palette_) palette_->ShowModel();
+}
+
+void ShowEditorWindows(const Catalogue& pictures) {
+  static EditorModel model;
+  static EditorWindows* windows = nullptr;
+  if (!windows) {
+    windows = new EditorWindows(model, pictures);
+    // The windows go before the application does.
+    qAddPostRoutine([] {
+      delete windows;
+      windows = nullptr;
+    });
+  }
+  windows->ShowEditor();
+}

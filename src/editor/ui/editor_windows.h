@@ -1,0 +1,58 @@
+#pragma once
+// The editor's three windows and the way they reach one another. The main
+// menu's Editor button calls ShowEditorWindows.
+#include <QObject>
+#include <QPointer>
+
+#include "editor/editor_model.h"
+#include "editor/ui/editor_widgets.h"
+#include "level/catalogue.h"
+
+class frmEditor;
+class frmOptions;
+class frmConfig;
+
+class EditorWindows : public QObject {
+  Q_OBJECT
+
+ public:
+  EditorWindows(EditorModel& model, const Catalogue& pictures);
+  ~EditorWindows() override;
+
+  EditorModel& Model() { return model_; }
+  const Catalogue& Pictures() const { return pictures_; }
+  const EditorImages& Images() const { return images_; }
+
+  // The canvas with the palette beside it, each created when it is closed.
+  void ShowEditor();
+  // The canvas; a new one opens with every slot free and shows the palette.
+  frmEditor& ShowCanvas();
+  // The palette; a new one starts with its start values.
+  frmOptions& ShowPalette();
+  // The properties dialog for the slot in ConfigSlot, filled from it.
+  frmConfig& ShowConfig();
+
+  // The open windows, or nullptr.
+  frmEditor* Canvas() const;
+  frmOptions* Palette() const;
+  frmConfig* Config() const;
+
+  // After save or open: the windows show the model again, and a canvas the
+  // model opened on its own comes up.
+  void ModelChanged();
+
+ private:
+  frmEditor& CreateCanvas();
+  frmOptions& CreatePalette();
+
+  EditorModel& model_;
+  const Catalogue& pictures_;
+  EditorImages images_;
+  QPointer<frmEditor> canvas_;
+  QPointer<frmOptions> palette_;
+  QPointer<frmConfig> config_;
+};
+
+// The program's editor: shows the canvas and the palette, over the program's
+// editor state and the given catalogue (normally Pictures()).
+void ShowEditorWindows(const Catalogue& pictures);

@@ -1,0 +1,31 @@
+#pragma once
+// The sprite properties dialog: one placed sprite's speeds, turning limits,
+// hit points and hiding timers. It shows the slot afresh each time it comes
+// to the front, so edits neither saved nor cancelled are dropped.
+#include <QWidget>
+
+#include "editor/ui/editor_widgets.h"
+
+class EditorWindows;
+class QPushButton;
+
+class frmConfig : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmConfig(EditorWindows& editor);
+
+  // The boxes from the slot in ConfigSlot.
+  void Fill();
+
+ protected:
+  bool event(QEvent*) override;
+
+ private:
+  void Save();
+
+  EditorWindows& editor_;
+  SpriteBoxWidgets boxes_;
+  QPushButton* cmdSave_;
+  QPushButton* cmdCancle_;
+};

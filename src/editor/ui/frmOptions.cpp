@@ -1,0 +1,342 @@
+#include "editor/ui/frmOptions.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "editor/level_open.h"
+#include "editor/level_save.h"
+#include "editor/ui/editor_windows.h"
+#include "platform/qt/codec.h"
+
+namespace {
+
+using platform::FromCp1252;
+using platform::ToCp1252;
+
+constexpr int kFrameTop = 40;
+constexpr int kFrameWidth = 401;
+constexpr int kFrameHeight = 209;
+constexpr int kClientWidth = 405;
+constexpr int kClientHeight = kFrameTop + kFrameHeight + 4;
+
+// A text box's Windows line breaks and the editor widget's own.
+QString DescToWidget(const std::string& s) { return FromCp1252(s).replace("\r\n", "\n"); }
+std::string DescFromWidget(const QString& s) {
+  QString t = s;
+  t.replace("\n", "\r\n");
+  return ToCp1252(t);
+}
+
+// An option group in which no button may be chosen, as after opening a
+// level with an unknown index.
+void ChooseOnly(QButtonGroup* group, int id) {
+  group->setExclusive(false);
+  for (QAbstractButton* b : group->buttons()) b->setChecked(group->id(b) == id);
+  group->setExclusive(true);
+}
+
+void Place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); }
+
+}  // namespace
+
+frmOptions::frmOptions(EditorWindows& editor)
+    : QMainWindow(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      editor_(editor) {
+  setObjectName("frmOptions");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Varnok Level Editor");
+  setFont(EditorFont());
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  central_ = new QWidget(this);
+  central_->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(central_);
+
+  PlacedLabel("Current Layer:", central_, 4, 12);
+  layers_ = new QButtonGroup(this);
+  const char* names[] = {"opSprite", "opBG", "opColors", "opLevel"};
+  const char* captions[] = {"Sprite", "Background", "Colors", "Level Options"};
+  const int xs[] = {84, 144, 232, 294};
+  const int ws[] = {58, 86, 60, 105};
+  for (int i = 0; i < 4; ++i) {
+    auto* op = new QRadioButton(captions[i], central_);
+    op->setObjectName(names[i]);
+    Place(op, xs[i], 10, ws[i], 18);
+    layers_->addButton(op, i);
+  }
+  const char* frameNames[] = {"framSprite", "framBG", "framColors", "framLevel"};
+  const char* frameCaptions[] = {"Sprite Layer", "Background", "Background Colors", "Varnok Level Editor"};
+  for (int i = 0; i < 4; ++i) {
+    frames_[static_cast<size_t>(i)] = new CaptionFrame(frameCaptions[i], central_);
+    frames_[static_cast<size_t>(i)]->setObjectName(frameNames[i]);
+    Place(frames_[static_cast<size_t>(i)], 2, kFrameTop, kFrameWidth, kFrameHeight);
+  }
+  connect(layers_, &QButtonGroup::idClicked, this, [this](int id) {
+    editor_.Model().ChooseLayer(static_cast<PaletteLayer>(id));
+    ShowLayer();
+  });
+
+  BuildSpriteFrame();
+  BuildBGFrame();
+  BuildColorsFrame();
+  BuildLevelFrame();
+  BuildMenus();
+  ShowModel();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+std::function<void(bool)> frmOptions::KeepCheck(bool PaletteModel::*field) {
+  return [this, field](bool on) {
+    if (!showing_) editor_.Model().Palette.*field = on;
+  };
+}
+
+void frmOptions::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  QAction* save = file->addAction("&Save", QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { Save(); });
+  QAction* open = file->addAction("&Open", QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] { Open(); });
+  // Ctrl+X in a text box cuts text there: the box claims the key first.
+  QAction* exit = file->addAction("E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), this, [this] { close(); });
+  QMenu* view = menuBar()->addMenu("&View");
+  QAction* canvas = view->addAction("&Editor Window", QKeySequence(Qt::CTRL | Qt::Key_E), this,
+                                    [this] { editor_.ShowCanvas(); });
+  QAction* special = view->addAction("&Special Events Editor");
+  special->setEnabled(false);
+  save->setObjectName("mnuSave");
+  open->setObjectName("mnuOpen");
+  exit->setObjectName("mnuExit");
+  canvas->setObjectName("mnuEditor");
+  special->setObjectName("mnuSpecial");
+}
+
+void frmOptions::BuildSpriteFrame() {
+  CaptionFrame* f = frames_[0];
+  const EditorImages& images = editor_.Images();
+  auto thumb = [&](int kind, int x, int y) {
+    auto* b = new PictureButton(images.SpriteThumb(kind), QSize(35, 35), kind, f);
+    b->setObjectName(QString("imgSprite%1").arg(kind));
+    b->move(x, y);
+    connect(b, &PictureButton::clicked, this, [this](int i) { editor_.Model().ChooseKind(static_cast<int16_t>(i)); });
+    return b;
+  };
+  // Left- and right-looking pictures of one animal stand side by side.
+  const int top[] = {0, 1, 2, 3, 4, 5, 15, 16};
+  for (int k = 0; k < 8; ++k) thumb(top[k], 6 + k * 38, 16);
+  const int middle[] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
+  for (int k = 0; k < 9; ++k) {
+    PictureButton* b = thumb(middle[k], 6 + k * 38, 54);
+    // The gunman in profile has a thumbnail that is never offered.
+    if (middle[k] == 11 || middle[k] == 12) b->hide();
+  }
+  thumb(17, 6, 92);
+
+  sprite_.Create(f);
+  chkSpriteHurt_ = new QCheckBox("Can Be Hurt By Harmful BG Objects", f);
+  chkSpriteHurt_->setObjectName("chkSpriteHurt");
+  Place(sprite_.chkMove, 48, 92, 60, 18);
+  Place(chkSpriteHurt_, 112, 92, 240, 18);
+  Place(sprite_.chkShoot, 48, 112, 100, 18);
+  Place(sprite_.chkHidden, 150, 112, 120, 18);
+  PlacedLabel("X:", f, 6, 138);
+  Place(sprite_.txtX, 20, 136, 26, 20);
+  PlacedLabel("Y:", f, 52, 138);
+  Place(sprite_.txtY, 66, 136, 26, 20);
+  PlacedLabel("HP:", f, 100, 138);
+  Place(sprite_.txtHP, 122, 136, 26, 20);
+  PlacedLabel("Show:", f, 158, 138);
+  Place(sprite_.txtShow, 192, 136, 44, 20);
+  PlacedLabel("Hide:", f, 244, 138);
+  Place(sprite_.txtHide, 274, 136, 44, 20);
+  PlacedLabel("How Far To the Left/Right?", f, 6, 168);
+  Place(sprite_.txtLeftLimit, 6, 182, 34, 20);
+  Place(sprite_.txtRightLimit, 44, 182, 34, 20);
+  PlacedLabel("Top:", f, 150, 184);
+  Place(sprite_.txtTopLimit, 178, 182, 34, 20);
+  PlacedLabel("Bottom:", f, 222, 184);
+  Place(sprite_.txtLimitBottem, 264, 182, 34, 20);
+
+  auto keep = [this] {
+    if (!showing_) editor_.Model().Palette.NewSprite = sprite_.Read();
+  };
+  for (QLineEdit* t : {static_cast<QLineEdit*>(sprite_.txtX), static_cast<QLineEdit*>(sprite_.txtY),
+                       static_cast<QLineEdit*>(sprite_.txtLeftLimit), static_cast<QLineEdit*>(sprite_.txtRightLimit),
+                       static_cast<QLineEdit*>(sprite_.txtTopLimit), static_cast<QLineEdit*>(sprite_.txtLimitBottem),
+                       static_cast<QLineEdit*>(sprite_.txtHP), static_cast<QLineEdit*>(sprite_.txtHide),
+                       static_cast<QLineEdit*>(sprite_.txtShow)})
+    connect(t, &QLineEdit::textChanged, this, keep);
+  connect(sprite_.chkShoot, &QCheckBox::toggled, this, keep);
+  connect(sprite_.chkHidden, &QCheckBox::toggled, this, keep);
+  connect(sprite_.chkMove, &QCheckBox::toggled, this, KeepCheck(&PaletteModel::chkMove));
+  connect(chkSpriteHurt_, &QCheckBox::toggled, this, KeepCheck(&PaletteModel::chkSpriteHurt));
+}
+
+void frmOptions::BuildBGFrame() {
+  CaptionFrame* f = frames_[1];
+  const EditorImages& images = editor_.Images();
+  struct At { int kind, x, y; };
+  // The tree at the left, the barn in the middle, the small ones in a column at the right.
+  const At places[] = {{0, 4, 16}, {1, 96, 16}, {2, 324, 12}, {3, 324, 34}, {4, 324, 70}};
+  for (const At& a : places) {
+    auto* b = new PictureButton(images.BGThumb(a.kind), QSize(35, 35), a.kind, f);
+    b->setObjectName(QString("imgBG%1").arg(a.kind));
+    b->move(a.x, a.y);
+    connect(b, &PictureButton::clicked, this, [this](int i) { editor_.Model().ChooseKind(static_cast<int16_t>(i)); });
+  }
+  chkFore_ = new QCheckBox("Appears In Front Of Sprites", f);
+  chkFore_->setObjectName("chkFore");
+  Place(chkFore_, 6, 188, 170, 18);
+  chkHurt_ = new QCheckBox("Hurts Animals", f);
+  chkHurt_->setObjectName("chkHurt");
+  Place(chkHurt_, 184, 188, 110, 18);
+  connect(chkFore_, &QCheckBox::toggled, this, KeepCheck(&PaletteModel::chkFore));
+  connect(chkHurt_, &QCheckBox::toggled, this, KeepCheck(&PaletteModel::chkHurt));
+
+  QLabel* caption = PlacedLabel("Background Color:", f, 324, 106, 76, 26);
+  caption->setWordWrap(true);
+  levelColours_ = new QButtonGroup(this);
+  for (int i = 0; i < kLevelColours; ++i) {
+    const LevelColour c = *Catalogue::LevelColourAt(i);
+    auto* op = new QRadioButton(c.Caption, f);
+    op->setObjectName(QString("chkBGColor%1").arg(i));
+    // Each caption is written in its own colour.
+    QPalette pal = op->palette();
+    pal.setColor(QPalette::WindowText, FromWindowsColour(c.Value));
+    pal.setColor(QPalette::ButtonText, FromWindowsColour(c.Value));
+    op->setPalette(pal);
+    Place(op, 322, 131 + i * 14, 78, 14);
+    levelColours_->addButton(op, i);
+  }
+  connect(levelColours_, &QButtonGroup::idClicked, this, [this](int id) {
+    editor_.Model().ChooseLevelColour(id);
+    editor_.ModelChanged();
+  });
+}
+
+void frmOptions::BuildColorsFrame() {
+  CaptionFrame* f = frames_[2];
+  QLabel* text = PlacedLabel(
+      "These colors will appear in the back of all objects.  Click once to set the top left boundary of the "
+      "color.  Moving your mouse will expand and contract the color.  Clicking again will 'cement' the color on "
+      "to the background",
+      f, 6, 18, 389, 70);
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  for (int i = 0; i < kSwatches; ++i) {
+    auto* b = new PictureButton(editor_.Images().Swatch(i), QSize(10, 10), i, f);
+    b->setObjectName(QString("picColor%1").arg(i));
+    b->SetFallbackColour(FromWindowsColour(*editor_.Pictures().SwatchColor(i)));
+    b->move(8 + i * 16, 96);
+    connect(b, &PictureButton::clicked, this, [this](int k) { editor_.Model().ChooseKind(static_cast<int16_t>(k)); });
+  }
+}
+
+void frmOptions::BuildLevelFrame() {
+  CaptionFrame* f = frames_[3];
+  auto box = [&](const char* name, int max, int x, int y, int w) {
+    auto* b = new BoundedLineEdit(max, f);
+    b->setObjectName(name);
+    Place(b, x, y, w, 20);
+    return b;
+  };
+  PlacedLabel("Level Name:", f, 6, 20);
+  txtLvlName_ = box("txtLvlName", kMaxNameChars, 80, 18, 140);
+  PlacedLabel("Level Description:", f, 6, 42);
+  txtLvlDesc_ = new QPlainTextEdit(f);
+  txtLvlDesc_->setObjectName("txtLvlDesc");
+  Place(txtLvlDesc_, 6, 56, 214, 46);
+  PlacedLabel("Background Midi (ex: LEVEL1.mid)", f, 6, 106);
+  txtMidi_ = box("txtMidi", kMaxMidiChars, 6, 120, 214);
+  PlacedLabel("Next File To Load: (ex: LEVEL2.ini)", f, 6, 144);
+  txtNextLVL_ = box("txtNextLVL", kMaxNextChars, 6, 158, 214);
+  PlacedLabel("Cheat Code:", f, 6, 186);
+  txtCheat_ = box("txtCheat", kMaxCheatChars, 80, 184, 140);
+
+  PlacedLabel("Level Type:", f, 232, 18);
+  levelTypes_ = new QButtonGroup(this);
+  for (int i = 0; i < kLevelTypes; ++i) {
+    auto* op = new QRadioButton(kLevelTypeCaptions[i], f);
+    op->setObjectName(QString("opLvlType%1").arg(i));
+    Place(op, 232, 32 + i * 16, 140, 16);
+    levelTypes_->addButton(op, i);
+  }
+  PlacedLabel("Map File:", f, 232, 104);
+  txtMap_ = box("txtMap", 0, 292, 102, 104);
+  PlacedLabel("Flag Pos X:", f, 232, 128);
+  txtMapX_ = box("txtMapX", 0, 292, 126, 40);
+  PlacedLabel("Y:", f, 338, 128);
+  txtMapY_ = box("txtMapY", 0, 352, 126, 44);
+  auto* cmdMap = new QPushButton("View Map", f);
+  cmdMap->setObjectName("cmdMap");
+  Place(cmdMap, 292, 152, 80, 24);  // shows no map: there is none to show
+
+  // Each box keeps its model value up to date as it is typed.
+  auto keepText = [this](std::string PaletteModel::*field) {
+    return [this, field](const QString& t) {
+      if (!showing_) editor_.Model().Palette.*field = ToCp1252(t);
+    };
+  };
+  connect(txtLvlName_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtLvlName));
+  connect(txtMidi_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMidi));
+  connect(txtNextLVL_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtNextLVL));
+  connect(txtCheat_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtCheat));
+  connect(txtMap_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMap));
+  connect(txtMapX_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMapX));
+  connect(txtMapY_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMapY));
+  connect(txtLvlDesc_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!showing_) editor_.Model().Palette.txtLvlDesc = DescFromWidget(txtLvlDesc_->toPlainText());
+  });
+  connect(levelTypes_, &QButtonGroup::idClicked, this, [this](int id) { editor_.Model().Palette.opLvlType = id; });
+}
+
+void frmOptions::ShowLayer() {
+  const int layer = static_cast<int>(editor_.Model().Palette.Layer);
+  ChooseOnly(layers_, layer);
+  for (int i = 0; i < 4; ++i) frames_[static_cast<size_t>(i)]->setVisible(i == layer);
+}
+
+void frmOptions::ShowModel() {
+  const PaletteModel& p = editor_.Model().Palette;
+  // What is shown here comes from the model; nothing goes back while showing.
+  showing_ = true;
+  sprite_.Show(p.NewSprite);
+  sprite_.chkMove->setChecked(p.chkMove);
+  chkSpriteHurt_->setChecked(p.chkSpriteHurt);
+  chkFore_->setChecked(p.chkFore);
+  chkHurt_->setChecked(p.chkHurt);
+  ChooseOnly(levelColours_, p.chkBGColor);
+  txtLvlName_->SetWhole(FromCp1252(p.txtLvlName));
+  txtLvlDesc_->setPlainText(DescToWidget(p.txtLvlDesc));
+  txtMidi_->SetWhole(FromCp1252(p.txtMidi));
+  txtCheat_->SetWhole(FromCp1252(p.txtCheat));
+  txtNextLVL_->SetWhole(FromCp1252(p.txtNextLVL));
+  ChooseOnly(levelTypes_, p.opLvlType);
+  txtMap_->SetWhole(FromCp1252(p.txtMap));
+  txtMapX_->SetWhole(FromCp1252(p.txtMapX));
+  txtMapY_->SetWhole(FromCp1252(p.txtMapY));
+  showing_ = false;
+  ShowLayer();
+}
+
+void frmOptions::Save() {
+  SaveLevel(editor_.Model());
+  editor_.ModelChanged();
+}
+
+void frmOptions::Open() {
+  OpenLevel(editor_.Model());
+  editor_.ModelChanged();
+}
+
+void frmOptions::closeEvent(QCloseEvent* e) {
+  // The typed level options go with the window.
+  editor_.Model().UnloadPalette();
+  e->accept();
+}

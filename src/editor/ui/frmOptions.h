@@ -1,0 +1,58 @@
+#pragma once
+// The palette: the layer a press on the canvas works in, the kind it places,
+// the values new sprites start with, the level colour and the level options,
+// and the editor's menus.
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "editor/ui/editor_widgets.h"
+
+class EditorWindows;
+class QButtonGroup;
+class QPlainTextEdit;
+class QRadioButton;
+
+class frmOptions : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit frmOptions(EditorWindows& editor);
+
+  // Shows the palette's values from the model again (after opening a level).
+  void ShowModel();
+
+ protected:
+  void closeEvent(QCloseEvent*) override;
+
+ private:
+  void BuildMenus();
+  void BuildSpriteFrame();
+  void BuildBGFrame();
+  void BuildColorsFrame();
+  void BuildLevelFrame();
+  void ShowLayer();
+  std::function<void(bool)> KeepCheck(bool PaletteModel::*field);
+  void Save();
+  void Open();
+
+  EditorWindows& editor_;
+  bool showing_ = false;
+  QWidget* central_;
+  QButtonGroup* layers_;
+  std::array<CaptionFrame*, 4> frames_{};
+  SpriteBoxWidgets sprite_;
+  QCheckBox* chkSpriteHurt_ = nullptr;
+  QCheckBox* chkFore_ = nullptr;
+  QCheckBox* chkHurt_ = nullptr;
+  QButtonGroup* levelColours_ = nullptr;
+  BoundedLineEdit* txtLvlName_ = nullptr;
+  QPlainTextEdit* txtLvlDesc_ = nullptr;
+  BoundedLineEdit* txtMidi_ = nullptr;
+  BoundedLineEdit* txtCheat_ = nullptr;
+  BoundedLineEdit* txtNextLVL_ = nullptr;
+  QButtonGroup* levelTypes_ = nullptr;
+  BoundedLineEdit* txtMap_ = nullptr;
+  BoundedLineEdit* txtMapX_ = nullptr;
+  BoundedLineEdit* txtMapY_ = nullptr;
+};

@@ -1,0 +1,238 @@
+#include "frontend/frmIntro.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <cmath>
+
+#include "level/catalogue.h"
+#include "level/modZozodLVL.h"
+#include "level/session.h"
+#include "platform/dialogs.h"
+#include "platform/music.h"
+#include "platform/navigation.h"
+#include "platform/qt/codec.h"
+#include "platform/qt/qt_text.h"
+#include "platform/settings.h"
+
+using frontend::ClickLabel;
+using frontend::MakeLabel;
+using frontend::PictureBox;
+using frontend::ShapeBox;
+using frontend::ToImage;
+
+namespace {
+
+QFont LetterFont() { return platform::WindowsFont("Arial Black", 72, true); }
+
+int LetterWidthOf(char c) { return QFontMetrics(LetterFont()).horizontalAdvance(QChar(c)); }
+
+// Where the intro letter's face has its baseline in the 136-pixel line; a
+// stand-in face with a shorter line sits on the same baseline.
+constexpr int kLetterBaseline = 106;
+
+}  // namespace
+
+frmIntro::frmIntro(const Catalogue& pictures, frontend::Timers timers, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      timers_(timers),
+      anim_(kLetterHeight, &LetterWidthOf) {
+  setObjectName("frmIntro");
+  setWindowTitle("Orvo Entertainment Presents...");
+  setFixedSize(kWidth, kHeight);
+  frontend::SetBackground(this, Qt::black);
+  setFocusPolicy(Qt::StrongFocus);
+
+  const QImage tree = ToImage(pictures.Scene(ScenePicture::Tree));
+  // Created back to front: a later sibling is drawn over an earlier one.
+  shpSky_ = new ShapeBox(this, "shpSky", {0, 0, 513, 57}, QColor(0x00, 0xFF, 0xFF), false);
+  imgTree_[3] = new PictureBox(this, "imgTree(3)", {136, 24, 90, 160}, tree);
+  imgTree_[2] = new PictureBox(this, "imgTree(2)", {304, 8, 90, 160}, tree);
+
+  const QFont letter = LetterFont();
+  lblOrvoEnt_ = MakeLabel(this, "lblOrvoEnt", {0, 0, anim_.LetterWidth, kLetterHeight}, QString(QChar(anim_.Letter)),
+                          letter, QColor(0xFF, 0x00, 0x00), QColor(Qt::black), Qt::AlignLeft | Qt::AlignTop);
+  lblOrvoEnt_->setContentsMargins(0, std::max(0, kLetterBaseline - QFontMetrics(letter).ascent()), 0, 0);
+
+  lblFullOrvo_ = new ClickLabel("Orvo Entertainment Presents", this);
+  lblFullOrvo_->setObjectName("lblFullOrvo");
+  lblFullOrvo_->setGeometry(-1, 96, 511, 132);
+  lblFullOrvo_->setFont(platform::WindowsFont("Arial Black", 36, true));
+  lblFullOrvo_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  lblFullOrvo_->setWordWrap(true);
+  {
+    QPalette p = lblFullOrvo_->palette();
+    p.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0x00));
+    lblFullOrvo_->setPalette(p);
+    frontend::SetBackground(lblFullOrvo_, Qt::black);
+  }
+  connect(lblFullOrvo_, &ClickLabel::clicked, this, &frmIntro::ShowTitleScene);
+
+  imgTitle_ = new PictureBox(this, "imgTitle", {144, 80, 225, 169}, ToImage(pictures.Scene(ScenePicture::Barn)));
+  imgAnimal_[0] = new PictureBox(this, "imgAnimal(0)", {152, 224, 35, 35}, ToImage(pictures.Scene(ScenePicture::PigRight)));
+  imgAnimal_[1] = new PictureBox(this, "imgAnimal(1)", {208, 248, 35, 35}, ToImage(pictures.Scene(ScenePicture::SheepLeft)));
+  imgAnimal_[2] = new PictureBox(this, "imgAnimal(2)", {256, 264, 35, 35}, ToImage(pictures.Scene(ScenePicture::CowLeft)));
+  imgAnimal_[3] = new PictureBox(this, "imgAnimal(3)", {304, 224, 32, 32}, ToImage(pictures.Scene(ScenePicture::Dog)));
+  imgTree_[0] = new PictureBox(this, "imgTree(0)", {32, 128, 90, 160}, tree);
+  imgTree_[1] = new PictureBox(this, "imgTree(1)", {400, 136, 90, 160}, tree);
+
+  lblVarnok_ = MakeLabel(this, "lblVarnok", {0, 8, 513, 41}, "Varnok: Quenmarch",
+                         platform::WindowsFont("Arial Black", 27.75, true), QColor(0x40, 0x40, 0x40), std::nullopt,
+                         Qt::AlignHCenter | Qt::AlignTop);
+
+  lblVersion_ = MakeLabel(this, "lblVersion", {0, 304, 1, 1},
+                          platform::FromCp1252(std::string("Public Beta Version 0.1 on 10/19/2002 - Find Updates at ") +
+                                               platform::WebAddress()),
+                          platform::WindowsFont("MS Sans Serif", 8.25, true), Qt::white, std::nullopt,
+                          Qt::AlignLeft | Qt::AlignTop);
+  lblVersion_->adjustSize();
+
+  const QFont buttonFont = platform::WindowsFont("MS Sans Serif", 8.25);
+  auto button = [&](const char* name, const char* caption, int top) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setGeometry(216, top, 73, 17);
+    b->setFont(buttonFont);
+    b->hide();
+    return b;
+  };
+  cmdPlay_ = button("cmdPlay", "&Campaign", 128);
+  cmdCustom_ = button("cmdCustom", "C&ustom", 152);
+  cmdEditor_ = button("cmdEditor", "&Editor", 176);
+  cmdExit_ = button("cmdExit", "E&xit", 224);
+  cmdOptions_ = button("cmdOptions", "&Options", 200);
+  cmdOptions_->setEnabled(false);
+  setTabOrder(cmdPlay_, cmdCustom_);
+  setTabOrder(cmdCustom_, cmdEditor_);
+  setTabOrder(cmdEditor_, cmdOptions_);
+  setTabOrder(cmdOptions_, cmdExit_);
+  connect(cmdPlay_, &QPushButton::clicked, this, &frmIntro::cmdPlay_Click);
+  connect(cmdCustom_, &QPushButton::clicked, this, &frmIntro::cmdCustom_Click);
+  connect(cmdEditor_, &QPushButton::clicked, this, &frmIntro::cmdEditor_Click);
+  connect(cmdOptions_, &QPushButton::clicked, this, &frmIntro::cmdOptions_Click);
+  connect(cmdExit_, &QPushButton::clicked, this, &frmIntro::cmdExit_Click);
+
+  // Hidden in the layout: everything of the title scene and the full line.
+  lblFullOrvo_->hide();
+  lblVarnok_->hide();
+  imgTitle_->hide();
+  shpSky_->hide();
+  for (auto* t : imgTree_) t->hide();
+  for (auto* a : imgAnimal_) a->hide();
+
+  timeMidi_.setObjectName("timeMidi");
+  timeMidi_.setInterval(25);
+  connect(&timeMidi_, &QTimer::timeout, this, &frmIntro::MusicPollTick);
+  timeAnimation_.setObjectName("timeAnimation");
+  timeAnimation_.setInterval(35);
+  timeAnimation_.setTimerType(Qt::PreciseTimer);
+  connect(&timeAnimation_, &QTimer::timeout, this, &frmIntro::AnimationTick);
+  if (timers_ == frontend::Timers::Real) timeMidi_.start();
+
+  Load();
+}
+
+void frmIntro::Load() {
+  anim_.Load();
+  SyncAnimationTimer();
+  PlayWav("intromusic");
+}
+
+void frmIntro::SyncAnimationTimer() {
+  if (timers_ != frontend::Timers::Real) return;
+  if (anim_.AnimationOn && !timeAnimation_.isActive()) timeAnimation_.start();
+  if (!anim_.AnimationOn) timeAnimation_.stop();
+}
+
+void frmIntro::ApplyLetter() {
+  lblOrvoEnt_->setText(QString(QChar(anim_.Letter)));
+  lblOrvoEnt_->setGeometry(static_cast<int>(std::floor(anim_.LetterLeft)), anim_.LetterTop, anim_.LetterWidth,
+                           kLetterHeight);
+  lblOrvoEnt_->setVisible(anim_.LetterVisible);
+}
+
+void frmIntro::AnimationTick() {
+  switch (anim_.Tick(height())) {
+    case IntroAnimation::Change::FullLine:
+      ApplyLetter();
+      lblFullOrvo_->show();
+      break;
+    case IntroAnimation::Change::TitleScene:
+      ApplyLetter();
+      ShowTitleScene();
+      break;
+    default:
+      ApplyLetter();
+      break;
+  }
+  SyncAnimationTimer();
+}
+
+void frmIntro::ShowTitleScene() {
+  anim_.TitleScene();
+  SyncAnimationTimer();
+  lblFullOrvo_->hide();
+  setWindowTitle("Varnok: Quenmarch");
+  frontend::SetBackground(this, QColor(0x00, 0xC0, 0x00));
+  imgTitle_->show();
+  lblVarnok_->show();
+  cmdPlay_->show();
+  cmdCustom_->show();
+  cmdExit_->show();
+  cmdEditor_->show();
+  cmdOptions_->show();  // still disabled: seen, not chosen
+  shpSky_->show();
+  for (int i = 0; i < 4; ++i) {
+    imgTree_[static_cast<size_t>(i)]->show();
+    imgAnimal_[static_cast<size_t>(i)]->show();
+  }
+}
+
+void frmIntro::MusicPollTick() {
+  if (musicPoll_) musicPoll_();
+}
+
+void frmIntro::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    anim_.Escape();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void frmIntro::cmdPlay_Click() {
+  // The loading screen reads the name only after this handler has returned.
+  platform::Navigation().ShowLoad();
+  Session().CurrentLevelFile = "level1.ini";
+  Session().CurrentLevelFromFile = false;
+}
+
+void frmIntro::cmdCustom_Click() {
+  const std::string name = platform::UserDialogs().Input(
+      "Enter the name of the level that you want to play with the extension after it.  For example, Level1.ini", "",
+      "");
+  Session().CurrentLevelFile = name;
+  Session().CurrentLevelFromFile = false;
+  platform::Navigation().ShowLoad();
+}
+
+void frmIntro::cmdEditor_Click() { platform::Navigation().ShowEditor(); }
+
+void frmIntro::cmdOptions_Click() { platform::Navigation().ShowPlayerOptions(); }
+
+void frmIntro::cmdExit_Click() { close(); }
+
+void frmIntro::closeEvent(QCloseEvent* e) {
+  platform::Music().CloseMidi();
+  timeMidi_.stop();
+  timeAnimation_.stop();
+  e->accept();
+  if (programEnd_) {
+    programEnd_();
+  } else {
+    QCoreApplication::exit(0);
+  }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The start-up window: the maker's intro, then the title scene with the main
+// menu. It stays open for the whole run and carries the music poll; closing
+// it stops the music and ends the program.
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "frontend/form_parts.h"
+#include "frontend/intro_animation.h"
+
+class Catalogue;
+class QLabel;
+
+class frmIntro : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The client area; the layout's positions are inside it.
+  static constexpr int kWidth = 511;
+  static constexpr int kHeight = 317;
+  // The letter label's height: the line height of the intro letter's face
+  // at its size, which the intro's timing rests on.
+  static constexpr int kLetterHeight = 136;
+
+  explicit frmIntro(const Catalogue& pictures, frontend::Timers timers = frontend::Timers::Real,
+                    QWidget* parent = nullptr);
+
+  // The music poll's work (taking the music device's notice and replaying
+  // on a normal end), installed by whoever owns the music.
+  void SetMusicPoll(std::function<void()> poll) { musicPoll_ = std::move(poll); }
+  // What ends the program once the window has closed (the default quits the
+  // application's event loop).
+  void SetProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
+
+  // Timer handlers, public so that tests drive them.
+  void AnimationTick();
+  void MusicPollTick();
+
+  // The title scene, as the intro's last step and a click on the full line show it.
+  void ShowTitleScene();
+
+  const IntroAnimation& Animation() const { return anim_; }
+  bool AnimationTimerOn() const { return anim_.AnimationOn; }
+  QTimer& AnimationTimer() { return timeAnimation_; }
+  QTimer& MusicTimer() { return timeMidi_; }
+
+  // The menu.
+  void cmdPlay_Click();
+  void cmdCustom_Click();
+  void cmdEditor_Click();
+  void cmdOptions_Click();
+  void cmdExit_Click();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void Load();
+  void ApplyLetter();
+  void SyncAnimationTimer();
+
+  frontend::Timers timers_;
+  IntroAnimation anim_;
+  QTimer timeMidi_;
+  QTimer timeAnimation_;
+  std::function<void()> musicPoll_;
+  std::function<void()> programEnd_;
+
+  frontend::ShapeBox* shpSky_ = nullptr;
+  std::array<frontend::PictureBox*, 4> imgTree_{};
+  QLabel* lblOrvoEnt_ = nullptr;
+  frontend::ClickLabel* lblFullOrvo_ = nullptr;
+  frontend::PictureBox* imgTitle_ = nullptr;
+  std::array<frontend::PictureBox*, 4> imgAnimal_{};
+  QLabel* lblVarnok_ = nullptr;
+  QLabel* lblVersion_ = nullptr;
+  QPushButton* cmdPlay_ = nullptr;
+  QPushButton* cmdCustom_ = nullptr;
+  QPushButton* cmdEditor_ = nullptr;
+  QPushButton* cmdExit_ = nullptr;
+  QPushButton* cmdOptions_ = nullptr;
+};

@@ -1,0 +1,131 @@
+#include "frontend/frmLoad.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "level/catalogue.h"
+#include "level/modZozodLVL.h"
+#include "level/session.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/navigation.h"
+#include "platform/qt/codec.h"
+#include "platform/qt/qt_text.h"
+
+using frontend::MakeLabel;
+using frontend::PictureBox;
+using frontend::ShapeBox;
+using frontend::ToImage;
+
+frmLoad::frmLoad(const Catalogue& pictures, frontend::Timers timers, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      timers_(timers) {
+  setObjectName("frmLoad");
+  setWindowTitle("Varnok: Loading...");
+  setFixedSize(kWidth, kHeight);
+  frontend::SetBackground(this, QColor(0x00, 0x80, 0x00));
+  setFocusPolicy(Qt::StrongFocus);
+
+  const QImage tree = ToImage(pictures.Scene(ScenePicture::Tree));
+  const QFont sans = platform::WindowsFont("MS Sans Serif", 8.25);
+  const QFont sansBold = platform::WindowsFont("MS Sans Serif", 8.25, true);
+  // Created back to front: a later sibling is drawn over an earlier one.
+  new PictureBox(this, "imgTree(2)", {344, 8, 90, 160}, tree);
+  new PictureBox(this, "imgBarn", {344, 88, 225, 169}, ToImage(pictures.Scene(ScenePicture::Barn)));
+  shpLoad_ = new ShapeBox(this, "shpLoad", {LoadWalk::kBarLeft, 224, LoadWalk::kBarWidth, 25},
+                          QColor(0xFF, 0xE0, 0xC0), true);
+  imgPig_ = new PictureBox(this, "imgPig", {LoadWalk::kBarLeft, 216, LoadWalk::kPigWidth, 35},
+                           ToImage(pictures.Scene(ScenePicture::PigRight)));
+  lblLoading_ = MakeLabel(this, "lblLoading", {120, 230, 297, 17}, "Loading Level", sans, Qt::black, std::nullopt,
+                          Qt::AlignHCenter | Qt::AlignTop);
+  new PictureBox(this, "imgTree(0)", {8, 80, 90, 160}, tree);
+  new PictureBox(this, "imgTree(1)", {152, -48, 90, 160}, tree);
+  new ShapeBox(this, "shpText", {112, 88, 225, 89}, QColor(0xE0, 0xE0, 0xE0), true);
+  lblText_ = MakeLabel(this, "lblText", {120, 96, 209, 65}, "", sansBold, Qt::black, std::nullopt,
+                       Qt::AlignLeft | Qt::AlignTop, true);
+  lblTitle_ = MakeLabel(this, "lblTitle", {120, 24, 209, 65}, "Sheep On It", platform::WindowsFont("Arial Black", 18, true),
+                        QColor(0xFF, 0x00, 0x00), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
+  lblCheatCode_ = MakeLabel(this, "lblCheatCode", {144, 184, 169, 17}, "Cheat Code:", sans, Qt::black,
+                            QColor(0x80, 0x80, 0x80), Qt::AlignHCenter | Qt::AlignTop);
+  lblCheat_ = MakeLabel(this, "lblCheat", {144, 200, 169, 17}, "None", sansBold, QColor(0xFF, 0x00, 0x00),
+                        QColor(0xC0, 0xC0, 0xC0), Qt::AlignHCenter | Qt::AlignTop);
+
+  timeLoad_.setObjectName("timeLoad");
+  timeLoad_.setInterval(35);
+  timeLoad_.setTimerType(Qt::PreciseTimer);
+  connect(&timeLoad_, &QTimer::timeout, this, &frmLoad::LoadTick);
+}
+
+void frmLoad::ShowForLevel() {
+  show();
+  raise();
+  activateWindow();
+  // One start step for each showing, however often the screen is activated.
+  if (startPending_) return;
+  startPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (!startPending_) return;
+    StartStep();
+  });
+}
+
+void frmLoad::StartStep() {
+  startPending_ = false;
+  const std::string name = Session().CurrentLevelFile;
+  Session().CurrentLevelFile = platform::ProgramPath(name);
+  const std::string& path = Session().CurrentLevelFile;
+  // Only a level that can be read is played: a mistyped or cancelled name,
+  // or a NEXT that leaves the program folder, leads back to the title.
+  const bool confined = !Session().CurrentLevelFromFile || platform::IsConfinedName(name);
+  if (!confined || !platform::ReadSmallFile(path, platform::kMaxProfileFileBytes)) {
+    Refuse(path);
+    return;
+  }
+  lblText_->setText(platform::FromCp1252(ReadINI("GEN", "DESC", path)));
+  lblTitle_->setText(platform::FromCp1252(ReadINI("GEN", "NAME", path)));
+  lblCheat_->setText(platform::FromCp1252(ReadINI("GEN", "CHEAT", path)));
+  walk_.Start();
+  if (timers_ == frontend::Timers::Real) timeLoad_.start();
+  state_ = State::Walking;
+  imgPig_->move(shpLoad_->x(), imgPig_->y());
+  lblLoading_->setText("Loading Level...");
+}
+
+void frmLoad::Refuse(const std::string& path) {
+  timeLoad_.stop();
+  state_ = State::Hidden;
+  hide();
+  platform::MsgBox("The level file \"" + path + "\" could not be found or read.", "", platform::MsgIcon::Error);
+  platform::Navigation().ShowIntro();
+}
+
+void frmLoad::LoadTick() {
+  if (!walk_.Running()) return;
+  const bool done = walk_.Tick();
+  imgPig_->move(walk_.PigLeft(), imgPig_->y());
+  if (!done) return;
+  timeLoad_.stop();
+  state_ = State::Waiting;
+  lblLoading_->setText("Level Loaded.  Hit Any Key To Start");
+  PlayWav("horn");
+}
+
+void frmLoad::keyPressEvent(QKeyEvent* e) {
+  e->accept();
+  // Keys while the pig walks (or before the walk began) do nothing.
+  if (state_ != State::Waiting || startPending_) return;
+  state_ = State::Hidden;
+  hide();
+  platform::Navigation().ShowLevel();
+}
+
+void frmLoad::closeEvent(QCloseEvent* e) {
+  // Closing the screen only puts it away; the title stays behind it.
+  startPending_ = false;
+  walk_ = LoadWalk();
+  timeLoad_.stop();
+  state_ = State::Hidden;
+  e->accept();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The loading screen between the choice of a level and its play: the level's
+// name, description and cheat text, a pig walking along a bar, a horn, and a
+// key to start. Hidden, not destroyed, between levels.
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+#include "frontend/form_parts.h"
+#include "frontend/load_walk.h"
+
+class Catalogue;
+class QLabel;
+
+class frmLoad : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 537;
+  static constexpr int kHeight = 259;
+
+  enum class State { Hidden, Walking, Waiting };
+
+  explicit frmLoad(const Catalogue& pictures, frontend::Timers timers = frontend::Timers::Real,
+                   QWidget* parent = nullptr);
+
+  // Shows the screen for the bare level name in the session's
+  // CurrentLevelFile; the start step runs once the caller's handler has
+  // returned, so a name set later in that handler is the one read.
+  void ShowForLevel();
+
+  // The start step and the bar's tick, public so that tests drive them.
+  void StartStep();
+  void LoadTick();
+
+  State CurrentState() const { return state_; }
+  const LoadWalk& Walk() const { return walk_; }
+  QTimer& LoadTimer() { return timeLoad_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void Refuse(const std::string& path);
+
+  frontend::Timers timers_;
+  LoadWalk walk_;
+  QTimer timeLoad_;
+  State state_ = State::Hidden;
+  bool startPending_ = false;
+
+  QLabel* lblCheat_ = nullptr;
+  QLabel* lblCheatCode_ = nullptr;
+  QLabel* lblTitle_ = nullptr;
+  QLabel* lblText_ = nullptr;
+  QLabel* lblLoading_ = nullptr;
+  frontend::PictureBox* imgPig_ = nullptr;
+  frontend::ShapeBox* shpLoad_ = nullptr;
+};

@@ -1,0 +1,212 @@
+// Saving: the next-file check, the name asked for, the file written value by
+// value in the level file's layout, and what an existing file keeps.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "editor/canvas_edit.h"
+#include "editor/level_save.h"
+#include "editor/ui/editor_windows.h"
+#include "editor/ui/frmEditor.h"
+#include "editor/ui/frmOptions.h"
+#include "editor_test_support.h"
+#include "support/fake_seams.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// The shared fake, also keeping the titles of the input boxes.
+struct TitledDialogs : FakeDialogs {
+  std::vector<std::string> InputTitles;
+  std::string Input(const std::string& prompt, const std::string& title, const std::string& initial) override {
+    InputTitles.push_back(title);
+    return FakeDialogs::Input(prompt, title, initial);
+  }
+};
+
+const char* const kSavePrompt = "Enter the name of the file with the extension.  For example: level1.ini";
+
+class SaveLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { windows.ShowEditor(); }
+
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    T* w = windows.Palette()->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void Click(const char* name) { QTest::mouseClick(Find(name), Qt::LeftButton, {}, QPoint(2, 2)); }
+  void Type(const char* box, const char* text) {
+    auto* t = Find<QLineEdit>(box);
+    t->selectAll();
+    QTest::keyClicks(t, text);
+  }
+  void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+    ClickAt(windows.Canvas(), b, QPoint(x, y));
+  }
+  void SaveAs(const std::string& name) {
+    dialogs.Inputs.push_back(name);
+    windows.Palette()->findChild<QAction*>("mnuSave")->trigger();
+  }
+
+  // The level of the fixture, built as a designer builds it.
+  void BuildFixtureLevel() {
+    Click("opLevel");
+    Type("txtLvlName", "Sheep On It");
+    Type("txtMidi", "level1.mid");
+    Type("txtNextLVL", "level2.ini");
+    Click("opLvlType2");
+
+    Click("opSprite");
+    Click("imgSprite6");
+    Type("txtHP", "3");
+    Type("txtLeftLimit", "40");
+    Type("txtRightLimit", "400");
+    Type("txtX", "2");
+    Find<QCheckBox>("chkShoot")->setChecked(true);
+    Type("txtShow", "4");
+    Type("txtHide", "2");
+    Press(120, 80);
+    Click("imgSprite17");
+    Find<QCheckBox>("chkShoot")->setChecked(false);
+    Find<QCheckBox>("chkHidden")->setChecked(true);
+    Type("txtHP", "1");
+    Press(300, 200);
+
+    Click("opBG");
+    Click("imgBG1");
+    Press(200, 150);
+    Click("imgBG0");
+    Find<QCheckBox>("chkFore")->setChecked(true);
+    Press(10, 20);
+    Click("chkBGColor4");
+
+    Click("opColors");
+    Click("picColor4");
+    Press(20, 230);
+    QTest::mouseMove(windows.Canvas(), QPoint(80, 270));
+    Press(80, 270);
+  }
+
+  AppFirst app;
+  TempFolder folder{true};
+  TitledDialogs dialogs;
+  Catalogue pictures = MakeEditorCatalogue();
+  EditorModel model;
+  EditorWindows windows{model, pictures};
+};
+
+TEST_F(SaveLevelTest, NewFileComesOutInTheLevelFileLayout) {
+  BuildFixtureLevel();
+  SaveAs("built.ini");
+  ASSERT_EQ(dialogs.Prompts, std::vector<std::string>{kSavePrompt});
+  EXPECT_EQ(dialogs.InputTitles, std::vector<std::string>{"Enter File Name"});
+  EXPECT_TRUE(dialogs.Messages.empty());
+  EXPECT_EQ(folder.Read("built.ini"), ReadWholeFile(VARNOK_TEST_FIXTURES "/editor/new_level.ini"));
+}
+
+TEST_F(SaveLevelTest, EmptyNextFileIsRefused) {
+  SaveAs("refused.ini");
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(dialogs.Messages[0].Text, "Error: Must have another file to load!");
+  EXPECT_EQ(dialogs.Messages[0].Title, "");
+  EXPECT_TRUE(dialogs.Prompts.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder.File("refused.ini")));
+}
+
+TEST_F(SaveLevelTest, NameIsUsedAsTypedAndCancellingWritesNothing) {
+  Type("txtNextLVL", "end");
+  SaveAs("my level");
+  EXPECT_TRUE(std::filesystem::exists(folder.File("my level")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("my level.ini")));
+  SaveAs("");
+  EXPECT_TRUE(dialogs.Messages.empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST_F(SaveLevelTest, ExistingFileKeepsItsLinesAndAnEmptiedSlotItsOldValues) {
+  Type("txtNextLVL", "end");
+  Type("txtHP", "4");
+  Type("txtX", "3");
+  for (int k = 0; k < 3; ++k) Press(10 + k * 60, 10);
+  folder.Write("old.ini", "[GEN]\r\nAUTHOR=Joe\r\nNAME=Old Name\r\n[EXTRA]\r\nA=1\r\n");
+  SaveAs("old.ini");
+  const std::string first = folder.Read("old.ini");
+
+  Press(75, 15, Qt::RightButton);  // the second sprite goes
+  Type("txtLvlName", "New Name");
+  SaveAs("old.ini");
+  const std::string second = folder.Read("old.ini");
+
+  // New GEN keys went below the old ones, and a section nobody writes stays.
+  EXPECT_TRUE(second.starts_with("[GEN]\r\nAUTHOR=Joe\r\nNAME=New Name\r\nWIDTH=7410\r\n"));
+  EXPECT_NE(second.find("LVLTYPE=0\r\n[EXTRA]\r\nA=1\r\n[SPRITE0]\r\n"), std::string::npos);
+  EXPECT_EQ(SectionText(second, "SPRITE2"),
+            "[SPRITE2]\r\nTYPE=N\r\nLEFT=N\r\nTOP=N\r\nHP=4\r\nLIMITLEFT=0\r\nLIMITRIGHT=0\r\nLIMITTOP=0\r\n"
+            "LIMITBOTTOM=0\r\nSPEEDX=3\r\nSPEEDY=0\r\nSHOWHIDE=FALSE\r\nSHOW=N\r\nHIDE=N\r\nHIDDEN=FALSE\r\n");
+  // Nothing else moved: the file is the first one with those four values changed.
+  std::string expected = first;
+  auto replace = [&](const std::string& from, const std::string& to) {
+    size_t at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  };
+  replace("NAME=Farmer Joe's Farm", "NAME=New Name");
+  replace("[SPRITE2]\r\nTYPE=0\r\nLEFT=70\r\nTOP=10", "[SPRITE2]\r\nTYPE=N\r\nLEFT=N\r\nTOP=N");
+  EXPECT_EQ(second, expected);
+}
+
+TEST_F(SaveLevelTest, FailedWriteIsToldOnceAfterTheRest) {
+  Type("txtNextLVL", "end");
+  SaveAs("no such folder/level.ini");
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(dialogs.Messages[0].Text,
+            "The level file \"" + folder.Path() + "/no such folder/level.ini\" could not be saved.");
+}
+
+TEST_F(SaveLevelTest, SpriteTextsAreWrittenAsTheyStand) {
+  Type("txtNextLVL", "end");
+  Type("txtHP", "ab");
+  Type("txtTopLimit", " 7x");
+  Press(5, 5);
+  SaveAs("texts.ini");
+  const std::string s = SectionText(folder.Read("texts.ini"), "SPRITE1");
+  EXPECT_NE(s.find("\r\nHP=ab\r\n"), std::string::npos) << s;
+  // A value's leading blanks are not kept by the profile file.
+  EXPECT_NE(s.find("\r\nLIMITTOP=7x\r\n"), std::string::npos) << s;
+}
+
+TEST(SaveLevelModel, EverySpriteSlotIsWrittenPastTheTwentyTheGamePlays) {
+  TempFolder folder(true);
+  EditorModel m;
+  m.LoadCanvas();
+  m.State.EditLayer = kLayerSprite;
+  Catalogue none;
+  for (int k = 0; k < 25; ++k) PressCanvas(m, none, MouseButton::Left, k * 10, 7);
+  ASSERT_TRUE(WriteLevel(m, folder.File("many.ini")));
+  const std::string file = folder.Read("many.ini");
+  EXPECT_TRUE(SectionText(file, "SPRITE25").starts_with("[SPRITE25]\r\nTYPE=0\r\nLEFT=240\r\nTOP=7\r\nHP=1\r\n"));
+  EXPECT_EQ(SectionText(file, "SPRITE26"), "[SPRITE26]\r\nTYPE=N\r\nLEFT=N\r\nTOP=N\r\n");
+  // Sections past 30 hold sprites only, and the file ends with SPRITE40.
+  EXPECT_EQ(file.find("[BG31]"), std::string::npos);
+  EXPECT_TRUE(file.ends_with("\r\n[SPRITE40]\r\nTYPE=N\r\nLEFT=N\r\nTOP=N\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveLevelModel, ADescriptionOfSeveralLinesIsWrittenOnOneLine) {
+  TempFolder folder(true);
+  EditorModel m;
+  m.LoadCanvas();
+  m.Palette.txtLvlDesc = "Wolves by night.\r\nSave the sheep!\r\n";
+  ASSERT_TRUE(WriteLevel(m, folder.File("desc.ini")));
+  EXPECT_NE(folder.Read("desc.ini").find("\r\nDESC=Wolves by night. Save the sheep!\r\nNAME="), std::string::npos);
+}
+
+}  // namespace

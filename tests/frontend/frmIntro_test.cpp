@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "frontend/form_parts.h"
+#include "frontend/frmIntro.h"
+#include "frontend_fixture.h"
+#include "platform/settings.h"
+
+namespace {
+
+using frontend::PictureBox;
+using frontend::ShapeBox;
+using frontend::Timers;
+
+class IntroWindow : public ::testing::Test {
+ protected:
+  IntroWindow() : pictures(SceneCatalogue()) {}
+
+  frmIntro& Make(Timers timers = Timers::Driven) {
+    intro = std::make_unique<frmIntro>(pictures, timers);
+    intro->SetProgramEnd([this] { ++ends; });
+    return *intro;
+  }
+  template <typename T = QWidget>
+  T* Part(const char* name) {
+    T* w = intro->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QLabel* Letter() { return Part<QLabel>("lblOrvoEnt"); }
+  QLabel* FullLine() { return Part<QLabel>("lblFullOrvo"); }
+  // Ticks until the title scene; the number of ticks it took.
+  int TicksToTitle() {
+    int t = 0;
+    while (!intro->Animation().TitleShown && t < 2000) {
+      intro->AnimationTick();
+      ++t;
+    }
+    return t;
+  }
+
+  SessionReset session;
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  Catalogue pictures;
+  std::unique_ptr<frmIntro> intro;
+  int ends = 0;
+};
+
+TEST_F(IntroWindow, LoadPlaysTheIntroSoundAndPutsUpTheFirstLetter) {
+  frmIntro& w = Make();
+  EXPECT_EQ(sound.Names, std::vector<std::string>{"intromusic"});
+  EXPECT_EQ(w.windowTitle(), "Orvo Entertainment Presents...");
+  EXPECT_EQ(w.size(), QSize(511, 317));
+  EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_TRUE(w.AnimationTimerOn());
+  EXPECT_EQ(Letter()->text(), "O");
+  EXPECT_EQ(Letter()->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(Letter()->height(), 136);
+  EXPECT_FALSE(Letter()->isHidden());
+  EXPECT_TRUE(FullLine()->isHidden());
+  for (const char* b : {"cmdPlay", "cmdCustom", "cmdEditor", "cmdOptions", "cmdExit"}) EXPECT_TRUE(Part(b)->isHidden()) << b;
+  auto* version = Part<QLabel>("lblVersion");
+  EXPECT_EQ(version->text().toStdString(),
+            std::string("Public Beta Version 0.1 on 10/19/2002 - Find Updates at ") + platform::WebAddress());
+  EXPECT_FALSE(version->isHidden());
+  EXPECT_EQ(version->pos(), QPoint(0, 304));
+  // The version line fits in the client area.
+  EXPECT_LE(version->geometry().bottom(), w.height());
+}
+
+TEST_F(IntroWindow, TheWindowMovesTheLetterLabelAsTheIntroRuns) {
+  frmIntro& w = Make();
+  for (int t = 0; t < 3; ++t) w.AnimationTick();
+  EXPECT_EQ(Letter()->y(), 75);
+  // Client 317: F = 8, so the first letter step comes at tick 16.
+  for (int t = 3; t < 16; ++t) w.AnimationTick();
+  EXPECT_EQ(Letter()->text(), "r");
+  EXPECT_EQ(Letter()->y(), 0);
+  EXPECT_EQ(Letter()->x(), static_cast<int>(w.Animation().LetterLeft));
+  EXPECT_GT(Letter()->x(), 0);
+  EXPECT_EQ(Letter()->width(), w.Animation().LetterWidth);
+  EXPECT_EQ(Letter()->height(), 136);
+}
+
+TEST_F(IntroWindow, TheFullLineShowsAfterTheLastLetterAndTheTitleFollows) {
+  frmIntro& w = Make();
+  // Client 317: F = 8, 2·F·N = 272 ticks to the full line, F + 7 more to the title.
+  for (int t = 0; t < 272; ++t) w.AnimationTick();
+  EXPECT_FALSE(FullLine()->isHidden());
+  EXPECT_EQ(FullLine()->text(), "Orvo Entertainment Presents");
+  EXPECT_TRUE(Letter()->isHidden());
+  EXPECT_EQ(TicksToTitle(), 15);
+  EXPECT_TRUE(FullLine()->isHidden());
+  EXPECT_FALSE(w.AnimationTimerOn());
+}
+
+TEST_F(IntroWindow, TheTitleSceneShowsTheFarmAndTheMenu) {
+  frmIntro& w = Make();
+  const QString version = Part<QLabel>("lblVersion")->text();
+  TicksToTitle();
+  EXPECT_EQ(w.windowTitle(), "Varnok: Quenmarch");
+  EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0x00, 0xC0, 0x00));
+  EXPECT_EQ(Part<QLabel>("lblVarnok")->text(), "Varnok: Quenmarch");
+  EXPECT_FALSE(Part("lblVarnok")->isHidden());
+  EXPECT_EQ(Part<ShapeBox>("shpSky")->Fill(), QColor(0x00, 0xFF, 0xFF));
+  EXPECT_FALSE(Part("shpSky")->isHidden());
+  // Each picture box shows its own picture.
+  const std::pair<const char*, ScenePicture> boxes[] = {
+      {"imgTitle", ScenePicture::Barn},          {"imgTree(0)", ScenePicture::Tree},
+      {"imgTree(1)", ScenePicture::Tree},        {"imgTree(2)", ScenePicture::Tree},
+      {"imgTree(3)", ScenePicture::Tree},        {"imgAnimal(0)", ScenePicture::PigRight},
+      {"imgAnimal(1)", ScenePicture::SheepLeft}, {"imgAnimal(2)", ScenePicture::CowLeft},
+      {"imgAnimal(3)", ScenePicture::Dog}};
+  for (const auto& [name, which] : boxes) {
+    auto* box = Part<PictureBox>(name);
+    EXPECT_FALSE(box->isHidden()) << name;
+    ASSERT_FALSE(box->Picture().isNull()) << name;
+    EXPECT_EQ(box->Picture().pixel(0, 0), SceneColour(which)) << name;
+  }
+  EXPECT_EQ(Part("imgAnimal(3)")->geometry(), QRect(304, 224, 32, 32));
+  EXPECT_EQ(Part("imgTitle")->geometry(), QRect(144, 80, 225, 169));
+  for (const char* b : {"cmdPlay", "cmdCustom", "cmdEditor", "cmdOptions", "cmdExit"}) EXPECT_FALSE(Part(b)->isHidden()) << b;
+  EXPECT_FALSE(Part("cmdOptions")->isEnabled());
+  EXPECT_TRUE(Part("cmdPlay")->isEnabled());
+  EXPECT_EQ(Part<QLabel>("lblVersion")->text(), version);
+  EXPECT_TRUE(FullLine()->isHidden());
+  EXPECT_TRUE(Letter()->isHidden());
+}
+
+TEST_F(IntroWindow, EscapeDuringTheFirstLetterBringsTheFullLineAfterItsBounce) {
+  frmIntro& w = Make();
+  w.show();
+  for (int t = 0; t < 5; ++t) w.AnimationTick();
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_EQ(w.Animation().LetterCount, IntroAnimation::N - 1);
+  for (int t = 5; t < 15; ++t) w.AnimationTick();
+  EXPECT_TRUE(FullLine()->isHidden());
+  EXPECT_EQ(Letter()->text(), "O");
+  w.AnimationTick();  // tick 16 ends the bounce
+  EXPECT_FALSE(FullLine()->isHidden());
+  EXPECT_TRUE(Letter()->isHidden());
+  EXPECT_EQ(TicksToTitle(), 8 + 7);
+}
+
+TEST_F(IntroWindow, OtherKeysAndLateEscapesChangeNothing) {
+  frmIntro& w = Make();
+  w.show();
+  for (int t = 0; t < 5; ++t) w.AnimationTick();
+  for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_A, Qt::Key_Shift}) QTest::keyClick(&w, k);
+  EXPECT_EQ(w.Animation().LetterCount, 0);
+  for (int t = 5; t < 272; ++t) w.AnimationTick();
+  ASSERT_FALSE(FullLine()->isHidden());
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_EQ(w.Animation().LetterCount, IntroAnimation::N);
+  EXPECT_EQ(TicksToTitle(), 15);
+}
+
+TEST_F(IntroWindow, AClickOnTheFullLineBringsTheTitleAtOnce) {
+  frmIntro& w = Make();
+  w.show();
+  w.AnimationTick();
+  QTest::keyClick(&w, Qt::Key_Escape);
+  while (FullLine()->isHidden()) w.AnimationTick();
+  QTest::mouseClick(FullLine(), Qt::LeftButton);
+  EXPECT_TRUE(w.Animation().TitleShown);
+  EXPECT_FALSE(w.AnimationTimerOn());
+  EXPECT_TRUE(FullLine()->isHidden());
+  EXPECT_EQ(w.windowTitle(), "Varnok: Quenmarch");
+  // The intro does not go on afterwards.
+  const int16_t count = w.Animation().LetterCount;
+  for (int t = 0; t < 20; ++t) w.AnimationTick();
+  EXPECT_EQ(w.Animation().LetterCount, count);
+}
+
+TEST_F(IntroWindow, RealTimersPollTheMusicAt25msAndRunTheIntroAt35ms) {
+  frmIntro& w = Make(Timers::Real);
+  EXPECT_TRUE(w.MusicTimer().isActive());
+  EXPECT_EQ(w.MusicTimer().interval(), 25);
+  EXPECT_TRUE(w.AnimationTimer().isActive());
+  EXPECT_EQ(w.AnimationTimer().interval(), 35);
+  int polls = 0;
+  w.SetMusicPoll([&] { ++polls; });
+  w.MusicPollTick();
+  EXPECT_EQ(polls, 1);
+  w.ShowTitleScene();
+  EXPECT_FALSE(w.AnimationTimer().isActive());
+  EXPECT_TRUE(w.MusicTimer().isActive());
+}
+
+class IntroMenu : public IntroWindow {
+ protected:
+  void SetUp() override {
+    Make();
+    intro->show();
+    intro->ShowTitleScene();
+  }
+  void Click(const char* button) { QTest::mouseClick(Part<QPushButton>(button), Qt::LeftButton); }
+};
+
+TEST_F(IntroMenu, CampaignAlwaysStartsAtLevelOne) {
+  Session().CurrentLevelFile = "something.ini";
+  Session().CurrentLevelFromFile = true;
+  Click("cmdPlay");
+  EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
+  EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+  EXPECT_FALSE(Session().CurrentLevelFromFile);
+  dialogs.Inputs.push_back("My Farm.ini");
+  Click("cmdCustom");
+  EXPECT_EQ(Session().CurrentLevelFile, "My Farm.ini");
+  Click("cmdPlay");
+  EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+  EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Load", "Load"}));
+}
+
+TEST_F(IntroMenu, CustomTakesTheNameAsTypedOrNothingWhenCancelled) {
+  Session().CurrentLevelFromFile = true;
+  dialogs.Inputs.push_back(" my level.INI ");
+  Click("cmdCustom");
+  ASSERT_EQ(dialogs.Prompts.size(), 1u);
+  EXPECT_EQ(dialogs.Prompts[0],
+            "Enter the name of the level that you want to play with the extension after it.  For example, Level1.ini");
+  EXPECT_EQ(Session().CurrentLevelFile, " my level.INI ");
+  EXPECT_FALSE(Session().CurrentLevelFromFile);
+  EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
+  // Cancelled: the empty name goes to the loading screen.
+  Click("cmdCustom");
+  EXPECT_EQ(Session().CurrentLevelFile, "");
+  EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Load"}));
+}
+
+TEST_F(IntroMenu, EditorOpensTheEditorAndOptionsCannotBeChosen) {
+  Click("cmdEditor");
+  Click("cmdOptions");
+  QTest::keyClick(intro.get(), Qt::Key_O, Qt::AltModifier);
+  EXPECT_EQ(nav.Shown, std::vector<std::string>{"Editor"});
+}
+
+TEST_F(IntroMenu, ExitStopsTheMusicThenEndsTheProgram) {
+  bool musicStoppedFirst = false;
+  intro->SetProgramEnd([&] {
+    ++ends;
+    musicStoppedFirst = music.Calls == std::vector<std::string>{"CloseMidi"};
+  });
+  Click("cmdExit");
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(musicStoppedFirst);
+  EXPECT_FALSE(intro->isVisible());
+  EXPECT_TRUE(nav.Shown.empty());
+}
+
+TEST_F(IntroWindow, ClosingTheWindowDuringTheIntroAlsoStopsTheMusicAndEnds) {
+  frmIntro& w = Make(Timers::Real);
+  w.show();
+  w.close();
+  EXPECT_EQ(music.Calls, std::vector<std::string>{"CloseMidi"});
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(w.AnimationTimer().isActive());
+  EXPECT_FALSE(w.MusicTimer().isActive());
+}
+
+}  // namespace

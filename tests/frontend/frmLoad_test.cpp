@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <filesystem>
+
+#include "frontend/frmLoad.h"
+#include "frontend_fixture.h"
+
+namespace {
+
+using frontend::Timers;
+using State = frmLoad::State;
+
+constexpr const char* kLevel = "[GEN]\nNAME=Sheep On It\nDESC=Save the sheep.\nCHEAT=baa\nNEXT=end\n";
+
+class LoadingScreen : public ::testing::Test {
+ protected:
+  LoadingScreen() : pictures(SceneCatalogue()), screen(pictures, Timers::Driven) {
+    folder.Write("lvl.ini", kLevel);
+  }
+
+  QString Text(const char* label) {
+    auto* l = screen.findChild<QLabel*>(label);
+    EXPECT_NE(l, nullptr) << label;
+    return l ? l->text() : QString();
+  }
+  int PigLeft() { return screen.findChild<QWidget*>("imgPig")->x(); }
+  // The screen shown for a bare name, its start step run.
+  void ShowFor(const std::string& name, bool fromFile = false) {
+    Session().CurrentLevelFile = name;
+    Session().CurrentLevelFromFile = fromFile;
+    screen.ShowForLevel();
+    RunPending();
+  }
+  void Walk(int ticks) {
+    for (int t = 0; t < ticks; ++t) screen.LoadTick();
+  }
+
+  SessionReset session;
+  TempFolder folder{true};
+  FakeSound sound;
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  Catalogue pictures;
+  frmLoad screen;
+};
+
+TEST_F(LoadingScreen, TheStartStepMakesTheFullPathAndShowsTheLevel) {
+  EXPECT_EQ(Text("lblCheat"), "None");
+  EXPECT_EQ(Text("lblTitle"), "Sheep On It");
+  Session().CurrentLevelFile = "lvl.ini";
+  screen.ShowForLevel();
+  // Nothing is read until the showing handler has returned.
+  EXPECT_EQ(Session().CurrentLevelFile, "lvl.ini");
+  RunPending();
+  EXPECT_EQ(Session().CurrentLevelFile, folder.File("lvl.ini"));
+  EXPECT_EQ(screen.windowTitle(), "Varnok: Loading...");
+  EXPECT_EQ(screen.size(), QSize(537, 259));
+  EXPECT_EQ(Text("lblTitle"), "Sheep On It");
+  EXPECT_EQ(Text("lblText"), "Save the sheep.");
+  EXPECT_EQ(Text("lblCheat"), "baa");
+  EXPECT_EQ(Text("lblLoading"), "Loading Level...");
+  EXPECT_EQ(screen.CurrentState(), State::Walking);
+  EXPECT_EQ(PigLeft(), 120);
+  EXPECT_TRUE(dialogs.Messages.empty());
+  EXPECT_TRUE(nav.Shown.empty());
+}
+
+TEST_F(LoadingScreen, ThePigWalksFiftyThreeTicksThenTheHornSounds) {
+  ShowFor("lvl.ini");
+  Walk(52);
+  EXPECT_EQ(screen.CurrentState(), State::Walking);
+  EXPECT_EQ(PigLeft(), 120 + 52 * 5);
+  EXPECT_EQ(Text("lblLoading"), "Loading Level...");
+  EXPECT_TRUE(sound.Names.empty());
+  screen.LoadTick();
+  EXPECT_EQ(screen.CurrentState(), State::Waiting);
+  EXPECT_EQ(PigLeft(), 385);
+  EXPECT_EQ(Text("lblLoading"), "Level Loaded.  Hit Any Key To Start");
+  EXPECT_EQ(sound.Names, std::vector<std::string>{"horn"});
+  // Stray ticks after the walk change nothing.
+  Walk(3);
+  EXPECT_EQ(PigLeft(), 385);
+  EXPECT_EQ(sound.Names.size(), 1u);
+}
+
+TEST_F(LoadingScreen, KeysAndClicksDuringTheWalkDoNothing) {
+  screen.show();
+  ShowFor("lvl.ini");
+  Walk(30);
+  for (Qt::Key k : {Qt::Key_A, Qt::Key_Space, Qt::Key_Return, Qt::Key_Shift, Qt::Key_Escape}) QTest::keyClick(&screen, k);
+  QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(200, 100));
+  EXPECT_TRUE(nav.Shown.empty());
+  EXPECT_TRUE(screen.isVisible());
+  EXPECT_EQ(screen.CurrentState(), State::Walking);
+  EXPECT_EQ(PigLeft(), 120 + 30 * 5);
+  // Nor does a click once the bar is full.
+  Walk(23);
+  QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(200, 100));
+  EXPECT_TRUE(nav.Shown.empty());
+}
+
+TEST_F(LoadingScreen, AnyKeyAfterTheWalkHidesTheScreenAndShowsTheLevel) {
+  const Qt::Key keys[] = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_A, Qt::Key_Space, Qt::Key_F1};
+  for (Qt::Key k : keys) {
+    nav.Shown.clear();
+    ShowFor("lvl.ini");
+    Walk(53);
+    ASSERT_TRUE(screen.isVisible());
+    QTest::keyPress(&screen, k);
+    EXPECT_FALSE(screen.isVisible()) << k;
+    EXPECT_EQ(screen.CurrentState(), State::Hidden) << k;
+    EXPECT_EQ(nav.Shown, std::vector<std::string>{"Level"}) << k;
+    EXPECT_EQ(Session().CurrentLevelFile, folder.File("lvl.ini")) << k;
+    // A second key, or the release, opens nothing more.
+    QTest::keyRelease(&screen, k);
+    QTest::keyClick(&screen, Qt::Key_B);
+    EXPECT_EQ(nav.Shown.size(), 1u) << k;
+  }
+}
+
+TEST_F(LoadingScreen, ComingBackFromAnotherWindowRestartsNothing) {
+  ShowFor("lvl.ini");
+  Walk(10);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  RunPending();
+  screen.activateWindow();
+  screen.raise();
+  RunPending();
+  EXPECT_EQ(Session().CurrentLevelFile, folder.File("lvl.ini"));
+  EXPECT_EQ(screen.CurrentState(), State::Walking);
+  EXPECT_EQ(PigLeft(), 170);
+  // Asking twice for the screen before it has started is one showing.
+  Session().CurrentLevelFile = "lvl.ini";
+  screen.ShowForLevel();
+  screen.ShowForLevel();
+  RunPending();
+  EXPECT_EQ(Session().CurrentLevelFile, folder.File("lvl.ini"));
+}
+
+TEST_F(LoadingScreen, ShownAgainForTheNextLevelItStartsOver) {
+  folder.Write("next one.ini", "[GEN]\nNAME=Second\nDESC=More wolves.\n");
+  ShowFor("lvl.ini");
+  Walk(53);
+  QTest::keyClick(&screen, Qt::Key_Space);
+  ASSERT_EQ(nav.Shown, std::vector<std::string>{"Level"});
+  // The level's NEXT, as the loader leaves it; a name with blanks as it stands.
+  ShowFor("next one.ini", true);
+  EXPECT_EQ(Session().CurrentLevelFile, folder.File("next one.ini"));
+  EXPECT_EQ(screen.CurrentState(), State::Walking);
+  EXPECT_EQ(PigLeft(), 120);
+  EXPECT_EQ(Text("lblLoading"), "Loading Level...");
+  EXPECT_EQ(Text("lblTitle"), "Second");
+  // A missing CHEAT shows as empty, not as the layout's "None".
+  EXPECT_EQ(Text("lblCheat"), "");
+  Walk(52);
+  QTest::keyClick(&screen, Qt::Key_Space);
+  EXPECT_EQ(nav.Shown.size(), 1u);
+  Walk(1);
+  QTest::keyClick(&screen, Qt::Key_Space);
+  EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Level", "Level"}));
+  EXPECT_EQ(sound.Names, (std::vector<std::string>{"horn", "horn"}));
+}
+
+struct RefusedCase {
+  const char* what;
+  std::string name;
+  bool fromFile;
+};
+
+TEST_F(LoadingScreen, ALevelThatCannotBePlayedLeadsBackToTheTitle) {
+  std::filesystem::create_directory(folder.File("folder.ini"));
+  TempFolder outside;
+  outside.Write("x.ini", kLevel);
+  const std::string climbOut = "../" + std::filesystem::path(outside.Path()).filename().string() + "/x.ini";
+  const RefusedCase cases[] = {
+      {"mistyped", "lvl2.ini", false},
+      {"cancelled input box", "", false},
+      {"empty NEXT", "", true},
+      {"a folder", "folder.ini", false},
+      {"NEXT climbing out", climbOut, true},
+      {"absolute NEXT", outside.File("x.ini"), true},
+  };
+  for (const auto& c : cases) {
+    nav.Shown.clear();
+    dialogs.Messages.clear();
+    screen.show();
+    ShowFor(c.name, c.fromFile);
+    ASSERT_EQ(dialogs.Messages.size(), 1u) << c.what;
+    const std::string path = Session().CurrentLevelFile;
+    EXPECT_EQ(path, folder.File(c.name)) << c.what;
+    EXPECT_NE(dialogs.Messages[0].Text.find("\"" + path + "\""), std::string::npos) << c.what;
+    EXPECT_EQ(dialogs.Messages[0].Icon, platform::MsgIcon::Error) << c.what;
+    EXPECT_EQ(nav.Shown, std::vector<std::string>{"Intro"}) << c.what;
+    EXPECT_FALSE(screen.isVisible()) << c.what;
+    EXPECT_EQ(screen.CurrentState(), State::Hidden) << c.what;
+    QTest::keyClick(&screen, Qt::Key_Space);
+    EXPECT_EQ(nav.Shown.size(), 1u) << c.what;
+  }
+  // What the player types is taken as typed, even outside the folder.
+  ShowFor(climbOut, false);
+  EXPECT_EQ(screen.CurrentState(), State::Walking);
+  EXPECT_EQ(Text("lblCheat"), "baa");
+}
+
+TEST_F(LoadingScreen, RealTimerRunsAt35msOnlyWhileThePigWalks) {
+  frmLoad real(pictures, Timers::Real);
+  EXPECT_FALSE(real.LoadTimer().isActive());
+  EXPECT_EQ(real.LoadTimer().interval(), 35);
+  Session().CurrentLevelFile = "lvl.ini";
+  real.ShowForLevel();
+  RunPending();
+  EXPECT_TRUE(real.LoadTimer().isActive());
+  for (int t = 0; t < 53; ++t) real.LoadTick();
+  EXPECT_FALSE(real.LoadTimer().isActive());
+}
+
+}  // namespace

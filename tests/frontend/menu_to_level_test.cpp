@@ -1,0 +1,101 @@
+// The start-up window and the loading screen together, up to the point where
+// the level window takes over.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "frontend/frmIntro.h"
+#include "frontend/frmLoad.h"
+#include "frontend_fixture.h"
+
+namespace {
+
+using frontend::Timers;
+
+// Real front-end windows; the level window only records what it was asked to load.
+struct FrontEndNavigator : platform::Navigator {
+  explicit FrontEndNavigator(const Catalogue& pictures)
+      : intro(pictures, Timers::Driven), load(pictures, Timers::Driven) {
+    platform::SetNavigator(this);
+  }
+  ~FrontEndNavigator() override { platform::SetNavigator(nullptr); }
+  void ShowIntro() override {
+    ++introShown;
+    intro.show();
+  }
+  void ShowLoad() override { load.ShowForLevel(); }
+  void ShowLevel() override { levels.push_back(Session().CurrentLevelFile); }
+  void ShowEditor() override {}
+  void ShowPlayerOptions() override {}
+
+  frmIntro intro;
+  frmLoad load;
+  std::vector<std::string> levels;
+  int introShown = 0;
+};
+
+class MenuToLevel : public ::testing::Test {
+ protected:
+  MenuToLevel() : pictures(SceneCatalogue()), nav(pictures) {
+    folder.Write("level1.ini", "[GEN]\nNAME=First\nNEXT=level2.ini\n");
+    folder.Write("level2.ini", "[GEN]\nNAME=Second\nNEXT=end\n");
+    nav.intro.show();
+    nav.intro.ShowTitleScene();
+  }
+  void Click(const char* button) {
+    QTest::mouseClick(nav.intro.findChild<QPushButton*>(button), Qt::LeftButton);
+    RunPending();
+  }
+  QString LevelName() { return nav.load.findChild<QLabel*>("lblTitle")->text(); }
+  void WalkAndPressAKey() {
+    while (nav.load.CurrentState() == frmLoad::State::Walking) nav.load.LoadTick();
+    QTest::keyClick(&nav.load, Qt::Key_Return);
+  }
+
+  SessionReset session;
+  TempFolder folder{true};
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  Catalogue pictures;
+  FrontEndNavigator nav;
+};
+
+TEST_F(MenuToLevel, CampaignLoadsLevelOneAndTheNextLevelGetsItsOwnScreen) {
+  Session().CurrentLevelFile = "level2.ini";  // left over from an earlier game
+  Click("cmdPlay");
+  EXPECT_TRUE(nav.load.isVisible());
+  EXPECT_EQ(LevelName(), "First");
+  WalkAndPressAKey();
+  EXPECT_FALSE(nav.load.isVisible());
+  ASSERT_EQ(nav.levels, std::vector<std::string>{folder.File("level1.ini")});
+  // The level ends and its NEXT leads on.
+  Session().CurrentLevelFile = "level2.ini";
+  Session().CurrentLevelFromFile = true;
+  nav.ShowLoad();
+  RunPending();
+  EXPECT_EQ(LevelName(), "Second");
+  WalkAndPressAKey();
+  EXPECT_EQ(nav.levels, (std::vector<std::string>{folder.File("level1.ini"), folder.File("level2.ini")}));
+  EXPECT_EQ(nav.introShown, 0);
+}
+
+TEST_F(MenuToLevel, AMistypedCustomNameComesBackToTheTitleWithAMessage) {
+  dialogs.Inputs.push_back("levle1.ini");
+  Click("cmdCustom");
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_NE(dialogs.Messages[0].Text.find("levle1.ini"), std::string::npos);
+  EXPECT_FALSE(nav.load.isVisible());
+  EXPECT_EQ(nav.introShown, 1);
+  EXPECT_TRUE(nav.levels.empty());
+  // The title's menu still works afterwards.
+  dialogs.Inputs.push_back("level2.ini");
+  Click("cmdCustom");
+  EXPECT_EQ(LevelName(), "Second");
+  WalkAndPressAKey();
+  EXPECT_EQ(nav.levels, std::vector<std::string>{folder.File("level2.ini")});
+}
+
+}  // namespace
