@@ -60,7 +60,8 @@ load_ms=$(pick load_bench 'load' || pick load_bench '.' || true)
 clear_ms=$(pick frame_bench 'clear|copy|baseline|plain' || true)
 typical_ms=$(pick frame_bench 'typical|normal|campaign' || true)
 crowded_ms=$(pick frame_bench 'crowd|full|busy|worst' || true)
-startup_ms=$(pick startup_bench '.' || true)
+startup_ms=$(pick startup_bench 'start' || pick startup_bench '.' || true)
+app_ms=$(awk '/^application object:/ { print $3 }' "$work/startup_bench.csv" 2>/dev/null)
 
 # --- The real game under Xvfb: CPU share over 10 s, peak memory -------------
 cpu="n/a"; peak="n/a"; cpu_note=""
@@ -124,7 +125,7 @@ echo "| Plain clear-and-copy of the frame | $(fmt_ms "$clear_ms") | |"
 echo "| CPU share of one core, level running 10 s under Xvfb | $cpu${cpu_note:+ ($cpu_note)} | < 5 % |"
 echo "| Frame pacing, median time between frame starts | $pace_med${pace_note:+ ($pace_note)} | 35–37 ms |"
 echo "| Frame pacing, 99th percentile | $pace_p99 | < 40 ms |"
-echo "| Start-up time | $(fmt_ms "$startup_ms") | |"
+echo "| Start-up time, to a visible start-up window | $(fmt_ms "$startup_ms")${app_ms:+ (+ $app_ms ms for the application object, once a run)} | < 500 ms |"
 echo "| Peak memory, varnok LEVELFILE | $peak | |"
 if [ -f "$work/audio_bench.tsv" ]; then
   while IFS=$'\t' read -r name ms; do
