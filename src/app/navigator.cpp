@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "editor/ui/editor_windows.h"
 #include "frontend/frmIntro.h"
 #include "frontend/frmLoad.h"
 #include "frontend/frmPlayerOptions.h"
@@ -71,7 +72,10 @@ void AppNavigator::ShowLevel() {
   Level().ShowForLevel();
 }
 
-void AppNavigator::ShowEditor() {}
+void AppNavigator::ShowEditor() {
+  if (ending_) return;
+  ShowEditorWindows(pictures_);
+}
 
 void AppNavigator::ShowPlayerOptions() {
   if (ending_) return;

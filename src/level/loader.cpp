@@ -30,9 +30,11 @@ int32_t FramesPerSecond(int16_t delay) {
 void LoadSprite(LevelState& S, const Catalogue& pictures, const std::string& F, int i) {
   const std::string sec = "SPRITE" + std::to_string(i);
   LevelSprite& s = S.Sprites(static_cast<size_t>(i));
-  // A section the file does not have is an empty slot.
-  const bool present = platform::ProfileHasSection(sec, F);
-  std::string t = present ? ReadINI(sec, "TYPE", F) : "N";
+  // A section the file does not have is an empty slot. (Only a TYPE that
+  // reads empty needs the look for the section itself.)
+  std::string t = ReadINI(sec, "TYPE", F);
+  const bool present = !t.empty() || platform::ProfileHasSection(sec, F);
+  if (!present) t = "N";
   if (t == "N") s.Type = kEmptySlot;
   else AssignInt32(s.Type, t);
   if (present) {
@@ -103,8 +105,9 @@ void LoadBackground(LevelState& S, const Catalogue& pictures, const std::string&
   const std::string sec = "BG" + std::to_string(j);
   LevelBG& b = S.BGs(static_cast<size_t>(j));
   b.Active = kFalse;
-  const bool present = platform::ProfileHasSection(sec, F);
-  std::string t = present ? ReadINI(sec, "TYPE", F) : "N";
+  std::string t = ReadINI(sec, "TYPE", F);
+  const bool present = !t.empty() || platform::ProfileHasSection(sec, F);
+  if (!present) t = "N";
   std::string left = present ? ReadINI(sec, "LEFT", F) : "";
   std::string top = present ? ReadINI(sec, "TOP", F) : "";
   std::string f = present ? ReadINI(sec, "FORE", F) : "";

@@ -22,15 +22,27 @@ Span Clip(const Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) {
           static_cast<int>(std::max(y0, y1))};
 }
 
+// One row of a transfer; the two surfaces never overlap, which lets the
+// compiler work on several pixels at once.
+template <typename Op>
+void BlitRow(uint32_t* __restrict d, const uint32_t* __restrict p, size_t n, Op op) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (size_t k = 0; k < 8; ++k) d[i + k] = op(d[i + k], p[i + k]);
+  }
+  for (; i < n; ++i) d[i] = op(d[i], p[i]);
+}
+
 template <typename Op>
 void Blit(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src, Op op) {
   if (w <= 0 || h <= 0) return;
   Span s = Clip(dst, x, y, w, h, src);
   if (s.empty()) return;
+  const size_t n = static_cast<size_t>(s.x1 - s.x0);
   for (int row = s.y0; row < s.y1; ++row) {
-    uint32_t* d = &dst.pixels[static_cast<size_t>(row) * dst.width];
+    uint32_t* d = &dst.pixels[static_cast<size_t>(row) * dst.width + static_cast<size_t>(s.x0)];
     const uint32_t* p = &src.pixels[static_cast<size_t>(row - y) * src.width + static_cast<size_t>(s.x0 - x)];
-    for (int col = s.x0; col < s.x1; ++col) d[col] = op(d[col], *p++);
+    BlitRow(d, p, n, op);
   }
 }
 

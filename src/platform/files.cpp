@@ -129,9 +129,16 @@ bool IsRegularFile(const std::string& path) {
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes) {
-  std::string p = ResolvePath(path);
+  // The exact name first, and only when it is missing the lookup without case
+  // (reads come by the hundred while a level loads).
+  std::string p = path;
+  for (char& c : p) if (c == '\\') c = '/';
   // O_NONBLOCK keeps a FIFO or device from blocking the open; it is refused below.
   int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    p = ResolvePath(path);
+    fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
   if (fd < 0) return std::nullopt;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,46 @@ struct Parsed {
 
 size_t BomLength(const std::string& d) {
   return (d.size() >= 3 && d[0] == '\xEF' && d[1] == '\xBB' && d[2] == '\xBF') ? 3 : 0;
+}
+
+// Calls f with each line from from on, trimmed, until f returns true.
+template <typename F>
+void ForEachLine(const std::string& data, const char* from, F&& f) {
+  const char* p = from;
+  const char* const end = data.data() + data.size();
+  while (p < end) {
+    const char* e = p;
+    while (e < end && *e != '\r' && *e != '\n') ++e;
+    if (f(Trim(std::string_view(p, static_cast<size_t>(e - p))))) return;
+    if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n') ++e;
+    p = e + 1;
+  }
+}
+
+// The start of the line after the header of the first section called section,
+// or nullptr. Only lines whose first non-blank character is "[" can open a
+// section, so the search jumps from one "[" to the next.
+const char* FindSectionBody(const std::string& data, std::string_view section) {
+  const char* const begin = data.data() + BomLength(data);
+  const char* const end = data.data() + data.size();
+  const char* p = begin;
+  while (p < end) {
+    const char* b = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
+    if (!b) return nullptr;
+    const char* q = b;
+    while (q > begin && IsBlank(q[-1])) --q;
+    const char* e = b;
+    while (e < end && *e != '\r' && *e != '\n') ++e;
+    if (q == begin || q[-1] == '\r' || q[-1] == '\n') {
+      auto name = SectionName(Trim(std::string_view(b, static_cast<size_t>(e - b))));
+      if (name && SameNoCase(*name, section)) {
+        if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n') ++e;
+        return e < end ? e + 1 : end;
+      }
+    }
+    p = e;
+  }
+  return nullptr;
 }
 
 // Locates the first section called section: the index of its header line,
@@ -132,17 +173,22 @@ std::string NormaliseValue(const std::string& value) {
 }  // namespace
 
 std::string ProfileRead(const std::string& section, const std::string& key, const std::string& path) {
-  auto p = Load(path);
-  if (!p) return {};
-  size_t header = FindSection(*p, section);
-  if (header == p->lines.size()) return {};
+  // A level load makes some five hundred single reads of one file, so a read
+  // jumps from header to header and stops at its key, without splitting the
+  // file up.
+  auto data = ReadSmallFile(path, kMaxProfileFileBytes);
+  if (!data) return {};
+  const char* body = FindSectionBody(*data, section);
+  if (!body) return {};
   std::string result;
-  WalkSection(*p, header, [&](const KeyHit& k) {
-    if (!SameNoCase(k.keyText, key)) return false;
-    std::string_view v = k.value;
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-      v = v.substr(1, v.size() - 2);
-    size_t nul = v.find('\0');
+  ForEachLine(*data, body, [&](std::string_view t) {
+    if (t.empty()) return false;
+    if (t[0] == '[' && SectionName(t)) return true;  // only the first section of the name is searched
+    const size_t eq = t.find('=');
+    if (eq == std::string_view::npos || !SameNoCase(Trim(t.substr(0, eq)), key)) return false;
+    std::string_view v = Trim(t.substr(eq + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    const size_t nul = v.find('\0');
     if (nul != std::string_view::npos) v = v.substr(0, nul);
     if (v.size() > kProfileValueMax) v = v.substr(0, kProfileValueMax);
     result.assign(v);
@@ -194,7 +240,7 @@ bool ProfileWrite(const std::string& section, const std::string& key, const std:
 
 namespace platform {
 bool ProfileHasSection(const std::string& section, const std::string& path) {
-  auto p = Load(path);
-  return p && FindSection(*p, section) != p->lines.size();
+  auto data = ReadSmallFile(path, kMaxProfileFileBytes);
+  return data && FindSectionBody(*data, section) != nullptr;
 }
 }  // namespace platform

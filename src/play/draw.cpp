@@ -28,9 +28,11 @@ void LevelPlay::DrawColors() {
   for (size_t i = 1; i <= S.Colors.size(); ++i) {
     const ColorBlock& c = S.Colors(i);
     if (!c.Visible) continue;
+    // Converted on every draw. A text that is no colour value 0x00BBGGRR
+    // (not a number, or outside 0 to 0xFFFFFF) stops the rectangles here.
     auto value = platform::ToInt32(c.Color);
-    if (!value) return;  // a colour that does not convert stops the rectangles here
-    const uint32_t argb = platform::FromWinColor(static_cast<uint32_t>(*value) & 0x00FFFFFFu);
+    if (!value || *value < 0 || *value > 0x00FFFFFF) return;
+    const uint32_t argb = platform::FromWinColor(static_cast<uint32_t>(*value));
     platform::FillBox(Image, c.Left, c.Top, static_cast<int64_t>(c.Left) + c.Width,
                       static_cast<int64_t>(c.Top) + c.Height, argb);
   }
@@ -75,17 +77,18 @@ void LevelPlay::DrawText() {
 void LevelPlay::DoShake() {
   if (S.ShakeCount <= 0) return;
   if (!ShakeRestKnown) {
-    // Remember where the window stood, so that it goes back there at the end.
+    // Where the window stands as the shake begins; a shake restarted halfway
+    // keeps this place, and the end of the shake brings the window back to it.
     ShakeRestLeft = host_.WindowLeft();
     ShakeRestTop = host_.WindowTop();
     ShakeRestKnown = true;
   }
   const int32_t step = (S.ShakeCount % 2 != 0) ? 15 : -15;
+  // A window that cannot move now (minimised) tries the same step next frame.
   if (!host_.MoveTo(host_.WindowLeft() + step, host_.WindowTop() + step)) return;
   S.ShakeCount += 1;
   if (S.ShakeCount == 10) {
     S.ShakeCount = 0;
-    host_.MoveTo(ShakeRestLeft, ShakeRestTop);
-    ShakeRestKnown = false;
+    if (host_.MoveTo(ShakeRestLeft, ShakeRestTop)) ShakeRestKnown = false;
   }
 }

@@ -33,6 +33,9 @@ void LevelPlay::CheckHide() {
   if (S.PlayerHP <= 0) {
     S.Running = kFalse;
     ClearImage();
+    // The window redraws itself from the image while the message is up, so
+    // the player sees the field cleared behind it.
+    host_.Refresh();
     platform::MsgBox("You are out of HP!  Game over!");
     host_.EventStep();
     host_.HideWindow();

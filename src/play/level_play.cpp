@@ -1,5 +1,7 @@
 #include "play/level_play.h"
 
+#include <algorithm>
+
 #include "level/loader.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
@@ -8,12 +10,17 @@
 #include "platform/settings.h"
 
 void LevelPlay::Activate(const std::string& path) {
+  // A shake cut short by the end of the last level still owes the window its
+  // way back, since the load below ends it (ShakeCount 0). If the window
+  // cannot move now, the next shake's end takes it home instead.
+  if (ShakeRestKnown && host_.MoveTo(ShakeRestLeft, ShakeRestTop)) ShakeRestKnown = false;
   LoadLevelState(S, pictures_, path);
   const int w = S.OuterWidthTwips / kTwipsPerPixel, h = S.OuterHeightTwips / kTwipsPerPixel;
   host_.SetClientSize(w, h);
   host_.SetCaption(S.Caption);
-  if (Image.width != w || Image.height != h) Image = platform::Bitmap(w > 0 ? w : 0, h > 0 ? h : 0);
-  ShakeRestKnown = false;
+  // The persistent image starts in the window's background colour.
+  if (Image.width != std::max(w, 0) || Image.height != std::max(h, 0))
+    Image = platform::Bitmap(std::max(w, 0), std::max(h, 0), platform::FromWinColor(kLevelBackground));
   host_.EventStep();
   S.Running = kTrue;
 }

@@ -44,10 +44,11 @@ class LevelPlay {
   // GameLoopPass until Running is false.
   void Activate(const std::string& path);
 
-  // One pass of the loop at clock value now: runs a frame (steps 1 to 10)
-  // when more than Delay ms have passed since the last frame started, and
-  // returns whether it did. The caller does the event step and the refresh
-  // after a frame (see RunFrameSteps / the window).
+  // One pass of the loop at clock value now: when more than Delay ms have
+  // passed since the last frame started, runs a frame from the clear to the
+  // status text and returns true. The caller then does the frame's event step
+  // (presses waiting now are handled before the frame is shown) and the
+  // refresh, as frmLVL and the replay tool do.
   bool GameLoopPass(int64_t now);
   // The earliest clock value at which the next frame may run.
   int64_t NextFrameAt() const { return S.LastTick + S.Delay + 1; }

@@ -42,7 +42,7 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
       PlayWav("gundead");
       S.ShakeCount = 1;
       if (s.HP == 0) {
-        S.SplatIndex += 1;
+        AddGuarded(S.SplatIndex, 1);
         if (S.SplatIndex == 11) S.SplatIndex = 1;
         if (S.SplatIndex >= 1 && S.SplatIndex <= 10) {
           LevelBG& splat = S.Splats(static_cast<size_t>(S.SplatIndex));
@@ -56,7 +56,7 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
     }
   }
   if (!hit && Button == 1) {
-    S.HoleIndex += 1;
+    AddGuarded(S.HoleIndex, 1);
     PlayWav("gundead");
     if (S.HoleIndex == 4) S.HoleIndex = 1;
     if (S.HoleIndex >= 1 && S.HoleIndex <= 3) {

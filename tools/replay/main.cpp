@@ -1,11 +1,18 @@
 // varnok-replay: runs a level headless with a virtual clock and prints its
 // state as JSON, one object a line.
-//   varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...] LEVELFILE
+//   varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...]
+//                 [--script FILE] [--png N:FILE]... LEVELFILE
+// Exit 0 when it ran, 2 for bad arguments (a malformed script line among
+// them), 1 when a picture asked for with --png could not be written.
 #include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "level/catalogue.h"
 #include "level/session.h"
@@ -14,13 +21,16 @@
 #include "platform/qt/qt_text.h"
 #include "play/headless_host.h"
 #include "recorders.h"
+#include "script.h"
 #include "state_json.h"
 
 namespace {
 
 int Usage(const std::string& why) {
   std::fprintf(stderr, "varnok-replay: %s\n", why.c_str());
-  std::fprintf(stderr, "usage: varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...] LEVELFILE\n");
+  std::fprintf(stderr,
+               "usage: varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...] [--script FILE] "
+               "[--png N:FILE]... LEVELFILE\n");
   return 2;
 }
 
@@ -32,11 +42,20 @@ bool ParseCount(const std::string& s, long long& out) {
   return true;
 }
 
+// The off-screen image as a picture file.
+bool WritePng(const platform::Bitmap& img, const std::string& file) {
+  if (img.Empty()) return false;
+  const QImage view(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height, img.width * 4,
+                    QImage::Format_RGB32);
+  return view.save(QString::fromStdString(file), "PNG");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder, level, dump = "last";
+  std::string folder, level, dump = "last", scriptFile;
   long long frames = 0;
+  std::multimap<long long, std::string> pngs;  // frame -> file
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -51,6 +70,16 @@ int main(int argc, char** argv) {
       if (!value(v) || !ParseCount(v, frames)) return Usage("--frames needs a whole number");
     } else if (a == "--dump") {
       if (!value(dump)) return Usage("--dump needs all, last or a list of frames");
+    } else if (a == "--script") {
+      if (!value(scriptFile)) return Usage("--script needs a file");
+    } else if (a == "--png") {
+      std::string v;
+      if (!value(v)) return Usage("--png needs N:FILE");
+      const size_t colon = v.find(':');
+      long long n;
+      if (colon == std::string::npos || !ParseCount(v.substr(0, colon), n) || colon + 1 == v.size())
+        return Usage("--png needs N:FILE, not " + v);
+      pngs.emplace(n, v.substr(colon + 1));
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (level.empty()) {
@@ -73,6 +102,24 @@ int main(int argc, char** argv) {
       dumpFrames.insert(n);
       i = j + 1;
     }
+  }
+
+  std::vector<ScriptPress> presses;
+  if (!scriptFile.empty()) {
+    auto text = platform::ReadSmallFile(scriptFile, 16LL * 1024 * 1024);
+    if (!text) return Usage("cannot read script " + scriptFile);
+    ScriptError err;
+    auto parsed = ParseScript(*text, err);
+    if (!parsed) {
+      std::fprintf(stderr, "varnok-replay: %s:%d: malformed script line: %s\n", scriptFile.c_str(), err.Line,
+                   err.Text.c_str());
+      std::fprintf(stderr, "varnok-replay: a script line is <frame> press <1|2|4> <x> <y>\n");
+      return 2;
+    }
+    presses = std::move(*parsed);
+    // Presses of one frame come in the order of the script.
+    std::stable_sort(presses.begin(), presses.end(),
+                     [](const ScriptPress& a, const ScriptPress& b) { return a.Frame < b.Frame; });
   }
 
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -109,8 +156,36 @@ int main(int argc, char** argv) {
   LevelPlay game(Pictures(), host);
   game.OnLoadNextLvl = [&] { rec.Events.push_back("LoadNextLvl"); };
 
+  // The script's presses of a frame arrive in that frame's event step: after
+  // its drawing and before its refresh; frame 0's in the load's own event
+  // step, before the first frame. Other event steps (the one at game over)
+  // find nothing waiting.
+  long long eventFrame = -1;
+  size_t nextPress = 0;
+  host.OnEventStep = [&] {
+    while (nextPress < presses.size() && presses[nextPress].Frame < eventFrame) ++nextPress;
+    while (nextPress < presses.size() && presses[nextPress].Frame == eventFrame) {
+      const ScriptPress& p = presses[nextPress++];
+      game.MouseDown(static_cast<int16_t>(p.Button), 0, p.X, p.Y);
+    }
+  };
+
+  bool picturesOk = true;
+  auto writePictures = [&](long long frame) {
+    auto [b, e] = pngs.equal_range(frame);
+    for (auto it = b; it != e; ++it) {
+      if (!WritePng(game.Image, it->second)) {
+        std::fprintf(stderr, "varnok-replay: cannot write %s\n", it->second.c_str());
+        picturesOk = false;
+      }
+    }
+    pngs.erase(b, e);
+  };
+
   Session().CurrentLevelFile = level;
+  eventFrame = 0;
   game.Activate(level);
+  eventFrame = -1;
   int64_t clock = 1000;
   std::string last;
   auto dumpState = [&](long long frame) {
@@ -120,19 +195,27 @@ int main(int argc, char** argv) {
     rec.Clear();
   };
   dumpState(0);
+  writePictures(0);
   long long n = 0;
   while (n < frames && game.S.Running) {
-    ++n;
     clock = std::max<int64_t>(clock, game.NextFrameAt());
-    game.GameLoopPass(clock);
+    if (!game.GameLoopPass(clock)) continue;
+    ++n;
+    eventFrame = n;
     host.EventStep();
+    eventFrame = -1;
     host.Refresh();
     dumpState(n);
+    writePictures(n);
   }
   if (dumpLast) std::printf("%s\n", last.c_str());
   platform::SetSoundOutput(nullptr);
   platform::SetMusicControl(nullptr);
   platform::SetUserDialogs(nullptr);
   platform::SetTextPainter(nullptr);
-  return 0;
+  for (const auto& [frame, file] : pngs) {
+    std::fprintf(stderr, "varnok-replay: frame %lld was not reached, %s not written\n", frame, file.c_str());
+    picturesOk = false;
+  }
+  return picturesOk ? 0 : 1;
 }

@@ -17,7 +17,10 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
   QImage img(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4,
              QImage::Format_RGB32);
   QPainter p(&img);
-  p.setFont(WindowsFont(font.name, font.points, font.bold, font.italic, font.underline));
+  QFont f = WindowsFont(font.name, font.points, font.bold, font.italic, font.underline);
+  // Grey-scale smoothing only: colour fringes would follow each machine's settings.
+  f.setStyleStrategy(QFont::NoSubpixelAntialias);
+  p.setFont(f);
   p.setPen(QColor::fromRgb(argb));
   QFontMetrics fm = p.fontMetrics();
   p.drawText(x, y + fm.ascent(), FromCp1252(text));

@@ -6,13 +6,12 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "level/loader.h"
 #include "level/session.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/navigation.h"
 #include "platform/qt/codec.h"
+#include "play/ui/pixel_scale.h"
 
 frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -20,7 +19,7 @@ frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, QWidget* paren
       game_(pictures, *this),
       clock_(clock) {
   setWindowTitle(QString::fromStdString(game_.S.Caption));
-  setFixedSize(game_.S.OuterWidthTwips / kTwipsPerPixel, game_.S.OuterHeightTwips / kTwipsPerPixel);
+  SetClientSize(game_.S.OuterWidthTwips / kTwipsPerPixel, game_.S.OuterHeightTwips / kTwipsPerPixel);
   setAttribute(Qt::WA_OpaquePaintEvent);
   shakePicture_ = QGuiApplication::platformName().startsWith("wayland");
   frameTimer_.setSingleShot(true);
@@ -29,6 +28,10 @@ frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, QWidget* paren
 }
 
 void frmLVL::ShowForLevel() {
+  // A level still running gives way to the new one: its frames stop here and
+  // the activation loads over its state.
+  frameTimer_.stop();
+  loadPending_ = true;
   show();
   raise();
   activateWindow();
@@ -37,15 +40,18 @@ void frmLVL::ShowForLevel() {
 }
 
 void frmLVL::Activate() {
-  // Coming back to the window while its level runs loads nothing again.
-  if (game_.S.Running) return;
+  // Coming back to the window while its level runs loads nothing again: only
+  // a level start does.
+  if (!loadPending_) return;
+  loadPending_ = false;
+  levelShown_ = true;
   // The loading screen has made sure the file can be read.
   game_.Activate(Session().CurrentLevelFile);
   ScheduleNextPass();
 }
 
 void frmLVL::ScheduleNextPass() {
-  if (!game_.S.Running) return;
+  if (!game_.S.Running || loadPending_) return;
   const int64_t wait = game_.NextFrameAt() - clock_.NowMs();
   frameTimer_.start(static_cast<int>(std::clamp<int64_t>(wait, 0, 1000)));
 }
@@ -61,7 +67,15 @@ void frmLVL::Pass() {
 }
 
 void frmLVL::SetClientSize(int widthPx, int heightPx) {
-  if (widthPx > 0 && heightPx > 0) setFixedSize(widthPx, heightPx);
+  if (widthPx <= 0 || heightPx <= 0) return;
+  sceneWidth_ = widthPx;
+  sceneHeight_ = heightPx;
+  ApplySize();
+}
+
+void frmLVL::ApplySize() {
+  if (sceneWidth_ <= 0 || sceneHeight_ <= 0) return;
+  setFixedSize(play_ui::ClientSizeFor(QSize(sceneWidth_, sceneHeight_), devicePixelRatioF()));
 }
 
 void frmLVL::SetCaption(const std::string& caption) { setWindowTitle(platform::FromCp1252(caption)); }
@@ -85,6 +99,7 @@ bool frmLVL::MoveTo(int32_t leftTwips, int32_t topTwips) {
 
 void frmLVL::HideWindow() {
   frameTimer_.stop();
+  levelShown_ = false;
   hide();
 }
 
@@ -97,34 +112,39 @@ void frmLVL::EventStep() {
 
 void frmLVL::Refresh() { update(); }
 
+bool frmLVL::event(QEvent* e) {
+  // Moved to a screen of another density: keep the whole-factor size.
+  if (e->type() == QEvent::ScreenChangeInternal) ApplySize();
+  return QWidget::event(e);
+}
+
 void frmLVL::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor(0, 0x80, 0));
   const platform::Bitmap& img = game_.Image;
   if (img.Empty()) return;
-  QImage view(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height, img.width * 4,
-              QImage::Format_RGB32);
-  // Drawn at its pixel size; on dense screens Qt scales by whole device
-  // pixels without smoothing.
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.drawImage(QPoint(0, 0) + pictureOffset_, view);
+  const QImage view(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height, img.width * 4,
+                    QImage::Format_RGB32);
+  play_ui::PaintScene(p, devicePixelRatioF(), view, pictureOffset_);
 }
 
 void frmLVL::mousePressEvent(QMouseEvent* e) {
-  if (!game_.S.Running) return;
-  int16_t button = 2;
+  if (!levelShown_) return;
+  int16_t button = 2;  // any other button counts as the right one
   switch (e->button()) {
     case Qt::LeftButton: button = 1; break;
     case Qt::RightButton: button = 2; break;
     case Qt::MiddleButton: button = 4; break;
-    default: button = 2; break;
+    default: break;
   }
-  const QPointF pos = e->position() - QPointF(pictureOffset_);
+  const QPointF pos = play_ui::ScenePoint(e->position(), devicePixelRatioF(), pictureOffset_);
   game_.MouseDown(button, 0, pos.x(), pos.y());
 }
 
 void frmLVL::closeEvent(QCloseEvent* e) {
   frameTimer_.stop();
+  levelShown_ = false;
+  loadPending_ = false;
   game_.Unload();
   e->accept();
 }

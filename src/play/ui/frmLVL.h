@@ -16,8 +16,20 @@ class frmLVL : public QWidget, public LevelHost {
   LevelPlay& Game() { return game_; }
 
   // Shows the window for the level named by the session's CurrentLevelFile
-  // (a full path by now); the activation then loads and runs it.
+  // (a full path by now); the activation then loads and runs it. A level
+  // that is still running is replaced.
   void ShowForLevel();
+
+  // Where the window system ignores a program moving its window (Wayland),
+  // the shake moves the picture inside the window instead.
+  // One pass of the loop at the window's clock, as its frame timer runs it:
+  // a frame when one is due, then the event step and the refresh. Tests with
+  // a manual clock call it after moving the clock.
+  void Pass();
+
+  void SetShakeMovesPicture(bool on) { shakePicture_ = on; }
+  bool ShakeMovesPicture() const { return shakePicture_; }
+  QPoint PictureOffset() const { return pictureOffset_; }
 
   // LevelHost
   void SetClientSize(int widthPx, int heightPx) override;
@@ -30,21 +42,24 @@ class frmLVL : public QWidget, public LevelHost {
   void Refresh() override;
 
  protected:
+  bool event(QEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void closeEvent(QCloseEvent*) override;
 
  private:
   void Activate();
-  void Pass();
   void ScheduleNextPass();
+  void ApplySize();
 
   LevelPlay game_;
   platform::Clock& clock_;
   QTimer frameTimer_;
   bool inEventStep_ = false;
-  // Where moving the window is ignored (Wayland), the shake moves the picture.
+  bool loadPending_ = false;
+  // A level is loaded and its window shows: presses reach the game.
+  bool levelShown_ = false;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
   bool shakePicture_ = false;
-  QPoint pictureOffset_;
-  QPoint pictureRest_;
+  QPoint pictureOffset_;  // scene pixels
 };

@@ -1,0 +1,212 @@
+// Whole frames of level play: every drawing step, movement and hiding, on a
+// crowded level and on a typical one, set against one plain clear-and-copy of
+// the same off-screen image (the least any frame must do to be shown).
+//
+//   build/bench/frame_bench
+//
+// The pictures are the program's own when build/varnok/pictures holds them,
+// otherwise shaped stand-ins of the same sizes.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "level/catalogue.h"
+#include "level/session.h"
+#include "platform/bitmap.h"
+#include "platform/qt/qt_text.h"
+#include "play/headless_host.h"
+#include "play/level_play.h"
+
+namespace {
+
+// A game picture of the given size, opaque inside an ellipse, so that the
+// masked draw has both covered and see-through pixels.
+platform::Bitmap Shape(int w, int h, uint32_t colour) {
+  platform::Bitmap b(w, h, 0x00000000u);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+      if (dx * dx + dy * dy <= 0.25) b.At(x, y) = colour;
+    }
+  return b;
+}
+
+const Catalogue& BenchPictures(bool* real) {
+  static Catalogue c;
+  static bool loaded = false, isReal = false;
+  if (!loaded) {
+    std::string failed;
+    isReal = LoadCatalogue(c, VARNOK_PROGRAM_DIR, &failed);
+    if (!isReal) {
+      c = Catalogue();
+      for (int i = 0; i < kSpritePictures; ++i) {
+        const bool dog = i >= 17, raider = (i >= 6 && i <= 9) || (i >= 13 && i <= 16);
+        c.SetGamePicture(true, i, Shape(dog ? 40 : 35, dog ? 33 : raider ? 34 : 35, 0xFF806040u + 0x000811u * i));
+      }
+      const int bg[5][2] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
+      for (int i = 0; i < kBGPictures; ++i) c.SetGamePicture(false, i, Shape(bg[i][0], bg[i][1], 0xFF30A020u + 0x200000u * i));
+    }
+    loaded = true;
+  }
+  if (real) *real = isReal;
+  return c;
+}
+
+std::string Folder() {
+  static std::string dir;
+  if (dir.empty()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "varnok-frame-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    dir = tmpl;
+  }
+  return dir;
+}
+
+// A level file of sprites, background objects and coloured areas.
+std::string WriteLevel(const std::string& name, int sprites, int bgs, int colours) {
+  std::string t = "[GEN]\r\nWIDTH=7410\r\nHEIGHT=5940\r\nNAME=Bench\r\nMIDI=\r\nNEXT=end\r\n";
+  const int animals[] = {0, 2, 4, 17};
+  for (int i = 1; i <= sprites; ++i) {
+    // Animals and raiders that do not attack, some hiding on timers; all keep walking.
+    const int kind = i % 3 == 0 ? animals[i % 4] : (i % 2 ? 6 : 8);
+    t += "[SPRITE" + std::to_string(i) + "]\r\nTYPE=" + std::to_string(kind) + "\r\nLEFT=" +
+         std::to_string(20 + 21 * i) + "\r\nTOP=" + std::to_string(30 + 15 * i) + "\r\nHP=3\r\nLIMITLEFT=10\r\n" +
+         "LIMITRIGHT=480\r\nLIMITTOP=20\r\nLIMITBOTTOM=380\r\nSPEEDX=" + std::to_string(1 + i % 3) + "\r\nSPEEDY=" +
+         std::to_string(i % 2) + "\r\nSHOWHIDE=" + (i % 4 == 0 ? "TRUE" : "FALSE") + "\r\nSHOW=2\r\nHIDE=1\r\nHIDDEN=FALSE\r\n";
+  }
+  for (int j = 1; j <= bgs; ++j)
+    t += "[BG" + std::to_string(j) + "]\r\nTYPE=" + std::to_string(j % 5) + "\r\nLEFT=" + std::to_string((j * 53) % 420) +
+         "\r\nTOP=" + std::to_string((j * 37) % 300) + "\r\nFORE=" + (j % 3 == 0 ? "T" : "F") + "\r\n";
+  for (int k = 1; k <= colours; ++k)
+    t += "[COL" + std::to_string(k) + "]\r\nCOLOR=" + std::to_string(0x00408000 + 0x000F0Fu * k) + "\r\nLEFT=" +
+         std::to_string((k * 23) % 400) + "\r\nTOP=" + std::to_string((k * 17) % 300) + "\r\nWIDTH=60\r\nHEIGHT=40\r\nVISIBLE=T\r\n";
+  const std::string path = Folder() + "/" + name;
+  std::ofstream(path, std::ios::binary) << t;
+  return path;
+}
+
+struct Level {
+  HeadlessHost host;
+  LevelPlay game;
+  int64_t clock = 1000;
+  Level(const std::string& path, int holes, int splats) : game(BenchPictures(nullptr), host) {
+    Session().CurrentLevelFile = path;
+    game.Activate(path);
+    for (int i = 1; i <= holes; ++i) {
+      LevelBG& h = game.S.Holes(static_cast<size_t>(i));
+      h.Active = kTrue;
+      h.Left = 40 + 60 * i;
+      h.Top = 350;
+    }
+    for (int i = 1; i <= splats; ++i) {
+      LevelBG& s = game.S.Splats(static_cast<size_t>(i));
+      s.Active = kTrue;
+      s.Left = 30 * i;
+      s.Top = 40 + 25 * i;
+    }
+  }
+  // One whole frame as the loop runs it.
+  void Frame() {
+    clock = std::max<int64_t>(clock, game.NextFrameAt());
+    game.GameLoopPass(clock);
+    host.EventStep();
+    host.Refresh();
+  }
+};
+
+void BM_CrowdedFrame(benchmark::State& state) {
+  Level level(WriteLevel("crowded.ini", 20, 40, 20), 3, 10);
+  for (auto _ : state) {
+    level.Frame();
+    benchmark::DoNotOptimize(level.game.Image.pixels.data());
+  }
+  if (!level.game.S.Running) state.SkipWithError("the crowded level stopped");
+}
+
+void BM_TypicalFrame(benchmark::State& state) {
+  Level level(WriteLevel("typical.ini", 6, 8, 2), 1, 2);
+  for (auto _ : state) {
+    level.Frame();
+    benchmark::DoNotOptimize(level.game.Image.pixels.data());
+  }
+  if (!level.game.S.Running) state.SkipWithError("the typical level stopped");
+}
+
+// The status text alone: the one step that goes through the window system's painter.
+void BM_StatusText(benchmark::State& state) {
+  Level level(WriteLevel("text.ini", 1, 0, 0), 0, 0);
+  for (auto _ : state) {
+    level.game.DrawText();
+    benchmark::DoNotOptimize(level.game.Image.pixels.data());
+  }
+}
+
+// The floor: clear the off-screen image and copy it once, as a refresh would.
+void BM_ClearAndCopy(benchmark::State& state) {
+  platform::Bitmap image(494, 396), screen(494, 396);
+  for (auto _ : state) {
+    platform::Clear(image, platform::FromWinColor(kLevelBackground));
+    screen.pixels = image.pixels;
+    benchmark::DoNotOptimize(screen.pixels.data());
+  }
+}
+
+BENCHMARK(BM_CrowdedFrame);
+BENCHMARK(BM_TypicalFrame);
+BENCHMARK(BM_StatusText);
+BENCHMARK(BM_ClearAndCopy);
+
+// Prints each frame's time as a multiple of the clear-and-copy.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // One time per benchmark: the run itself, or the median of repetitions.
+    for (const Run& r : runs)
+      if (!r.error_occurred && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
+        perIteration_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Summary() const {
+    auto it = perIteration_.find("BM_ClearAndCopy");
+    if (it == perIteration_.end() || it->second <= 0) return;
+    for (const char* name : {"BM_CrowdedFrame", "BM_TypicalFrame", "BM_StatusText"}) {
+      auto f = perIteration_.find(name);
+      if (f != perIteration_.end())
+        std::printf("%-16s %8.1f us a frame = %5.1f x one clear-and-copy (%.1f us)\n", name, f->second / 1000.0,
+                    f->second / it->second, it->second / 1000.0);
+    }
+  }
+
+ private:
+  std::map<std::string, double> perIteration_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
+  platform::QtTextPainter text;
+  platform::SetTextPainter(&text);
+  bool real = false;
+  BenchPictures(&real);
+  std::printf("pictures: %s\n", real ? "the program's own" : "stand-ins of the same sizes (no picture files built)");
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Summary();
+  benchmark::Shutdown();
+  platform::SetTextPainter(nullptr);
+  std::filesystem::remove_all(Folder());
+  return 0;
+}

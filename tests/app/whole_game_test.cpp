@@ -1,0 +1,147 @@
+// The whole program headless: the real windows, a manual clock, driven timers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/navigator.h"
+#include "frontend/frmIntro.h"
+#include "frontend/frmLoad.h"
+#include "level/session.h"
+#include "play/ui/frmLVL.h"
+#include "platform/qt/qt_text.h"
+#include "support/fake_seams.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    app_ = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
+  }
+  void TearDown() override { delete app_; }
+  QApplication* app_ = nullptr;
+};
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void RunPending() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+std::string Wolf(int slot, int left, int top) {
+  return "[SPRITE" + std::to_string(slot) + "]\nTYPE=6\nLEFT=" + std::to_string(left) + "\nTOP=" +
+         std::to_string(top) + "\nSPEEDX=0\nSPEEDY=0\nHP=1\n";
+}
+
+class WholeGame : public ::testing::Test {
+ protected:
+  WholeGame() : pictures(MakeTestCatalogue()), nav(pictures, &clock, frontend::Timers::Driven) {
+    platform::SetNavigator(&nav);
+    folder.Write("level1.ini", "[GEN]\nNAME=First\nNEXT=level2.ini\nWIDTH=7800\nHEIGHT=6000\n" + Wolf(1, 100, 100));
+    folder.Write("level2.ini", "[GEN]\nNAME=Last\nNEXT=end\nWIDTH=7800\nHEIGHT=6000\n" + Wolf(1, 200, 150));
+    Session() = GameSession{};
+  }
+  ~WholeGame() override { platform::SetNavigator(nullptr); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.Advance(36);
+      nav.Level().Pass();
+      RunPending();
+    }
+  }
+  void Click(const char* button) {
+    QTest::mouseClick(nav.Intro().findChild<QPushButton*>(button), Qt::LeftButton);
+    RunPending();
+  }
+  void PassTheLoadingScreen() {
+    ASSERT_TRUE(nav.Load().isVisible());
+    while (nav.Load().CurrentState() == frmLoad::State::Walking) nav.Load().LoadTick();
+    QTest::keyClick(&nav.Load(), Qt::Key_Shift);
+    RunPending();  // the level window's activation loads the level
+  }
+  void Shoot(int x, int y) {
+    QTest::mouseClick(&nav.Level(), Qt::LeftButton, {}, QPoint(x, y));
+    Frames(2);
+  }
+
+  TempFolder folder{true};
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  platform::ManualClock clock{1000};
+  Catalogue pictures;
+  AppNavigator nav;
+};
+
+TEST_F(WholeGame, CampaignToTheClosingMessageAndBackToTheTitle) {
+  nav.ShowIntro();
+  nav.Intro().ShowTitleScene();
+  Click("cmdPlay");
+  PassTheLoadingScreen();
+  ASSERT_TRUE(nav.Level().isVisible());
+  EXPECT_EQ(nav.Level().windowTitle(), "Varnok: First");
+  Frames(2);
+  Shoot(110, 110);
+  EXPECT_FALSE(nav.Level().isVisible());
+  EXPECT_EQ(nav.Load().findChild<QLabel*>("lblTitle")->text(), "Last");
+  PassTheLoadingScreen();
+  EXPECT_EQ(nav.Level().windowTitle(), "Varnok: Last");
+  Frames(2);
+  Shoot(210, 160);
+  ASSERT_FALSE(dialogs.Messages.empty());
+  EXPECT_EQ(dialogs.Messages.back().Title, "Thanks For Playing!");
+  EXPECT_FALSE(nav.Level().isVisible());
+  EXPECT_FALSE(nav.Load().isVisible());
+  EXPECT_TRUE(nav.Intro().isVisible());
+}
+
+TEST_F(WholeGame, ClosingTheLevelWindowLeadsBackToTheTitle) {
+  nav.ShowIntro();
+  nav.Intro().ShowTitleScene();
+  Click("cmdPlay");
+  PassTheLoadingScreen();
+  Frames(3);
+  nav.Level().close();
+  RunPending();
+  EXPECT_FALSE(nav.Level().isVisible());
+  EXPECT_TRUE(nav.Intro().isVisible());
+  EXPECT_EQ(music.Calls.back(), "CloseMidi");
+  // A second campaign starts afresh at level 1.
+  Click("cmdPlay");
+  PassTheLoadingScreen();
+  EXPECT_EQ(nav.Level().windowTitle(), "Varnok: First");
+}
+
+TEST_F(WholeGame, ShootingTheAnimalsToNoHitPointsIsGameOverAndBackToTheTitle) {
+  folder.Write("level1.ini",
+               "[GEN]\nNAME=Pigs\nNEXT=level2.ini\nWIDTH=7800\nHEIGHT=6000\n"
+               "[SPRITE1]\nTYPE=0\nLEFT=100\nTOP=100\nSPEEDX=0\nSPEEDY=0\nHP=1\n");
+  nav.ShowIntro();
+  nav.Intro().ShowTitleScene();
+  Click("cmdPlay");
+  PassTheLoadingScreen();
+  Frames(1);
+  for (int i = 0; i < 9; ++i) QTest::mouseClick(&nav.Level(), Qt::LeftButton, {}, QPoint(110, 110));
+  Frames(1);
+  EXPECT_TRUE(nav.Level().isVisible());  // 10 hit points left
+  QTest::mouseClick(&nav.Level(), Qt::LeftButton, {}, QPoint(110, 110));
+  Frames(1);
+  ASSERT_FALSE(dialogs.Messages.empty());
+  EXPECT_EQ(dialogs.Messages.back().Text, "You are out of HP!  Game over!");
+  EXPECT_EQ(dialogs.Messages.back().Title, "");  // the program's own title
+  EXPECT_FALSE(nav.Level().isVisible());
+  EXPECT_TRUE(nav.Intro().isVisible());
+  EXPECT_FALSE(nav.Load().isVisible());
+}
+
+}  // namespace

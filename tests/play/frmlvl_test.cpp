@@ -1,0 +1,280 @@
+// The level window: presses, closing, replacing a level, the shake, and the
+// picture on screen.
+#include <gtest/gtest.h>
+
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "play/play_harness.h"
+#include "play/ui/frmLVL.h"
+#include "play/ui/pixel_scale.h"
+
+namespace {
+
+using playtest::LevelFile;
+using Strings = std::vector<std::string>;
+
+// A level window on a virtual clock, with the level written into a fresh
+// program folder and the window's own activation run.
+struct Window {
+  struct AppFirst {
+    AppFirst() { playtest::App(); }
+  } app;
+  TempFolder folder{true};
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  Catalogue pictures = MakeTestCatalogue();
+  platform::ManualClock clock{1000};
+  frmLVL w{pictures, clock};
+
+  void Start(const LevelFile& level, const std::string& name = "level.ini") {
+    folder.Write(name, level.Text());
+    Session().CurrentLevelFile = folder.File(name);
+    w.ShowForLevel();
+    // The activation and the first frame (due at once) run from the event loop.
+    const int before = frames;
+    for (int i = 0; i < 50 && !(w.Game().S.Running && w.Game().S.LastTick == clock.NowMs()); ++i)
+      QCoreApplication::processEvents();
+    ASSERT_TRUE(w.Game().S.Running);
+    ASSERT_EQ(w.Game().S.LastTick, clock.NowMs()) << "the first frame runs at once";
+    frames = before + 1;
+  }
+  // The next frame, as the window's timer runs it.
+  void Frame() {
+    clock.Advance(36);
+    ASSERT_TRUE(w.Game().GameLoopPass(clock.NowMs()));
+    w.EventStep();
+    w.Refresh();
+    QCoreApplication::processEvents();  // between frames the window system runs
+    ++frames;
+  }
+  int frames = 0;
+};
+
+TEST(frmLVL, LoadSizesAndNamesTheWindow) {
+  Window t;
+  t.Start(LevelFile().Gen("NAME", "Caf\xE9 Field").Sprite(1, 6, 100, 100));
+  EXPECT_TRUE(t.w.isVisible());
+  EXPECT_EQ(t.w.width(), 494);
+  EXPECT_EQ(t.w.height(), 396);
+  EXPECT_EQ(t.w.windowTitle(), QString::fromUtf8("Varnok: Caf\u00e9 Field"));
+  EXPECT_EQ(t.w.Game().Image.width, 494);
+}
+
+TEST(frmLVL, PressesReachDetectSprite) {
+  Window t;
+  t.Start(LevelFile().Sprite(1, 6, 100, 100, {{"HP", "2"}}).Sprite(2, 0, 300, 100));
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(95, 120));
+  EXPECT_EQ(t.w.Game().S.Sprites(1).HP, 1);
+  EXPECT_EQ(t.w.Game().S.ShakeCount, 1);
+  QTest::mouseClick(&t.w, Qt::MiddleButton, Qt::NoModifier, QPoint(200, 300));  // empty ground: nothing
+  QTest::mouseClick(&t.w, Qt::RightButton, Qt::NoModifier, QPoint(110, 110));   // raider: nothing
+  QTest::mouseClick(&t.w, Qt::RightButton, Qt::NoModifier, QPoint(310, 110));   // the pig is saved
+  EXPECT_FALSE(t.w.Game().S.Sprites(2).Active);
+  EXPECT_EQ(t.w.Game().S.PlayerHP, 110);
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));  // a miss
+  EXPECT_TRUE(t.w.Game().S.Holes(2).Active);
+  EXPECT_EQ(t.w.Game().S.Holes(2).Left, 395);
+  EXPECT_EQ(t.sound.Names, (Strings{"gundead", "pig", "gundead"}));
+}
+
+TEST(frmLVL, ClosingUnloads) {
+  Window t;
+  t.Start(LevelFile().Gen("MIDI", "tune.mid").Sprite(1, 6, 100, 100));
+  EXPECT_EQ(t.music.Calls, Strings{"PlayMidi tune.mid 1"});
+  t.w.close();
+  EXPECT_FALSE(t.w.isVisible());
+  EXPECT_FALSE(t.w.Game().S.Running);
+  EXPECT_EQ(t.music.Calls, (Strings{"PlayMidi tune.mid 1", "CloseMidi"}));
+  EXPECT_EQ(t.nav.Shown, Strings{"Intro"});
+  // No more frames, and a press reaches nothing.
+  EXPECT_FALSE(t.w.Game().GameLoopPass(t.clock.NowMs() + 1000) && t.w.Game().S.Running);
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));
+  EXPECT_EQ(t.w.Game().S.Sprites(1).HP, 1);
+}
+
+TEST(frmLVL, NewLevelReplacesTheRunningOne) {
+  Window t;
+  t.Start(LevelFile().Gen("NAME", "First").Sprite(1, 6, 100, 100, {{"SPEEDX", "1"}}));
+  t.Frame();
+  t.clock.Advance(36);
+  t.Start(LevelFile().Gen("NAME", "Second").Sprite(1, 0, 200, 50), "second.ini");
+  EXPECT_EQ(t.w.windowTitle(), QString("Varnok: Second"));
+  EXPECT_EQ(t.w.Game().S.Sprites(1).Type, 0);
+  EXPECT_EQ(t.w.Game().S.Sprites(1).Left, 200);
+  EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
+}
+
+TEST(frmLVL, GameOverHidesTheWindow) {
+  Window t;
+  t.Start(LevelFile().Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}));
+  t.w.Game().S.PlayerHP = 10;
+  while (t.frames < 29) t.Frame();
+  EXPECT_FALSE(t.w.Game().S.Running);
+  EXPECT_FALSE(t.w.isVisible());
+  ASSERT_EQ(t.dialogs.Messages.size(), 1u);
+  EXPECT_EQ(t.dialogs.Messages[0].Text, "You are out of HP!  Game over!");
+  EXPECT_EQ(t.nav.Shown, Strings{"Intro"});
+}
+
+// While the game-over message is up, the window repaints and shows the
+// cleared field, not the last frame.
+TEST(frmLVL, GameOverMessageOverTheClearedField) {
+  Window t;
+  t.Start(LevelFile().Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}).Sprite(2, 0, 200, 200));
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  struct Box : platform::Dialogs {
+    frmLVL* w;
+    PaintCounter* counter;
+    bool clearedOnScreen = false;
+    platform::MsgResult Message(const std::string&, const std::string&, platform::MsgIcon, platform::MsgButtons) override {
+      const int before = counter->paints;
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // the box's own event loop
+      // What the window system shows, not a fresh rendering.
+      const QImage shot = w->screen()->grabWindow(w->winId()).toImage();
+      clearedOnScreen = counter->paints > before && shot.pixel(210, 210) == playtest::kGreen;
+      return platform::MsgResult::Ok;
+    }
+    std::string Input(const std::string&, const std::string&, const std::string&) override { return {}; }
+  } box;
+  box.w = &t.w;
+  box.counter = &counter;
+  t.w.installEventFilter(&counter);
+  platform::SetUserDialogs(&box);
+  t.w.Game().S.PlayerHP = 10;
+  while (t.frames < 29) t.Frame();
+  platform::SetUserDialogs(nullptr);
+  EXPECT_FALSE(t.w.Game().S.Running);
+  EXPECT_TRUE(box.clearedOnScreen);
+}
+
+TEST(frmLVL, ShakeMovesTheWindowAndBringsItBack) {
+  Window t;
+  t.Start(LevelFile().Sprite(1, 6, 100, 100, {{"HP", "9"}}));
+  t.w.SetShakeMovesPicture(false);
+  t.w.move(200, 150);
+  const QPoint rest = t.w.pos();
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));
+  t.Frame();
+  EXPECT_EQ(t.w.pos(), rest + QPoint(1, 1));
+  t.Frame();
+  EXPECT_EQ(t.w.pos(), rest);
+  for (int i = 0; i < 7; ++i) t.Frame();
+  EXPECT_EQ(t.w.Game().S.ShakeCount, 0);
+  EXPECT_EQ(t.w.pos(), rest);
+}
+
+TEST(frmLVL, ShakeMovesThePictureWhereTheWindowCannotMove) {
+  Window t;
+  t.Start(LevelFile().Sprite(1, 6, 100, 100, {{"HP", "9"}}));
+  t.w.SetShakeMovesPicture(true);
+  const QPoint pos = t.w.pos();
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));
+  t.Frame();
+  EXPECT_EQ(t.w.pos(), pos);
+  EXPECT_EQ(t.w.PictureOffset(), QPoint(1, 1));
+  const QImage shot = t.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const platform::Bitmap& img = t.w.Game().Image;
+  EXPECT_EQ(shot.pixel(0, 0), playtest::kGreen);
+  for (int y = 95; y < 140; ++y)
+    for (int x = 95; x < 140; ++x) ASSERT_EQ(shot.pixel(x + 1, y + 1), img.At(x, y)) << x << "," << y;
+  // A press lands on what is drawn under it: window pixel 96 is scene pixel 95.
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(96, 96));
+  EXPECT_EQ(t.w.Game().S.Sprites(1).HP, 7);
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(95, 96));  // scene 94: a miss
+  EXPECT_EQ(t.w.Game().S.Sprites(1).HP, 7);
+  for (int i = 0; i < 9; ++i) t.Frame();
+  EXPECT_EQ(t.w.Game().S.ShakeCount, 0);
+  EXPECT_EQ(t.w.PictureOffset(), QPoint(0, 0));
+}
+
+TEST(frmLVL, ShowsTheImagePixelForPixel) {
+  Window t;
+  t.Start(LevelFile().Colour(1, "255", 10, 10, 50, 50).BG(1, 0, 200, 100, false).Sprite(1, 6, 100, 100));
+  const QImage shot = t.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const platform::Bitmap& img = t.w.Game().Image;
+  ASSERT_EQ(shot.width(), img.width);
+  ASSERT_EQ(shot.height(), img.height);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) ASSERT_EQ(shot.pixel(x, y), img.At(x, y)) << x << "," << y;
+}
+
+TEST(PixelScale, WholeFactorsOnly) {
+  const struct {
+    double dpr;
+    int k;
+    int width;  // logical width of a 494-pixel scene
+  } cases[] = {{1.0, 1, 494}, {1.25, 1, 396}, {1.5, 2, 659}, {1.75, 2, 565}, {2.0, 2, 494}, {3.0, 3, 494}, {0.0, 1, 494}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(play_ui::WholeScale(c.dpr), c.k) << c.dpr;
+    const QSize s = play_ui::ClientSizeFor(QSize(494, 396), c.dpr);
+    EXPECT_EQ(s.width(), c.width) << c.dpr;
+    if (c.dpr > 0) EXPECT_GE(s.height() * c.dpr, 396 * c.k - 1e-9) << c.dpr;
+  }
+  EXPECT_EQ(play_ui::ScenePoint(QPointF(74, 74), 1.5, QPoint()), QPointF(55.5, 55.5));
+  EXPECT_EQ(play_ui::ScenePoint(QPointF(74, 74), 1.5, QPoint(1, 1)), QPointF(54.5, 54.5));
+  EXPECT_EQ(play_ui::ScenePoint(QPointF(10, 20), 1.0, QPoint()), QPointF(10, 20));
+}
+
+TEST(PixelScale, EachScenePixelBecomesAWholeBlock) {
+  playtest::App();
+  QImage scene(7, 5, QImage::Format_RGB32);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) scene.setPixel(x, y, qRgb(30 * x, 40 * y, 7 * x + y));
+  for (double dpr : {1.0, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(dpr);
+    const int k = play_ui::WholeScale(dpr);
+    const QSize logical = play_ui::ClientSizeFor(scene.size(), dpr);
+    QImage device(static_cast<int>(std::ceil(logical.width() * dpr)), static_cast<int>(std::ceil(logical.height() * dpr)),
+                  QImage::Format_RGB32);
+    device.fill(Qt::black);
+    device.setDevicePixelRatio(dpr);
+    {
+      QPainter p(&device);
+      play_ui::PaintScene(p, dpr, scene, QPoint(1, 0));
+    }
+    for (int y = 0; y < 5 * k; ++y)
+      for (int x = 0; x < 6 * k; ++x)
+        ASSERT_EQ(device.pixel(x + k, y), scene.pixel(x / k, y / k)) << x << "," << y;
+  }
+}
+
+bool CrispWindow(double expectDpr, int expectK) {
+  Window t;
+  if (std::abs(t.w.devicePixelRatioF() - expectDpr) > 1e-6) {
+    std::fprintf(stderr, "device pixel ratio %g\n", t.w.devicePixelRatioF());
+    return false;
+  }
+  t.Start(LevelFile().Colour(1, "255", 10, 10, 50, 50).BG(1, 0, 200, 100, false).Sprite(1, 6, 100, 100));
+  const QImage shot = t.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const platform::Bitmap& img = t.w.Game().Image;
+  if (shot.width() < img.width * expectK || shot.height() < img.height * expectK) return false;
+  for (int y = 0; y < img.height * expectK; ++y)
+    for (int x = 0; x < img.width * expectK; ++x)
+      if (shot.pixel(x, y) != img.At(x / expectK, y / expectK)) {
+        std::fprintf(stderr, "pixel %d,%d\n", x, y);
+        return false;
+      }
+  // A press at a logical point lands on the scene pixel drawn there.
+  const QPoint logical(static_cast<int>(std::ceil(96 * expectK / expectDpr)),
+                       static_cast<int>(std::ceil(110 * expectK / expectDpr)));
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, logical);
+  return t.w.Game().S.Sprites(1).Active == 0;
+}
+
+TEST(frmLVL, CrispOnDenseScreens) {
+  playtest::RunOnScreen(192, true, [] { return CrispWindow(2.0, 2); });
+  playtest::RunOnScreen(144, true, [] { return CrispWindow(1.5, 2); });
+}
+
+}  // namespace
