@@ -34,10 +34,11 @@ trap 'rm -rf "$work"' EXIT
 run_gbench() {  # run_gbench PROGRAM -> lines "name<TAB>ms" in $work/PROGRAM.tsv
   local exe="$benchdir/$1"
   [ -x "$exe" ] || return 1
-  "$exe" --benchmark_format=csv --benchmark_min_time=0.2 >"$work/$1.csv" 2>"$work/$1.err" || true
+  "$exe" --benchmark_out="$work/$1.csv" --benchmark_out_format=csv --benchmark_min_time=0.2 \
+    >"$work/$1.txt" 2>"$work/$1.err" || true
   awk -F, '
     /^name,/ { on = 1; next }
-    on && NF >= 5 {
+    on && NF >= 5 && $9 != "true" {
       name = $1; gsub(/"/, "", name)
       t = $3; u = $5
       if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
@@ -61,7 +62,7 @@ clear_ms=$(pick frame_bench 'clear|copy|baseline|plain' || true)
 typical_ms=$(pick frame_bench 'typical|normal|campaign' || true)
 crowded_ms=$(pick frame_bench 'crowd|full|busy|worst' || true)
 startup_ms=$(pick startup_bench 'start' || pick startup_bench '.' || true)
-app_ms=$(awk '/^application object:/ { print $3 }' "$work/startup_bench.csv" 2>/dev/null)
+app_ms=$(awk '/^application object:/ { print $3 }' "$work/startup_bench.txt" 2>/dev/null)
 
 # --- The real game under Xvfb: CPU share over 10 s, peak memory -------------
 cpu="n/a"; peak="n/a"; cpu_note=""

@@ -101,9 +101,10 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    int devnull = ::open("/dev/null", O_RDONLY);
+    int devnull = ::open("/dev/null", O_RDWR);
     ::dup2(devnull, 0);
     ::dup2(out[1], 1);
+    ::dup2(devnull, 2);  // the tools' complaints about these files are long and not looked at
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -51,7 +51,7 @@ struct ToolResult {
   std::string out;
 };
 // Runs a program from the program folder with a time limit; kills it when it
-// runs over. Standard input is /dev/null.
+// runs over. Standard input and standard error are /dev/null.
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
                    std::chrono::seconds limit = std::chrono::seconds(60));
 

@@ -258,4 +258,31 @@ TEST(HostileFiles, ReplayToolRunsEveryHostileFileToTheEnd) {
   EXPECT_EQ(Describe(before, Snapshot(tmp.Path())), "");
 }
 
+// Scripts for the replay tool that are not scripts: each is refused with the
+// tool's usage exit at once, and a press on a huge frame simply never comes.
+TEST(HostileFiles, ReplayToolRefusesScriptsThatAreNoScripts) {
+  TempFolder tmp;
+  tmp.Write("level.ini", "[GEN]\r\nNAME=x\r\n[SPRITE1]\r\nTYPE=6\r\n");
+  ASSERT_EQ(::mkfifo(tmp.File("fifo.txt").c_str(), 0644), 0);
+  std::filesystem::create_directory(tmp.File("dir.txt"));
+  std::mt19937 rng(3);
+  std::string junk(4096, '\0');
+  for (char& c : junk) c = static_cast<char>(rng() & 0xFF);
+  tmp.Write("junk.txt", junk);
+  tmp.Write("long.txt", "1 press 1 " + std::string(kMiB, '7') + " 5\n");
+  hardening::MakeSparseFile(tmp.File("huge.txt"), "1 press 1 5 5\n", 100 * kMiB);
+  tmp.Write("far.txt", "999999999 press 1 5 5\n");
+  const auto before = Snapshot(tmp.Path());
+  for (const std::string& script : {tmp.File("fifo.txt"), tmp.File("dir.txt"), std::string("/dev/zero"),
+                                    tmp.File("junk.txt"), tmp.File("long.txt"), tmp.File("huge.txt")}) {
+    const auto r = hardening::RunTool("varnok-replay", {"--frames", "3", "--script", script, tmp.File("level.ini")});
+    EXPECT_FALSE(r.timedOut) << script;
+    EXPECT_EQ(r.exitCode, 2) << script;
+  }
+  const auto far = hardening::RunTool("varnok-replay", {"--frames", "3", "--script", tmp.File("far.txt"), tmp.File("level.ini")});
+  EXPECT_FALSE(far.timedOut);
+  EXPECT_EQ(far.exitCode, 0);
+  EXPECT_EQ(Describe(before, Snapshot(tmp.Path())), "");
+}
+
 }  // namespace
