@@ -9,19 +9,22 @@
 #include "app/navigator.h"
 #include "frontend/form_parts.h"
 #include "frontend/game_icon.h"
+#include "frontend/modMIDI.h"
 #include "level/catalogue.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
+#include "platform/audio/audio_engine.h"
 #include "platform/files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
 
 int main(int argc, char** argv) {
-  // FluidSynth's worker threads would otherwise spin while idle.
-  setenv("OMP_WAIT_POLICY", "passive", 0);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InitProgramFolderFromExecutable(argv[0]);
+  // The sound device and the music on it; PlayWav and the music routines reach them.
+  platform::audio::AudioSystem audio;
+  MidiMusicScope music(audio.Engine());
 
   platform::QtDialogs dialogs;
   platform::SetUserDialogs(&dialogs);
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
 
   AppNavigator nav(Pictures());
   platform::SetNavigator(&nav);
+  nav.SetMusicPoll(PollMusicNotice);
 
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) {

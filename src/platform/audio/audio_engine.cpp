@@ -1,0 +1,525 @@
+#include "platform/audio/audio_engine.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/midi_file.h"
+#include "platform/files.h"
+
+namespace platform::audio {
+namespace {
+
+// The mixer works in blocks of this many frames, so that the end of a piece
+// is seen within one block however much the caller asks for.
+constexpr int kBlockFrames = 512;
+// After this long without notes the synthesiser's reverb has died away and
+// rendering it is skipped.
+constexpr int64_t kQuietFramesBeforeSleep = 3 * kMixRate;
+// A piece whose last tick has passed but whose notes still sound after this
+// long (a note without its note-off) is taken as ended all the same.
+constexpr int64_t kHangingNoteFrames = 2 * kMixRate;
+constexpr size_t kMaxWaitingNotices = 64;
+constexpr int kDummyBufferFrames = 1024;
+// The output limiter: a full-scale effect over the music is turned down for a
+// moment instead of clipped; anything under the ceiling passes untouched.
+constexpr float kCeiling = 0.97f;
+const float kLimiterRelease = std::exp(-1.0f / (0.08f * kMixRate));
+
+struct Wave {
+  std::vector<int16_t> Samples;  // interleaved stereo at kMixRate
+};
+
+// Decodes a wave file's bytes into the mixer's format; nullptr when it cannot.
+std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return nullptr;
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &len)) return nullptr;
+  SDL_AudioCVT cvt;
+  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
+  auto wave = std::make_shared<Wave>();
+  if (built < 0) {
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
+  const int frameBytes = int(sizeof(int16_t)) * kMixChannels;
+  if (built == 0) {
+    wave->Samples.resize(len / sizeof(int16_t));
+    std::memcpy(wave->Samples.data(), data, wave->Samples.size() * sizeof(int16_t));
+  } else {
+    cvt.len = static_cast<int>(len);
+    std::vector<Uint8> buf(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult) + 16);
+    std::memcpy(buf.data(), data, len);
+    cvt.buf = buf.data();
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      SDL_FreeWAV(data);
+      return nullptr;
+    }
+    const size_t frames = static_cast<size_t>(cvt.len_cvt / frameBytes);
+    wave->Samples.resize(frames * kMixChannels);
+    std::memcpy(wave->Samples.data(), buf.data(), wave->Samples.size() * sizeof(int16_t));
+  }
+  SDL_FreeWAV(data);
+  wave->Samples.resize(wave->Samples.size() / kMixChannels * kMixChannels);
+  return wave;
+}
+
+// The synthesiser reads a soundfont's samples with OpenMP worker threads,
+// which then wait for work that never comes (spinning, under
+// OMP_WAIT_POLICY=active). One thread reads the 6 MB soundfont faster than a
+// team is started, and leaves no workers behind. The runtime is looked up, not
+// linked: a synthesiser built without OpenMP has none.
+class SingleThreadedLoad {
+ public:
+  SingleThreadedLoad() {
+    set_ = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    auto get = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+    if (set_ && get) {
+      old_ = get();
+      set_(1);
+    } else {
+      set_ = nullptr;
+    }
+  }
+  ~SingleThreadedLoad() {
+    if (set_) set_(old_);
+  }
+
+ private:
+  void (*set_)(int) = nullptr;
+  int old_ = 1;
+};
+
+void SilenceLibraryLog() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, nullptr, nullptr);
+  });
+}
+
+}  // namespace
+
+std::string DefaultSoundFont() {
+  for (const char* p : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+    struct stat st;
+    if (::stat(p, &st) == 0 && S_ISREG(st.st_mode)) return p;
+  }
+  return {};
+}
+
+bool MusicErrorText(int32_t code, char* buffer, size_t length) {
+  const char* text = nullptr;
+  switch (code) {
+    case kMusicNoDevice: text = "No sound device is available."; break;
+    case kMusicFileNotFound: text = "The music file cannot be found or cannot be read."; break;
+    case kMusicNotMidi: text = "The file is not a MIDI file."; break;
+    case kMusicFileTooBig: text = "The file is too large to be a MIDI file."; break;
+    case kMusicNotOpen: text = "No music is open."; break;
+    case kMusicCannotStart: text = "The music could not be started."; break;
+    default: return false;
+  }
+  if (!buffer || length == 0) return false;
+  const size_t n = std::min(std::strlen(text), length - 1);
+  std::memcpy(buffer, text, n);
+  buffer[n] = '\0';
+  return true;
+}
+
+struct AudioEngine::Impl {
+  EngineOptions Options;
+  AudioEngine* Owner = nullptr;
+
+  // The device. Every call into the synthesiser and every change of the
+  // mixer's state happens under this lock, which the device's callback holds
+  // while it mixes.
+  mutable std::mutex Lock;
+  bool SdlAudio = false;
+  SDL_AudioDeviceID Device = 0;
+  std::string Driver;
+  int DeviceFrames = 0;
+
+  fluid_settings_t* Settings = nullptr;
+  fluid_synth_t* Synth = nullptr;
+  std::vector<float> Mix = std::vector<float>(kBlockFrames * kMixChannels);
+  int64_t QuietFrames = 0;
+  float Limit = 0;  // the limiter's envelope
+
+  // Effects: the cache belongs to the caller's thread; the current effect to the mixer.
+  std::mutex CacheLock;
+  std::map<std::string, std::shared_ptr<const Wave>> Cache;
+  std::shared_ptr<const Wave> Effect;
+  size_t EffectPos = 0;
+
+  // Music.
+  std::string OpenBytes;
+  bool IsOpen = false;
+  fluid_player_t* Player = nullptr;
+  bool Playing = false;
+  bool Notify = false;
+  bool Loaded = false;  // the sequencer has read the piece and started its clock
+  int64_t OpenTicks = 0;  // the open piece's length as we parsed it
+  int64_t Overtime = 0;
+  int Plays = 0;
+  std::deque<int> Notices;
+
+  std::atomic<int64_t> Rendered{0};
+
+  void StartSynth();
+  void OpenSdlDevice();
+  void Post(int flags) {
+    if (Notices.size() < kMaxWaitingNotices) Notices.push_back(flags);
+  }
+  // Ends the current play: its pending notice reports flags.
+  void EndPlay(int flags) {
+    if (Playing && Notify) Post(flags);
+    Playing = false;
+    Notify = false;
+  }
+  void DropPlayer();
+  void ResetChannels();
+  void RenderBlock(int16_t* out, int frames);
+  void WatchMusic(int frames);
+  bool AnyNoteHeld();
+  std::vector<fluid_voice_t*> Voices;
+};
+
+void AudioEngine::Impl::StartSynth() {
+  if (Options.SoundFont.empty()) return;
+  SilenceLibraryLog();
+  Settings = new_fluid_settings();
+  if (!Settings) return;
+  fluid_settings_setnum(Settings, "synth.sample-rate", kMixRate);
+  fluid_settings_setnum(Settings, "synth.gain", Options.Gain);
+  fluid_settings_setint(Settings, "synth.cpu-cores", 1);
+  // Our pieces need under 100 voices; a cap keeps a heavy foreign file from
+  // taking the processor.
+  fluid_settings_setint(Settings, "synth.polyphony", 128);
+  fluid_settings_setint(Settings, "synth.lock-memory", 0);
+  // The sequencer's clock is the count of rendered samples, never the wall.
+  fluid_settings_setstr(Settings, "player.timing-source", "sample");
+  // We reset the channels ourselves when a play starts; the player's own
+  // reset at the end would cut the last notes' release.
+  fluid_settings_setint(Settings, "player.reset-synth", 0);
+  Synth = new_fluid_synth(Settings);
+  SingleThreadedLoad oneThread;
+  if (Synth && fluid_synth_sfload(Synth, Options.SoundFont.c_str(), 1) == FLUID_FAILED) {
+    delete_fluid_synth(Synth);
+    Synth = nullptr;
+  }
+  if (!Synth) {
+    delete_fluid_settings(Settings);
+    Settings = nullptr;
+  }
+}
+
+extern "C" void VarnokAudioCallback(void* userdata, Uint8* stream, int len) {
+  auto* engine = static_cast<AudioEngine*>(userdata);
+  engine->Render(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t) * kMixChannels));
+}
+
+void AudioEngine::Impl::OpenSdlDevice() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Varnok");
+  auto tryOpen = [this]() -> bool {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SdlAudio = true;
+    SDL_AudioSpec want{};
+    SDL_AudioSpec have{};
+    want.freq = kMixRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kMixChannels;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    // The dummy driver sleeps whole milliseconds per buffer, and a little
+    // more; with a long buffer the error is small and silent music keeps
+    // time. Nobody hears its latency.
+    const bool dummy = driver && std::strcmp(driver, "dummy") == 0;
+    want.samples = static_cast<Uint16>(dummy ? kDummyBufferFrames : std::clamp(Options.BufferFrames, 64, 8192));
+    want.callback = VarnokAudioCallback;
+    want.userdata = Owner;
+    // No changes allowed: SDL converts to whatever the card takes.
+    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (Device == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      SdlAudio = false;
+      return false;
+    }
+    DeviceFrames = have.samples;
+    const char* d = SDL_GetCurrentAudioDriver();
+    Driver = d ? d : "";
+    return true;
+  };
+  if (tryOpen()) return;
+  // No sound card: the dummy driver keeps the callback, and so the music's
+  // timing, running without a sound.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  tryOpen();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+void AudioEngine::Impl::DropPlayer() {
+  if (!Player) return;
+  delete_fluid_player(Player);
+  Player = nullptr;
+  if (!Synth) return;
+  // Let what sounds die away with its own release instead of cutting it.
+  for (int ch = 0; ch < 16; ++ch) {
+    fluid_synth_cc(Synth, ch, 64, 0);
+    fluid_synth_cc(Synth, ch, 66, 0);
+  }
+  fluid_synth_all_notes_off(Synth, -1);
+}
+
+void AudioEngine::Impl::ResetChannels() {
+  if (!Synth) return;
+  if (fluid_synth_get_active_voice_count(Synth) == 0) {
+    fluid_synth_system_reset(Synth);
+    return;
+  }
+  // Notes of the previous piece still fade: set the channels back to their
+  // start without silencing those.
+  for (int ch = 0; ch < 16; ++ch) {
+    fluid_synth_cc(Synth, ch, 121, 0);
+    fluid_synth_cc(Synth, ch, 7, 100);
+    fluid_synth_cc(Synth, ch, 10, 64);
+    fluid_synth_cc(Synth, ch, 91, 40);
+    fluid_synth_cc(Synth, ch, 93, 0);
+    if (ch != 9) {
+      fluid_synth_cc(Synth, ch, 0, 0);
+      fluid_synth_cc(Synth, ch, 32, 0);
+    }
+    fluid_synth_program_change(Synth, ch, 0);
+  }
+}
+
+extern "C" int VarnokTickCallback(void* data, int /*tick*/) {
+  *static_cast<bool*>(data) = true;
+  return FLUID_OK;
+}
+
+bool AudioEngine::Impl::AnyNoteHeld() {
+  Voices.assign(static_cast<size_t>(std::max(fluid_synth_get_polyphony(Synth), 1)) + 1, nullptr);
+  fluid_synth_get_voicelist(Synth, Voices.data(), static_cast<int>(Voices.size()), -1);
+  for (fluid_voice_t* v : Voices) {
+    if (!v) break;
+    if (fluid_voice_is_on(v) || fluid_voice_is_sustained(v) || fluid_voice_is_sostenuto(v)) return true;
+  }
+  return false;
+}
+
+void AudioEngine::Impl::WatchMusic(int frames) {
+  if (!Playing || !Player) return;
+  if (!Loaded) {
+    // The sequencer stopped before its clock ever ran: it could not read the piece.
+    if (fluid_player_get_status(Player) == FLUID_PLAYER_DONE) EndPlay(kNoticeFailure);
+    return;
+  }
+  const int total = fluid_player_get_total_ticks(Player);
+  if (total == 0 && OpenTicks > 0) {
+    // Its clock runs, but over nothing: it dropped the piece it was given.
+    EndPlay(kNoticeFailure);
+    return;
+  }
+  if (fluid_player_get_current_tick(Player) < total) return;
+  // Past the last tick: the piece has ended once no note is held any more.
+  // Notes in their release ring on into whatever comes next.
+  Overtime += frames;
+  if (!AnyNoteHeld() || Overtime >= kHangingNoteFrames) {
+    fluid_synth_all_notes_off(Synth, -1);
+    EndPlay(kNoticeSuccessful);
+  }
+}
+
+void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
+  float* mix = Mix.data();
+  const size_t samples = static_cast<size_t>(frames) * kMixChannels;
+  const bool synthAwake = Synth && (Player || QuietFrames < kQuietFramesBeforeSleep);
+  if (synthAwake) {
+    fluid_synth_write_float(Synth, frames, mix, 0, kMixChannels, mix, 1, kMixChannels);
+    if (!Playing && fluid_synth_get_active_voice_count(Synth) == 0)
+      QuietFrames += frames;
+    else
+      QuietFrames = 0;
+  } else {
+    std::fill(mix, mix + samples, 0.0f);
+  }
+  if (Effect) {
+    const std::vector<int16_t>& s = Effect->Samples;
+    const size_t n = std::min(samples, s.size() - EffectPos);
+    for (size_t i = 0; i < n; ++i) mix[i] += float(s[EffectPos + i]) * (1.0f / 32768.0f);
+    EffectPos += n;
+    if (EffectPos >= s.size()) {
+      Effect.reset();  // the cache still holds it: nothing is freed here
+      EffectPos = 0;
+    }
+  }
+  for (size_t i = 0; i < samples; i += kMixChannels) {
+    const float peak = std::max(std::fabs(mix[i]), std::fabs(mix[i + 1]));
+    Limit = std::max(peak, Limit * kLimiterRelease);
+    const float gain = Limit > kCeiling ? kCeiling / Limit * 32767.0f : 32767.0f;
+    for (int c = 0; c < kMixChannels; ++c)
+      out[i + c] = static_cast<int16_t>(std::lrint(std::clamp(mix[i + c] * gain, -32768.0f, 32767.0f)));
+  }
+  WatchMusic(frames);
+}
+
+AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->Options = options;
+  impl_->Owner = this;
+  impl_->StartSynth();
+  if (options.OpenDevice) {
+    impl_->OpenSdlDevice();
+    if (impl_->Device) SDL_PauseAudioDevice(impl_->Device, 0);
+  }
+}
+
+AudioEngine::~AudioEngine() {
+  if (impl_->Device) SDL_CloseAudioDevice(impl_->Device);  // the callback has stopped when this returns
+  if (impl_->SdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  {
+    std::lock_guard<std::mutex> lock(impl_->Lock);
+    if (impl_->Player) delete_fluid_player(impl_->Player);
+    impl_->Player = nullptr;
+  }
+  if (impl_->Synth) delete_fluid_synth(impl_->Synth);
+  if (impl_->Settings) delete_fluid_settings(impl_->Settings);
+}
+
+void AudioEngine::PlayWave(const std::string& /*name*/, const std::string& path) {
+  const std::string resolved = ResolvePath(path);
+  std::shared_ptr<const Wave> wave;
+  {
+    std::lock_guard<std::mutex> cache(impl_->CacheLock);
+    auto it = impl_->Cache.find(resolved);
+    if (it != impl_->Cache.end()) {
+      wave = it->second;
+    } else if (auto bytes = ReadSmallFile(resolved, kMaxWaveFileBytes)) {
+      wave = DecodeWave(*bytes);
+      if (wave) impl_->Cache.emplace(resolved, wave);
+    }
+  }
+  std::shared_ptr<const Wave> old;
+  {
+    std::lock_guard<std::mutex> lock(impl_->Lock);
+    old = std::move(impl_->Effect);
+    impl_->Effect = wave && !wave->Samples.empty() ? wave : nullptr;
+    impl_->EffectPos = 0;
+  }
+}
+
+int32_t AudioEngine::StopAll() {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  // A normal end still waiting speaks of music that is now gone: restarting
+  // it would start nothing or the wrong piece.
+  auto& q = impl_->Notices;
+  q.erase(std::remove(q.begin(), q.end(), int(kNoticeSuccessful)), q.end());
+  impl_->EndPlay(kNoticeAborted);
+  impl_->DropPlayer();
+  impl_->OpenBytes.clear();
+  impl_->IsOpen = false;
+  return kMusicOk;
+}
+
+int32_t AudioEngine::Open(const std::string& path) {
+  StopAll();
+  if (!impl_->Synth || (impl_->Options.OpenDevice && !impl_->Device)) return kMusicNoDevice;
+  const std::string resolved = ResolvePath(path);
+  if (!IsRegularFile(resolved)) return kMusicFileNotFound;
+  struct stat st;
+  if (::stat(resolved.c_str(), &st) == 0 && st.st_size > kMaxMidiFileBytes) return kMusicFileTooBig;
+  auto bytes = ReadSmallFile(resolved, kMaxMidiFileBytes);
+  if (!bytes) return kMusicFileNotFound;
+  const auto info = ParseMidi(*bytes);
+  if (!info) return kMusicNotMidi;
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  impl_->OpenTicks = info->TotalTicks;
+  impl_->OpenBytes = std::move(*bytes);
+  impl_->IsOpen = true;
+  return kMusicOk;
+}
+
+int32_t AudioEngine::PlayFromStart(bool notify) {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  Impl& m = *impl_;
+  if (!m.IsOpen) return kMusicNotOpen;
+  m.EndPlay(kNoticeSuperseded);
+  m.DropPlayer();
+  m.ResetChannels();
+  m.Player = new_fluid_player(m.Synth);
+  if (!m.Player) return kMusicCannotStart;
+  m.Loaded = false;
+  m.Overtime = 0;
+  fluid_player_set_tick_callback(m.Player, VarnokTickCallback, &m.Loaded);
+  if (fluid_player_add_mem(m.Player, m.OpenBytes.data(), m.OpenBytes.size()) != FLUID_OK ||
+      fluid_player_play(m.Player) != FLUID_OK) {
+    delete_fluid_player(m.Player);
+    m.Player = nullptr;
+    return kMusicCannotStart;
+  }
+  m.Playing = true;
+  m.Notify = notify;
+  m.QuietFrames = 0;
+  ++m.Plays;
+  return kMusicOk;
+}
+
+bool AudioEngine::TakeNotice(int& flags) {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  if (impl_->Notices.empty()) return false;
+  flags = impl_->Notices.front();
+  impl_->Notices.pop_front();
+  return true;
+}
+
+void AudioEngine::Render(int16_t* out, int frames) {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  int done = 0;
+  while (done < frames) {
+    const int n = std::min(kBlockFrames, frames - done);
+    impl_->RenderBlock(out + static_cast<size_t>(done) * kMixChannels, n);
+    done += n;
+  }
+  impl_->Rendered.fetch_add(frames, std::memory_order_relaxed);
+}
+
+bool AudioEngine::HasDevice() const { return impl_->Device != 0; }
+std::string AudioEngine::DriverName() const { return impl_->Driver; }
+bool AudioEngine::HasInstruments() const { return impl_->Synth != nullptr; }
+int AudioEngine::DeviceBufferFrames() const { return impl_->DeviceFrames; }
+
+bool AudioEngine::IsOpen() const {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  return impl_->IsOpen;
+}
+bool AudioEngine::IsPlaying() const {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  return impl_->Playing;
+}
+bool AudioEngine::EffectIsPlaying() const {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  return impl_->Effect != nullptr;
+}
+int64_t AudioEngine::FramesRendered() const { return impl_->Rendered.load(std::memory_order_relaxed); }
+int AudioEngine::PlaysStarted() const {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  return impl_->Plays;
+}
+
+AudioSystem::AudioSystem() { platform::SetSoundOutput(&engine_); }
+AudioSystem::~AudioSystem() {
+  if (&platform::Sound() == &engine_) platform::SetSoundOutput(nullptr);
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,89 @@
+#pragma once
+// The game's audio: one output device, one mixer of our own that renders the
+// MIDI synthesiser and adds the one current sound effect. It is the sound
+// output behind PlayWav and the music device behind the music module.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio/music_device.h"
+#include "platform/sound.h"
+
+namespace platform::audio {
+
+// The mixer's format: 16-bit stereo, interleaved.
+inline constexpr int kMixRate = 44100;
+inline constexpr int kMixChannels = 2;
+// Largest wave file we read.
+inline constexpr long long kMaxWaveFileBytes = 64LL * 1024 * 1024;
+
+// The system's General MIDI soundfont, or the empty text when there is none.
+std::string DefaultSoundFont();
+
+struct EngineOptions {
+  // True: open the sound card (SDL's dummy driver when there is none), which
+  // calls the mixer on its own. False: nothing is heard; whoever owns the
+  // engine calls Render (tests, tools).
+  bool OpenDevice = true;
+  std::string SoundFont = DefaultSoundFont();  // empty: effects only, no music
+  int BufferFrames = 512;                       // the sound card's buffer (11.6 ms)
+  double Gain = 0.6;                            // the synthesiser's master gain
+};
+
+class AudioEngine final : public SoundOutput, public MusicDevice {
+ public:
+  explicit AudioEngine(const EngineOptions& options = {});
+  ~AudioEngine() override;
+  AudioEngine(const AudioEngine&) = delete;
+  AudioEngine& operator=(const AudioEngine&) = delete;
+
+  // Effects. The wave at path is decoded once and kept; a missing or
+  // unreadable file stops the current effect and plays nothing.
+  void PlayWave(const std::string& name, const std::string& path) override;
+
+  // Music.
+  int32_t StopAll() override;
+  int32_t Open(const std::string& path) override;
+  int32_t PlayFromStart(bool notify) override;
+  bool TakeNotice(int& flags) override;
+  bool IsOpen() const override;
+  bool IsPlaying() const override;
+
+  // The mixer: writes frames of interleaved stereo at kMixRate into out. The
+  // device's callback calls it; without a device, the owner does.
+  void Render(int16_t* out, int frames);
+
+  // What the engine runs on.
+  bool HasDevice() const;          // a device (real or dummy) drives the mixer
+  std::string DriverName() const;  // the SDL driver in use; empty without device
+  bool HasInstruments() const;     // the soundfont is loaded
+  // Frames per device callback (0 without device); the dummy driver runs a
+  // longer buffer that keeps time better, and is heard by nobody.
+  int DeviceBufferFrames() const;
+
+  // State, for tests, tools and the benchmark.
+  bool EffectIsPlaying() const;
+  int64_t FramesRendered() const;
+  int PlaysStarted() const;  // successful PlayFromStart calls so far
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// The program's audio for its whole run: the engine on the sound card,
+// installed as the sound output while it lives.
+class AudioSystem {
+ public:
+  AudioSystem();
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+  AudioEngine& Engine() { return engine_; }
+
+ private:
+  AudioEngine engine_;
+};
+
+}  // namespace platform::audio

@@ -1,0 +1,27 @@
+#pragma once
+// A structural check of a Standard MIDI File before the synthesiser sees it,
+// and its length: the music player refuses what does not parse here.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace platform::audio {
+
+// Largest music file we read; real pieces are a few kilobytes.
+inline constexpr long long kMaxMidiFileBytes = 4LL * 1024 * 1024;
+
+struct MidiInfo {
+  int Format = 0;       // 0, 1 or 2
+  int Tracks = 0;       // track chunks found
+  int Division = 0;     // ticks per quarter note (metrical files only)
+  int64_t TotalTicks = 0;  // the longest track, end-of-track included
+  double Seconds = 0;   // TotalTicks through the file's tempo map
+};
+
+// The file's facts, or nullopt when it is not a well-formed metrical SMF:
+// header "MThd" of at least 6 bytes, at least one "MTrk" chunk inside the
+// file, every event complete (running status, sysex, meta), and every track
+// closed by an end-of-track event. Chunks of other types are skipped.
+std::optional<MidiInfo> ParseMidi(std::string_view bytes);
+
+}  // namespace platform::audio

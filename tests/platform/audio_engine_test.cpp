@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/midi_file.h"
+#include "platform/audio_test_util.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace platform::audio;
+using audiotest::Headless;
+using audiotest::RenderPeak;
+
+std::vector<int16_t> Render(AudioEngine& e, int frames) {
+  std::vector<int16_t> buf(size_t(frames) * kMixChannels);
+  e.Render(buf.data(), frames);
+  return buf;
+}
+
+// Every sample at value; SDL's converters may be one step off.
+bool AllEqual(const std::vector<int16_t>& v, int value) {
+  const int slack = value == 0 ? 0 : 2;
+  for (int16_t s : v)
+    if (std::abs(s - value) > slack) return false;
+  return true;
+}
+
+std::vector<int> Notices(AudioEngine& e) {
+  std::vector<int> out;
+  int f;
+  while (e.TakeNotice(f)) out.push_back(f);
+  return out;
+}
+
+// Renders in device-sized blocks until the play stops; the frames it took, or
+// nullopt when it still plays after limitSeconds.
+std::optional<int64_t> RenderUntilStopped(AudioEngine& e, double limitSeconds) {
+  const int64_t start = e.FramesRendered();
+  std::vector<int16_t> buf(512 * kMixChannels);
+  while (e.IsPlaying()) {
+    if (e.FramesRendered() - start > int64_t(limitSeconds * kMixRate)) return std::nullopt;
+    e.Render(buf.data(), 512);
+  }
+  return e.FramesRendered() - start;
+}
+
+class Effects : public ::testing::Test {
+ protected:
+  TempFolder dir;
+  AudioEngine engine{Headless(false)};
+  std::string Put(const std::string& name, const std::string& bytes) {
+    dir.Write(name, bytes);
+    return dir.File(name);
+  }
+};
+
+TEST_F(Effects, ANewEffectReplacesTheCurrentOneAndNothingResumes) {
+  const auto a = Put("a.wav", audiotest::ConstantWave(8000, 4410));
+  const auto b = Put("b.wav", audiotest::ConstantWave(-12000, 2205));
+  engine.PlayWave("a", a);
+  EXPECT_TRUE(AllEqual(Render(engine, 100), 8000));
+  engine.PlayWave("b", b);
+  EXPECT_TRUE(AllEqual(Render(engine, 2205), -12000)) << "b alone, not mixed with a";
+  EXPECT_TRUE(AllEqual(Render(engine, 500), 0)) << "a does not come back after b";
+  EXPECT_FALSE(engine.EffectIsPlaying());
+}
+
+TEST_F(Effects, PlayingTheSameEffectAgainRestartsIt) {
+  std::vector<int> ramp;
+  for (int i = 0; i < 2000; ++i) ramp.push_back(i * 10);
+  const auto r = Put("ramp.wav", audiotest::WaveBytes(kMixRate, 1, 16, ramp));
+  engine.PlayWave("ramp", r);
+  auto first = Render(engine, 500);
+  EXPECT_EQ(first[2 * 499], 4990);
+  EXPECT_EQ(first[2 * 499 + 1], 4990) << "mono reaches both sides";
+  engine.PlayWave("ramp", r);
+  auto again = Render(engine, 2);
+  EXPECT_EQ(again[0], 0);
+  EXPECT_EQ(again[2], 10);
+}
+
+TEST_F(Effects, WavesOfOtherFormatsAreConvertedToTheMixer) {
+  struct Case {
+    const char* name;
+    int rate, channels, bits;
+    std::vector<int> frame;  // one frame, repeated
+    int frames;
+    int expectLeft, expectRight;  // level after conversion
+    double expectSeconds;
+  };
+  const Case cases[] = {
+      {"22050 mono", 22050, 1, 16, {6000}, 2205, 6000, 6000, 0.1},
+      {"11025 mono 8-bit", 11025, 1, 8, {200}, 1103, 72 * 256, 72 * 256, 0.1},
+      {"44100 stereo", kMixRate, 2, 16, {5000, -5000}, 4410, 5000, -5000, 0.1},
+      {"48000 mono", 48000, 1, 16, {-7000}, 4800, -7000, -7000, 0.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> samples;
+    for (int i = 0; i < c.frames; ++i) samples.insert(samples.end(), c.frame.begin(), c.frame.end());
+    engine.PlayWave(c.name, Put(std::string(c.name) + ".wav", audiotest::WaveBytes(c.rate, c.channels, c.bits, samples)));
+    auto out = Render(engine, kMixRate / 2);
+    int sounding = 0;
+    for (size_t i = 0; i < out.size(); i += 2) sounding += (out[i] != 0 || out[i + 1] != 0);
+    EXPECT_NEAR(sounding, c.expectSeconds * kMixRate, 0.03 * c.expectSeconds * kMixRate);
+    // Well inside the sound, past the converters' edges.
+    EXPECT_NEAR(out[2 * 2000], c.expectLeft, 300);
+    EXPECT_NEAR(out[2 * 2000 + 1], c.expectRight, 300);
+  }
+}
+
+TEST_F(Effects, AFileThatCannotBePlayedIsSilentAndStopsTheCurrentEffect) {
+  const auto good = Put("good.wav", audiotest::ConstantWave(9000, kMixRate));
+  std::string truncated = audiotest::ConstantWave(100, 1000).substr(0, 30);
+  std::filesystem::create_directory(dir.File("folder.wav"));
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"missing", dir.File("missing.wav")},
+      {"empty", Put("empty.wav", "")},
+      {"text", Put("text.wav", "this is not a sound\n")},
+      {"cut-off header", Put("cut.wav", truncated)},
+      {"midi file", Put("tune.wav", audiotest::ShortTune())},
+      {"a folder", dir.File("folder.wav")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.PlayWave("good", good);
+    EXPECT_TRUE(AllEqual(Render(engine, 10), 9000));
+    engine.PlayWave(c.name, c.path);
+    EXPECT_TRUE(AllEqual(Render(engine, 1000), 0));
+    EXPECT_FALSE(engine.EffectIsPlaying());
+  }
+}
+
+TEST_F(Effects, EachFileIsDecodedOnceAndFoundWithoutRegardToCase) {
+  const auto path = Put("howl.wav", audiotest::ConstantWave(8000, 4410));
+  engine.PlayWave("howl", path);
+  EXPECT_TRUE(AllEqual(Render(engine, 10), 8000));
+  // Changing the file afterwards changes nothing: the decoded sound is kept.
+  Put("howl.wav", audiotest::ConstantWave(-3000, 4410));
+  engine.PlayWave("howl", path);
+  EXPECT_TRUE(AllEqual(Render(engine, 10), 8000));
+  engine.PlayWave("HOWL", dir.File("HOWL.WAV"));
+  EXPECT_TRUE(AllEqual(Render(engine, 10), 8000));
+}
+
+TEST(EffectOverMusic, ALoudEffectOverMusicIsTurnedDownNotClippedAndAloneItIsUntouched) {
+  TempFolder dir;
+  AudioEngine engine(Headless());
+  ASSERT_TRUE(engine.HasInstruments());
+  dir.Write("loud.wav", audiotest::ConstantWave(31500, kMixRate));
+  engine.PlayWave("loud", dir.File("loud.wav"));
+  EXPECT_TRUE(AllEqual(Render(engine, 1000), 31500)) << "under the ceiling: passed as it is";
+  // A long loud organ chord under the same effect.
+  dir.Write("chord.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 1900, 48}, {0, 1900, 55}, {0, 1900, 60}}, 1920, 16)}));
+  ASSERT_EQ(engine.Open(dir.File("chord.mid")), kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
+  engine.PlayWave("loud", dir.File("loud.wav"));
+  auto out = Render(engine, kMixRate / 2);
+  int lowest = 32767, highest = -32768;
+  for (int16_t s : out) lowest = std::min<int>(lowest, s), highest = std::max<int>(highest, s);
+  EXPECT_LE(highest, 31785) << "never past the ceiling";
+  EXPECT_GT(highest, 30000);
+  EXPECT_GT(lowest, 20000) << "no sample wrapped to the other sign";
+  // The music still moves the sum: it is not flattened to a constant.
+  EXPECT_GT(highest - lowest, 1000);
+}
+
+// ---- music ----
+
+class Music : public ::testing::Test {
+ protected:
+  TempFolder dir;
+  AudioEngine engine{Headless()};
+  void SetUp() override { ASSERT_TRUE(engine.HasInstruments()) << "the General MIDI soundfont is missing"; }
+  std::string Put(const std::string& name, const std::string& bytes) {
+    dir.Write(name, bytes);
+    return dir.File(name);
+  }
+};
+
+TEST_F(Music, OpenRefusesWhatIsNotAMidiFile) {
+  std::filesystem::create_directory(dir.File("folder.mid"));
+  const std::string tune = audiotest::ShortTune();
+  std::string smpte = tune;
+  smpte[12] = char(0xE7), smpte[13] = char(40);  // 25 frames of 40 ticks
+  std::string trackTooLong = tune;
+  trackTooLong[18] = char(0x7F);  // track length far beyond the file
+  // A file too big to be music, without writing its bytes.
+  const std::string big = Put("big.mid", tune);
+  ASSERT_EQ(::truncate(big.c_str(), kMaxMidiFileBytes + 1), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    int32_t expect;
+  };
+  const Case cases[] = {
+      {"missing", dir.File("none.mid"), kMusicFileNotFound},
+      {"a folder", dir.File("folder.mid"), kMusicFileNotFound},
+      {"empty", Put("empty.mid", ""), kMusicNotMidi},
+      {"text", Put("text.mid", "MIDI music goes here\n"), kMusicNotMidi},
+      {"wave", Put("wave.mid", audiotest::ConstantWave(1, 100)), kMusicNotMidi},
+      {"header only", Put("head.mid", tune.substr(0, 14)), kMusicNotMidi},
+      {"cut in the track", Put("cut.mid", tune.substr(0, tune.size() - 5)), kMusicNotMidi},
+      {"track past the end", Put("long.mid", trackTooLong), kMusicNotMidi},
+      {"time-code division", Put("smpte.mid", smpte), kMusicNotMidi},
+      {"too big", big, kMusicFileTooBig},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(engine.Open(c.path), c.expect);
+    EXPECT_FALSE(engine.IsOpen());
+    EXPECT_EQ(engine.PlayFromStart(true), kMusicNotOpen);
+    EXPECT_TRUE(Notices(engine).empty());
+  }
+}
+
+TEST_F(Music, APieceSoundsAndItsEndIsNoticedOnTime) {
+  ASSERT_EQ(engine.Open(Put("tune.mid", audiotest::ShortTune())), kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+  EXPECT_GT(RenderPeak(engine, 0.1), 500);
+  EXPECT_TRUE(Notices(engine).empty());
+  const auto took = RenderUntilStopped(engine, 3.0);
+  ASSERT_TRUE(took.has_value());
+  // The piece lasts 0.25 s; its end is seen within the next block, not seconds later.
+  EXPECT_NEAR(double(*took + kMixRate / 10) / kMixRate, 0.25, 0.03);
+  EXPECT_EQ(Notices(engine), std::vector<int>{kNoticeSuccessful});
+  EXPECT_TRUE(engine.IsOpen());
+  RenderPeak(engine, 1.0);
+  EXPECT_TRUE(Notices(engine).empty()) << "one notice per play";
+  // Played again it starts from its beginning and sounds again.
+  ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
+  EXPECT_GT(RenderPeak(engine, 0.1), 500);
+  ASSERT_TRUE(RenderUntilStopped(engine, 3.0).has_value());
+  EXPECT_TRUE(Notices(engine).empty()) << "no notice without notify";
+}
+
+TEST_F(Music, APieceEndsWhenItsNotesAreReleasedNotWhenTheyHaveDiedAway) {
+  // The last note-off comes at the last tick; a piano's release rings far longer.
+  ASSERT_EQ(engine.Open(Put("tune.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 480, 60}}, 480)}))), kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+  const auto took = RenderUntilStopped(engine, 3.0);
+  ASSERT_TRUE(took.has_value());
+  EXPECT_LT(double(*took) / kMixRate, 0.30);
+}
+
+TEST_F(Music, AHeldNoteWithoutItsNoteOffDoesNotHoldTheEndForever) {
+  std::string track = "MTrk";
+  std::string t = std::string("\x00\xC0\x10\x00\x90\x3C\x64\x83\x60\xFF\x2F\x00", 12);  // organ on, never off
+  audiotest::PutBe(track, uint32_t(t.size()), 4);
+  ASSERT_EQ(engine.Open(Put("hang.mid", audiotest::MidiBytes({track + t}))), kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+  ASSERT_TRUE(RenderUntilStopped(engine, 5.0).has_value());
+  EXPECT_EQ(Notices(engine), std::vector<int>{kNoticeSuccessful});
+}
+
+TEST_F(Music, AnInterruptedPlayReportsNoSuccess) {
+  const auto a = Put("a.mid", audiotest::ShortTune(60));
+  const auto b = Put("b.mid", audiotest::ShortTune(67));
+  struct Case {
+    const char* name;
+    std::function<void()> interrupt;
+    std::vector<int> expect;  // every notice up to long after the piece's end
+    bool stillOpen;
+  };
+  const Case cases[] = {
+      {"played again", [&] { engine.PlayFromStart(true); }, {kNoticeSuperseded, kNoticeSuccessful}, true},
+      {"played again, no notify", [&] { engine.PlayFromStart(false); }, {kNoticeSuperseded}, true},
+      {"stop all", [&] { engine.StopAll(); }, {kNoticeAborted}, false},
+      {"another opened", [&] { engine.Open(b); }, {kNoticeAborted}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(engine.Open(a), kMusicOk);
+    ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+    RenderPeak(engine, 0.1);
+    c.interrupt();
+    RenderPeak(engine, 1.0);
+    EXPECT_EQ(Notices(engine), c.expect);
+    EXPECT_EQ(engine.IsOpen(), c.stillOpen);
+    EXPECT_FALSE(engine.IsPlaying());
+  }
+}
+
+TEST_F(Music, AnInterruptedPlayWithoutNotifyReportsNothing) {
+  ASSERT_EQ(engine.Open(Put("a.mid", audiotest::ShortTune())), kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
+  RenderPeak(engine, 0.1);
+  engine.StopAll();
+  RenderPeak(engine, 1.0);
+  EXPECT_TRUE(Notices(engine).empty());
+}
+
+TEST_F(Music, StoppingDropsASuccessNoticeThatIsStillWaiting) {
+  ASSERT_EQ(engine.Open(Put("a.mid", audiotest::ShortTune())), kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+  ASSERT_TRUE(RenderUntilStopped(engine, 3.0).has_value());
+  // The end was noticed, but the music is closed before anyone took the notice.
+  engine.StopAll();
+  EXPECT_TRUE(Notices(engine).empty());
+}
+
+TEST_F(Music, StopAllReleasesSoundingNotes) {
+  // An organ chord held for seconds: without a release it would sound on.
+  ASSERT_EQ(engine.Open(Put("organ.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 3800, 48}, {0, 3800, 55}}, 3840, 16)}))),
+            kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
+  EXPECT_GT(RenderPeak(engine, 0.3), 1000);
+  engine.StopAll();
+  RenderPeak(engine, 0.5);
+  EXPECT_LT(RenderPeak(engine, 0.3), 100);
+}
+
+TEST_F(Music, APieceTheSequencerCannotTakeIsReportedAsAFailure) {
+  // Well formed, but more tracks than the sequencer holds.
+  std::vector<std::string> tracks(129, audiotest::TrackChunk({{0, 240, 60}}, 480));
+  ASSERT_EQ(engine.Open(Put("many.mid", audiotest::MidiBytes(tracks))), kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+  ASSERT_TRUE(RenderUntilStopped(engine, 1.0).has_value());
+  EXPECT_EQ(Notices(engine), std::vector<int>{kNoticeFailure});
+  EXPECT_TRUE(engine.IsOpen());
+}
+
+TEST(MusicWithoutInstruments, OpenFailsWithNoDeviceWhileEffectsStillPlay) {
+  TempFolder dir;
+  platform::audio::EngineOptions o = Headless();
+  o.SoundFont = dir.File("no-such.sf2");
+  AudioEngine engine(o);
+  EXPECT_FALSE(engine.HasInstruments());
+  dir.Write("tune.mid", audiotest::ShortTune());
+  EXPECT_EQ(engine.Open(dir.File("tune.mid")), kMusicNoDevice);
+  dir.Write("a.wav", audiotest::ConstantWave(5000, 100));
+  engine.PlayWave("a", dir.File("a.wav"));
+  EXPECT_TRUE(AllEqual(Render(engine, 100), 5000));
+}
+
+TEST(MusicErrorTexts, EveryCodeHasItsOwnTextAndUnknownCodesNone) {
+  const std::pair<int32_t, const char*> known[] = {
+      {kMusicNoDevice, "No sound device is available."},
+      {kMusicNotMidi, "The file is not a MIDI file."},
+      {kMusicFileNotFound, "The music file cannot be found or cannot be read."},
+      {kMusicFileTooBig, "The file is too large to be a MIDI file."},
+      {kMusicNotOpen, "No music is open."},
+      {kMusicCannotStart, "The music could not be started."},
+  };
+  for (const auto& [code, text] : known) {
+    char buf[128];
+    ASSERT_TRUE(MusicErrorText(code, buf, sizeof buf)) << code;
+    EXPECT_STREQ(buf, text);
+  }
+  char buf[8] = "xxxxxxx";
+  EXPECT_FALSE(MusicErrorText(0, buf, sizeof buf));
+  EXPECT_FALSE(MusicErrorText(12345, buf, sizeof buf));
+  EXPECT_STREQ(buf, "xxxxxxx") << "untouched";
+  EXPECT_FALSE(MusicErrorText(kMusicNotMidi, buf, 0));
+  ASSERT_TRUE(MusicErrorText(kMusicNotMidi, buf, sizeof buf));
+  EXPECT_STREQ(buf, "The fil") << "cut to the buffer, NUL kept";
+}
+
+// ---- the device ----
+
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~EnvVar() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(AudioDevice, WithoutAUsableSoundCardTheDummyDriverRunsTheMixer) {
+  EnvVar driver("SDL_AUDIODRIVER", "no-such-driver");
+  platform::audio::EngineOptions o;
+  o.SoundFont.clear();
+  AudioEngine engine(o);
+  EXPECT_TRUE(engine.HasDevice());
+  EXPECT_EQ(engine.DriverName(), "dummy");
+  EXPECT_EQ(engine.DeviceBufferFrames(), 1024) << "a long buffer, so that its sleeps keep time";
+}
+
+TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {
+  TempFolder dir;
+  const std::string out = dir.File("out.raw");
+  EnvVar driver("SDL_AUDIODRIVER", "disk");
+  EnvVar file("SDL_DISKAUDIOFILE", out.c_str());
+  EnvVar delay("SDL_DISKAUDIODELAY", "0");
+  dir.Write("tune.mid", audiotest::ShortTune());
+  dir.Write("a.wav", audiotest::ConstantWave(-20000, 2000));
+  {
+    AudioEngine engine;
+    ASSERT_TRUE(engine.HasDevice());
+    ASSERT_EQ(engine.DriverName(), "disk");
+    ASSERT_EQ(engine.Open(dir.File("tune.mid")), kMusicOk);
+    ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+    engine.PlayWave("a", dir.File("a.wav"));
+    // Driven by what the device has rendered, never by the clock.
+    int flags = 0;
+    while (!engine.TakeNotice(flags) && engine.FramesRendered() < 10 * kMixRate) std::this_thread::yield();
+    EXPECT_EQ(flags, kNoticeSuccessful);
+  }
+  std::vector<int16_t> samples;
+  {
+    std::ifstream g(out, std::ios::binary);
+    int16_t v;
+    while (g.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+  }
+  ASSERT_GT(samples.size(), size_t(kMixRate / 4));
+  int lowest = 0, peakAfterEffect = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    lowest = std::min<int>(lowest, samples[i]);
+    if (i > 2 * 4000 && i < size_t(2 * kMixRate / 5)) peakAfterEffect = std::max(peakAfterEffect, std::abs(int(samples[i])));
+  }
+  EXPECT_LT(lowest, -15000) << "the effect was mixed";
+  EXPECT_GT(peakAfterEffect, 500) << "the music was mixed";
+}
+
+}  // namespace

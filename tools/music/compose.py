@@ -1,0 +1,578 @@
+#!/usr/bin/env python3
+"""Writes the level music as Standard MIDI Files (Python 3 stdlib only).
+
+    python3 tools/music/compose.py [OUTPUT_FOLDER]
+
+Five original pieces for General MIDI instruments, from the gentle first
+level to the hardest last ones. Each is a whole number of bars at one tempo,
+starts on its downbeat and ends where it began, so the game's repeat joins
+the end to the beginning; every note ends inside the last bar.
+
+  farm1.mid  Morning Pasture         F major, 3/4, gentle: flute, nylon guitar, warm pad, harp
+  farm2.mid  Hay Wagon               G major, 4/4, cheerful: fiddle, banjo, guitar, brushes
+  farm3.mid  Dusk on the Fence Line  D minor, 4/4, uneasy: clarinet, oboe, pizzicato, timpani
+  farm4.mid  The Wolves Are Coming   E minor, 4/4, hard: distorted guitars, bass, drums, brass
+  farm5.mid  Last Stand at the Barn  C minor, 4/4, hardest: double kick, brass, choir, lead
+"""
+
+import os
+import random
+import sys
+
+DIVISION = 480  # ticks per quarter note
+DRUMS = 9
+
+NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+DURATIONS = {"w": 4.0, "h": 2.0, "q": 1.0, "e": 0.5, "s": 0.25}
+
+
+def key_of(name):
+    """'C4' is 60; sharps with '#', flats with 'b': 'F#5', 'Bb4'."""
+    letter, rest = name[0], name[1:]
+    semis = NOTE_NAMES[letter]
+    while rest and rest[0] in "#b":
+        semis += 1 if rest[0] == "#" else -1
+        rest = rest[1:]
+    return 12 * (int(rest) + 1) + semis
+
+
+def ticks_of(d):
+    dotted = d.endswith(".")
+    beats = DURATIONS[d.rstrip(".")]
+    return int(DIVISION * beats * (1.5 if dotted else 1.0))
+
+
+CHORDS = {
+    "": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "m7": (0, 3, 7, 10),
+    "5": (0, 7, 12), "dim": (0, 3, 6),
+}
+
+
+def chord(name, octave=4):
+    """'F', 'Dm', 'C7', 'Bb', 'F#m'; the root in the given octave."""
+    i = 1
+    while i < len(name) and name[i] in "#b":
+        i += 1
+    root, quality = name[:i], name[i:]
+    base = key_of(root + str(octave))
+    return [base + s for s in CHORDS[quality]]
+
+
+# How much louder than written a piece plays, in dB; each piece sets its own.
+# Volume and velocity both follow General MIDI's 40 log10 curve.
+LEVEL_DB = [0.0]
+
+
+def louder(value):
+    return max(1, min(127, int(round(value * 10 ** (LEVEL_DB[0] / 40)))))
+
+
+class Track:
+    def __init__(self, name, channel, program, volume=100, pan=64, reverb=40, chorus=0, seed=1):
+        self.name, self.channel = name, channel
+        volume = louder(volume)
+        self.events = []  # (tick, order, bytes)
+        self.rng = random.Random(seed)
+        ch = channel
+        if channel != DRUMS:
+            self.control(0, 0, 0)
+            self.events.append((0, 0, bytes([0xC0 | ch, program])))
+        self.control(0, 7, volume)
+        self.control(0, 10, pan)
+        self.control(0, 91, reverb)
+        self.control(0, 93, chorus)
+        self.control(0, 64, 0)
+
+    def control(self, tick, number, value):
+        self.events.append((tick, 0, bytes([0xB0 | self.channel, number, value])))
+
+    def note(self, tick, key, length, velocity, gate=0.92):
+        velocity = louder(velocity + self.rng.uniform(-4, 4))
+        off = tick + max(10, int(length * gate))
+        self.events.append((tick, 2, bytes([0x90 | self.channel, key, velocity])))
+        self.events.append((off, 1, bytes([0x80 | self.channel, key, 0])))
+
+    def line(self, tick, text, velocity=80, gate=0.92, transpose=0, bars_long=None, beats=4):
+        """Notes as 'C5:q D5:e r:e [C4,E4,G4]:h'; returns the tick after the last.
+        With bars_long, checks that the line fills exactly that many bars."""
+        start = tick
+        for item in text.split():
+            what, dur = item.rsplit(":", 1)
+            length = ticks_of(dur)
+            if what != "r":
+                keys = what.strip("[]").split(",") if what.startswith("[") else [what]
+                for k in keys:
+                    self.note(tick, key_of(k) + transpose, length, velocity, gate)
+            tick += length
+        if bars_long is not None:
+            assert tick - start == bars(bars_long, beats), \
+                f"{self.name}: {(tick - start) / DIVISION} beats where {bars_long} bars of {beats} belong"
+        return tick
+
+
+def bars(n, beats):
+    return int(n * beats * DIVISION)
+
+
+def write_midi(path, title, tempo_bpm, beats_per_bar, total_bars, tracks):
+    end = bars(total_bars, beats_per_bar)
+    for t in tracks:
+        for tick, _, _ in t.events:
+            assert tick < end, f"{path}: {t.name} runs past the end ({tick} >= {end})"
+    chunks = []
+    conductor = [(0, 0, b"\xFF\x03" + vlq(len(title)) + title.encode("ascii")),
+                 (0, 0, b"\xFF\x51\x03" + (60000000 // tempo_bpm).to_bytes(3, "big")),
+                 (0, 0, bytes([0xFF, 0x58, 0x04, beats_per_bar, 2, 24, 8]))]
+    chunks.append(track_chunk(conductor, end))
+    for t in tracks:
+        named = [(0, -1, b"\xFF\x03" + vlq(len(t.name)) + t.name.encode("ascii"))] + t.events
+        chunks.append(track_chunk(named, end))
+    header = b"MThd" + (6).to_bytes(4, "big") + (1).to_bytes(2, "big") + len(chunks).to_bytes(2, "big") + \
+        DIVISION.to_bytes(2, "big")
+    with open(path, "wb") as f:
+        f.write(header + b"".join(chunks))
+    seconds = total_bars * beats_per_bar * 60.0 / tempo_bpm
+    return seconds
+
+
+def vlq(v):
+    out = [v & 0x7F]
+    v >>= 7
+    while v:
+        out.append(0x80 | (v & 0x7F))
+        v >>= 7
+    return bytes(reversed(out))
+
+
+def track_chunk(events, end):
+    data = bytearray()
+    now = 0
+    for tick, _, b in sorted(events, key=lambda e: (e[0], e[1])):
+        data += vlq(tick - now) + b
+        now = tick
+    data += vlq(end - now) + b"\xFF\x2F\x00"
+    return b"MTrk" + len(data).to_bytes(4, "big") + bytes(data)
+
+
+# ---------------------------------------------------------------- accompaniment patterns
+
+def arpeggio(track, tick, chord_keys, pattern, step, velocity, gate=0.9):
+    for i, idx in enumerate(pattern):
+        octave, which = divmod(idx, len(chord_keys))
+        # Each note rings into the next, but never past the pattern's end.
+        length = min(2, len(pattern) - i) * step
+        track.note(tick + i * step, chord_keys[which] + 12 * octave, length, velocity * (1.1 if i == 0 else 1.0), gate)
+
+
+def strum(track, tick, chord_keys, length, velocity, spread=12, gate=0.9):
+    for i, k in enumerate(chord_keys):
+        track.note(tick + i * spread, k, length - i * spread, velocity, gate)
+
+
+def pad(track, start, names, bar, octave, velocity, gate=0.97):
+    """Held chords, one per bar, voice-led: each voice moves to the nearest tone
+    of the next chord, and a tone that stays is held over instead of struck
+    again (fewer voices sounding, and smoother)."""
+    gap = int(bar * (1 - gate))
+    voices, held = None, []  # held: [key, start tick] per voice
+    for i, name in enumerate(names):
+        tick = start + i * bar
+        tones = chord(name, octave)[:3]
+        if voices is None:
+            voices = tones
+        else:
+            classes = [t % 12 for t in tones]
+            moved = []
+            for v in voices:
+                options = [k for k in range(v - 6, v + 7) if k % 12 in classes and k not in moved]
+                moved.append(min(options, key=lambda k: (abs(k - v), k)))
+            voices = moved
+        for j, key in enumerate(voices):
+            if j == len(held):
+                held.append([key, tick])
+            elif held[j][0] != key:
+                track.note(held[j][1], held[j][0], tick - held[j][1] - gap, velocity, gate=1.0)
+                held[j] = [key, tick]
+    end = start + len(names) * bar
+    for key, at in held:
+        track.note(at, key, end - at - gap, velocity, gate=1.0)
+
+
+def drum(track, tick, key, velocity, length=DIVISION // 4):
+    track.note(tick, key, length, velocity, gate=0.9)
+
+
+KICK, SIDESTICK, SNARE, CLAP, HAT, OPEN_HAT, PEDAL_HAT = 36, 37, 38, 39, 42, 46, 44
+LOW_TOM, MID_TOM, HIGH_TOM, FLOOR_TOM = 45, 47, 50, 43
+CRASH, RIDE, TAMBOURINE, SHAKER = 49, 51, 54, 70
+
+
+# ---------------------------------------------------------------- 1: Morning Pasture
+
+def morning_pasture(out):
+    LEVEL_DB[0] = 3.0
+    beats, bar = 3, bars(1, 3)
+    flute = Track("Flute", 0, 73, volume=96, pan=70, reverb=80, seed=11)
+    guitar = Track("Nylon guitar", 1, 24, volume=90, pan=44, reverb=60, seed=12)
+    strings = Track("Warm pad", 2, 89, volume=70, pan=84, reverb=90, seed=13)
+    bass = Track("Bass", 3, 32, volume=88, pan=60, reverb=30, seed=14)
+    harp = Track("Harp", 4, 46, volume=70, pan=96, reverb=90, seed=15)
+    a_chords = ["F", "C", "Dm", "Bb", "F", "C", "F", "C"]
+    a2_chords = ["F", "C", "Dm", "Bb", "Gm", "C", "F", "F"]
+    b_chords = ["Bb", "F", "Gm", "Dm", "Bb", "F", "Gm", "C7"]
+    a3_chords = ["F", "C", "Dm", "Bb", "F", "C", "F", "C7"]
+    progression = a_chords + a2_chords + b_chords + a3_chords
+    melody_a = ("A4:q C5:q F5:q E5:h. D5:q F5:q A5:q G5:h F5:q "
+                "F5:q. E5:e C5:q E5:q D5:q C5:q A4:h. r:q G4:q Bb4:q")
+    melody_a2 = ("A4:q C5:q F5:q G5:q. F5:e E5:q F5:q E5:q D5:q D5:h. "
+                 "Bb4:q D5:q G5:q G5:q. F5:e E5:q F5:h. F5:h r:q")
+    melody_b = ("D6:q C6:e Bb5:e A5:q C6:q A5:q F5:q G5:q Bb5:e A5:e G5:q A5:h F5:q "
+                "F5:q G5:q Bb5:q A5:q. G5:e F5:q G5:q F5:q E5:q G5:q E5:q C5:q")
+    melody_a3 = ("A4:q C5:q F5:q E5:h. D5:q F5:q A5:q G5:h F5:q "
+                 "F5:q. E5:e C5:q E5:q D5:q C5:q A4:h. r:q G4:q Bb4:q")
+    t = flute.line(0, melody_a, 78, bars_long=8, beats=3)
+    t = flute.line(t, melody_a2, 80, bars_long=8, beats=3)
+    t = flute.line(t, melody_b, 86, bars_long=8, beats=3)
+    flute.line(t, melody_a3, 76, bars_long=8, beats=3)
+    # The harp doubles the tune an octave up in the middle part only.
+    harp.line(bars(16, beats), melody_b, 56, transpose=12, bars_long=8, beats=3)
+    for i, name in enumerate(progression):
+        tick = i * bar
+        keys = chord(name, 3)
+        arpeggio(guitar, tick, keys, [0, 2, 3, 4, 5, 4], DIVISION // 2, 58)
+        bass.note(tick, chord(name, 2)[0], bar, 72, gate=0.85)
+        # Swell the strings into the middle part and back.
+        if i == 15:
+            strings.control(tick, 11, 127)
+    pad(strings, 0, progression, bar, 4, 44)
+    for i in range(32):
+        level = 70 if i < 16 else 110 if i < 24 else 80
+        strings.control(i * bar, 11, level)
+    return write_midi(os.path.join(out, "farm1.mid"), "Morning Pasture", 96, beats, 32,
+                      [flute, guitar, strings, bass, harp])
+
+
+# ---------------------------------------------------------------- 2: Hay Wagon
+
+def hay_wagon(out):
+    LEVEL_DB[0] = 3.0
+    beats, bar = 4, bars(1, 4)
+    fiddle = Track("Fiddle", 0, 110, volume=100, pan=74, reverb=50, seed=21)
+    banjo = Track("Banjo", 1, 105, volume=84, pan=40, reverb=40, seed=22)
+    guitar = Track("Guitar", 2, 25, volume=78, pan=90, reverb=40, seed=23)
+    bass = Track("Bass", 3, 32, volume=96, pan=64, reverb=20, seed=24)
+    drums = Track("Drums", DRUMS, 0, volume=88, pan=64, reverb=40, seed=25)
+    intro = ["G", "G", "D", "G"]
+    a = ["G", "C", "G", "D", "G", "C", "D", "G"]
+    b = ["C", "C", "G", "G", "A7", "A7", "D", "D7"]
+    progression = intro + a + b + a
+    melody_a = ("D5:e G5:e B5:e G5:e D5:e G5:e B5:q C6:e B5:e A5:e G5:e E5:q G5:q "
+                "B5:e A5:e G5:e A5:e B5:q D6:q A5:e B5:e A5:e F#5:e D5:h "
+                "D5:e G5:e B5:e G5:e D5:e G5:e B5:q C6:e D6:e E6:e C6:e B5:e A5:e G5:q "
+                "F#5:e G5:e A5:e F#5:e D5:e E5:e F#5:q G5:q D5:q G5:h")
+    melody_b = ("E6:q. D6:e C6:q G5:q E5:e G5:e C6:e E6:e D6:q C6:q "
+                "B5:q. A5:e G5:q D5:q B4:e D5:e G5:e B5:e A5:q G5:q "
+                "C#6:q. B5:e A5:q E5:q G5:e A5:e B5:e C#6:e E6:q C#6:q "
+                "D6:q A5:q F#5:q A5:q C6:e B5:e A5:e F#5:e D5:q r:q")
+    melody_a_last = melody_a.rsplit(" ", 3)[0] + " G5:q D5:q G4:q r:q"
+    t = fiddle.line(bars(4, beats), melody_a, 92, gate=0.85, bars_long=8)
+    t = fiddle.line(t, melody_b, 96, gate=0.88, bars_long=8)
+    fiddle.line(t, melody_a_last, 92, gate=0.85, bars_long=8)
+    for i, name in enumerate(progression):
+        tick = i * bar
+        low = chord(name, 4)
+        arpeggio(banjo, tick, low[:3], [0, 1, 2, 3, 1, 2, 3, 1], DIVISION // 2, 64, gate=0.5)
+        for beat in (1, 3):
+            strum(guitar, tick + beat * DIVISION, chord(name, 3) + [chord(name, 3)[0] + 12], DIVISION // 2, 60)
+        root = chord(name, 2)[0]
+        bass.note(tick, root, DIVISION, 90, gate=0.8)
+        bass.note(tick + 2 * DIVISION, root + 7 if root + 7 < 52 else root - 5, DIVISION, 84, gate=0.8)
+        if i % 4 == 3:  # a walk up into the next phrase
+            bass.note(tick + 3 * DIVISION, root + 2, DIVISION // 2, 76, gate=0.8)
+            bass.note(tick + 3 * DIVISION + DIVISION // 2, root + 4, DIVISION // 2, 80, gate=0.8)
+        for beat in range(4):
+            bt = tick + beat * DIVISION
+            drum(drums, bt, KICK if beat % 2 == 0 else SIDESTICK, 84 if beat % 2 == 0 else 70)
+            drum(drums, bt, HAT, 44)
+            drum(drums, bt + DIVISION // 2, HAT, 34)
+            if 12 <= i < 20 and beat % 2 == 1:
+                drum(drums, bt, TAMBOURINE, 56)
+    return write_midi(os.path.join(out, "farm2.mid"), "Hay Wagon", 120, beats, 28,
+                      [fiddle, banjo, guitar, bass, drums])
+
+
+# ---------------------------------------------------------------- 3: Dusk on the Fence Line
+
+def dusk(out):
+    LEVEL_DB[0] = 4.0
+    beats, bar = 4, bars(1, 4)
+    clarinet = Track("Clarinet", 0, 71, volume=96, pan=56, reverb=80, seed=31)
+    oboe = Track("Oboe", 1, 68, volume=92, pan=76, reverb=80, seed=32)
+    pizz = Track("Pizzicato", 2, 45, volume=92, pan=40, reverb=70, seed=33)
+    low = Track("Low strings", 3, 43, volume=90, pan=64, reverb=70, seed=34)
+    tremolo = Track("Tremolo strings", 4, 44, volume=70, pan=90, reverb=90, seed=35)
+    timpani = Track("Timpani", 5, 47, volume=96, pan=64, reverb=80, seed=36)
+    intro = ["Dm", "Dm", "Bb", "A"]
+    a = ["Dm", "Bb", "Gm", "A", "Dm", "F", "Gm", "A7"]
+    b = ["Gm", "Dm", "Eb", "A", "Gm", "Dm", "Bb", "A"]
+    outro = ["Dm", "Bb", "Gm", "A"]
+    progression = intro + a + b + outro
+    melody_a = ("A4:q. D5:e F5:q E5:q D5:h. r:q Bb4:q. C5:e D5:q G4:q A4:w "
+                "A4:q. D5:e F5:q A5:q G5:q. F5:e E5:q C5:q D5:q. E5:e F5:q Bb4:q C#5:h E5:h")
+    melody_b = ("D5:q G5:q Bb5:h A5:q. G5:e F5:q D5:q G5:q. F5:e Eb5:q Bb4:q C#5:h. E5:q "
+                "D5:q G5:q Bb5:q D6:q C6:q. Bb5:e A5:q F5:q G5:q F5:q E5:q D5:q C#5:w")
+    melody_outro = "A4:h. r:q F4:h. r:q G4:h Bb4:h A4:h. r:q"
+    clarinet.line(bars(4, beats), melody_a, 84, gate=0.95, bars_long=8)
+    oboe.line(bars(12, beats), melody_b, 88, gate=0.95, bars_long=8)
+    clarinet.line(bars(12, beats), melody_b, 60, gate=0.95, transpose=-12, bars_long=8)
+    clarinet.line(bars(20, beats), melody_outro, 70, gate=0.95, bars_long=4)
+    for i, name in enumerate(progression):
+        tick = i * bar
+        keys = chord(name, 3)
+        arpeggio(pizz, tick, keys[:3], [0, 2, 1, 2, 3, 2, 1, 2], DIVISION // 2, 70 if 12 <= i < 20 else 62, gate=0.5)
+        root = chord(name, 2)[0]
+        low.note(tick, root, 2 * DIVISION, 70)
+        low.note(tick + 2 * DIVISION, root, 2 * DIVISION, 64)
+        if 12 <= i < 20:
+            for k in chord(name, 4)[:3]:
+                tremolo.note(tick, k, bar, 58, gate=0.97)
+            timpani.note(tick, root if root >= 40 else root + 12, DIVISION, 92, gate=0.8)
+            timpani.note(tick + 2 * DIVISION, (root if root >= 40 else root + 12) - 5, DIVISION, 76, gate=0.8)
+        elif i in (3, 11, 23):
+            timpani.note(tick + 3 * DIVISION, 45, DIVISION // 2, 70, gate=0.8)
+            timpani.note(tick + 3 * DIVISION + DIVISION // 2, 45, DIVISION // 2, 80, gate=0.8)
+    return write_midi(os.path.join(out, "farm3.mid"), "Dusk on the Fence Line", 92, beats, 24,
+                      [clarinet, oboe, pizz, low, tremolo, timpani])
+
+
+# ---------------------------------------------------------------- 4: The Wolves Are Coming
+
+def power(track, tick, root, length, velocity, gate=0.9):
+    for k in (root, root + 7, root + 12):
+        track.note(tick, k, length, velocity, gate)
+
+
+# One bar of the riff as (root, eighths, palm-muted) steps; root None is a rest.
+E2, G2, A2, B1, D2, C2, FS2, B2 = 40, 43, 45, 35, 38, 36, 42, 47
+RIFF_1 = [(E2, 1, True), (E2, 1, True), (None, 1, False), (E2, 1, True), (G2, 1, False), (E2, 1, True), (A2, 1, False), (G2, 1, False)]
+RIFF_2 = [(E2, 1, True), (E2, 1, True), (None, 1, False), (E2, 1, True), (D2, 1, False), (D2, 1, True), (B1, 2, False)]
+RIFF_3 = [(C2 + 12, 1, True), (C2 + 12, 1, True), (None, 1, False), (C2 + 12, 1, True), (D2, 1, False), (D2, 1, True), (B1, 2, False)]
+
+
+def riff(guitar, bass, tick, steps, velocity=96):
+    eighth = DIVISION // 2
+    for root, n, muted in steps:
+        if root is not None:
+            power(guitar, tick, root, n * eighth, velocity - (12 if muted else 0), gate=0.45 if muted else 0.9)
+            if bass:
+                bass.note(tick, root - 12, n * eighth, velocity - 6, gate=0.6 if muted else 0.9)
+        tick += n * eighth
+
+
+def rock_beat(drums, tick, crash=False, ride=False, busy=False):
+    e = DIVISION // 2
+    if crash:
+        drum(drums, tick, CRASH, 100)
+    for i in range(8):
+        drum(drums, tick + i * e, RIDE if ride else HAT, 70 if i % 2 == 0 else 52)
+    for at in (0, 3, 4) + ((7,) if busy else ()):
+        drum(drums, tick + at * e, KICK, 100)
+    for at in (2, 6):
+        drum(drums, tick + at * e, SNARE, 104)
+
+
+def tom_fill(drums, tick, velocity=100):
+    s = DIVISION // 4
+    for i, tom in enumerate([HIGH_TOM, HIGH_TOM, MID_TOM, MID_TOM, LOW_TOM, LOW_TOM, FLOOR_TOM, FLOOR_TOM]):
+        drum(drums, tick + i * s, tom, velocity + i * 2)
+        if i % 2 == 0:
+            drum(drums, tick + i * s, KICK, 90)
+
+
+def wolves(out):
+    LEVEL_DB[0] = 3.0
+    beats, bar = 4, bars(1, 4)
+    guitar = Track("Rhythm guitar", 0, 30, volume=92, pan=44, reverb=30, seed=41)
+    guitar2 = Track("Second guitar", 1, 29, volume=78, pan=88, reverb=30, seed=42)
+    bass = Track("Bass", 2, 34, volume=100, pan=64, reverb=10, seed=43)
+    lead = Track("Lead", 3, 81, volume=84, pan=64, reverb=60, chorus=30, seed=44)
+    brass = Track("Brass", 4, 61, volume=92, pan=72, reverb=60, seed=45)
+    drums = Track("Drums", DRUMS, 0, volume=100, pan=64, reverb=30, seed=46)
+    # Intro 4 | A 8 | B 8 | A' 8 | turnaround 4
+    riff_bars = [RIFF_1, RIFF_2, RIFF_1, RIFF_3]
+    for i in range(4):
+        riff(guitar, bass, i * bar, riff_bars[i], 90)
+        rock_beat(drums, i * bar, crash=(i == 0))
+    for i in range(8):
+        tick = (4 + i) * bar
+        riff(guitar, bass, tick, riff_bars[i % 4])
+        riff(guitar2, None, tick, riff_bars[i % 4], 80)
+        rock_beat(drums, tick, crash=(i == 0), busy=(i % 4 == 3))
+    # B: the lead's tune over held chords and brass stabs.
+    b_chords = [("C", 36 + 12), ("D", 38 + 12), ("Em", 40), ("Em", 40), ("C", 48), ("D", 50), ("B", 47), ("B", 47)]
+    for i, (name, root) in enumerate(b_chords):
+        tick = (12 + i) * bar
+        for h in range(2):
+            power(guitar, tick + h * 2 * DIVISION, root - 12 if root > 47 else root, 2 * DIVISION, 92)
+            power(guitar2, tick + h * 2 * DIVISION, root - 12 if root > 47 else root, 2 * DIVISION, 70, gate=0.96)
+        for q in range(4):
+            bass.note(tick + q * DIVISION, (root if root <= 47 else root - 12) - 12, DIVISION, 94, gate=0.8)
+        keys = chord(name, 4)
+        for at, length in ((0, DIVISION // 2), (3 * DIVISION // 2, DIVISION // 2)):
+            for k in keys[:3]:
+                brass.note(tick + at, k, length, 96, gate=0.7)
+        rock_beat(drums, tick, crash=(i == 0), busy=(i % 2 == 1))
+    lead.line(bars(12, beats), "G5:h. E5:q F#5:q. G5:e A5:q F#5:q E5:w r:h B4:q E5:q "
+                               "G5:h. A5:q B5:q. A5:e G5:q F#5:q D#5:h F#5:h B5:h. r:q", 100, gate=0.95, bars_long=8)
+    # A': the riff again with the brass holding the chords above it.
+    a2_chords = ["Em", "Em", "Em", "C", "Em", "Em", "Em", "C"]
+    for i in range(8):
+        tick = (20 + i) * bar
+        riff(guitar, bass, tick, riff_bars[i % 4])
+        riff(guitar2, None, tick, riff_bars[i % 4], 78)
+        for k in chord(a2_chords[i], 4)[:3]:
+            brass.note(tick, k + 12, 2 * DIVISION, 84, gate=0.9)
+            brass.note(tick + 2 * DIVISION, k + 12, 2 * DIVISION, 76, gate=0.9)
+        rock_beat(drums, tick, crash=(i == 0 or i == 4), busy=(i % 4 == 3))
+    lead.line(bars(20, beats), "E5:q G5:q B5:q E6:q D6:h B5:h E6:q D6:q B5:q G5:q A5:h F#5:h "
+                               "E5:q G5:q B5:q E6:q F#6:h D6:h E6:h. D6:e B5:e E5:h r:h", 84, gate=0.9, bars_long=8)
+    # Turnaround: riff, riff, riff, then a stop on B and a fill back into the start.
+    for i in range(3):
+        tick = (28 + i) * bar
+        riff(guitar, bass, tick, riff_bars[i])
+        rock_beat(drums, tick, busy=(i == 2))
+    tick = 31 * bar
+    for q in range(2):
+        power(guitar, tick + q * DIVISION, B1, DIVISION, 100, gate=0.8)
+        power(guitar2, tick + q * DIVISION, B1 + 12, DIVISION, 84, gate=0.8)
+        bass.note(tick + q * DIVISION, B1 - 12 + 12, DIVISION, 100, gate=0.8)
+        drum(drums, tick + q * DIVISION, KICK, 110)
+        drum(drums, tick + q * DIVISION, CRASH if q == 0 else SNARE, 100)
+    tom_fill(drums, tick + 2 * DIVISION)
+    return write_midi(os.path.join(out, "farm4.mid"), "The Wolves Are Coming", 138, beats, 32,
+                      [guitar, guitar2, bass, lead, brass, drums])
+
+
+# ---------------------------------------------------------------- 5: Last Stand at the Barn
+
+def chug_bar(guitar, bass, tick, root, accents, velocity=100):
+    """Sixteen palm-muted sixteenths on root, with open power chords at accents (sixteenth indexes)."""
+    s = DIVISION // 4
+    for i in range(16):
+        if i in accents:
+            power(guitar, tick + i * s, accents[i], 2 * s, velocity, gate=0.9)
+            bass.note(tick + i * s, accents[i] - 12, 2 * s, velocity, gate=0.9)
+        elif i - 1 not in accents:
+            guitar.note(tick + i * s, root, s, velocity - 16, gate=0.4)
+            if i % 2 == 0:
+                bass.note(tick + i * s, root - 12, s, velocity - 10, gate=0.5)
+
+
+def metal_beat(drums, tick, crash=False, half=False):
+    s = DIVISION // 4
+    if crash:
+        drum(drums, tick, CRASH, 110)
+    for i in range(16):
+        if half:
+            if i % 4 == 0:
+                drum(drums, tick + i * s, KICK, 104)
+        elif i % 2 == 0 or i % 4 == 3:
+            drum(drums, tick + i * s, KICK, 96 if i % 4 == 0 else 84)
+        if i % 2 == 0:
+            drum(drums, tick + i * s, PEDAL_HAT if half else HAT, 80 if i % 4 == 0 else 60)
+    for at in ((8,) if half else (4, 12)):
+        drum(drums, tick + at * s, SNARE, 110)
+
+
+def last_stand(out):
+    LEVEL_DB[0] = 2.0
+    beats, bar = 4, bars(1, 4)
+    guitar = Track("Guitar", 0, 30, volume=92, pan=40, reverb=30, seed=51)
+    bass = Track("Bass", 1, 34, volume=100, pan=64, reverb=10, seed=52)
+    brass = Track("Brass", 2, 61, volume=96, pan=76, reverb=70, seed=53)
+    strings = Track("Tremolo strings", 3, 44, volume=90, pan=90, reverb=80, seed=54)
+    choir = Track("Choir", 4, 52, volume=84, pan=56, reverb=100, seed=55)
+    lead = Track("Lead", 5, 81, volume=84, pan=64, reverb=60, chorus=20, seed=56)
+    timpani = Track("Timpani", 6, 47, volume=100, pan=64, reverb=70, seed=57)
+    hits = Track("Hits", 7, 55, volume=80, pan=64, reverb=80, seed=58)
+    drums = Track("Drums", DRUMS, 0, volume=100, pan=64, reverb=30, seed=59)
+    C3, DB3, AB2, BB2, G2 = 48, 49, 44, 46, 43
+    # A (8): the chug on C with the flat second biting.
+    for i in range(8):
+        tick = i * bar
+        accents = {0: C3, 6: C3, 10: DB3 if i % 2 else C3 + 3, 14: DB3} if i % 4 != 3 else {0: C3, 4: AB2, 8: BB2, 12: G2}
+        chug_bar(guitar, bass, tick, C3 - 12, accents)
+        metal_beat(drums, tick, crash=(i % 4 == 0))
+        if i % 2 == 0:
+            hits.note(tick, 60, DIVISION, 90, gate=0.5)
+    # B (8): brass and strings carry the tune.
+    b_chords = [("Ab", AB2), ("Bb", BB2), ("Cm", C3), ("Cm", C3), ("Ab", AB2), ("Bb", BB2), ("G", G2), ("G", G2)]
+    melody_b = ("C5:q Eb5:q Ab5:h G5:q. F5:e D5:h Eb5:q G5:q C6:h Bb5:q. Ab5:e G5:h "
+                "Ab5:q G5:q F5:q Eb5:q F5:q. Eb5:e D5:q Bb4:q B4:h D5:h G5:w")
+    brass.line(bars(8, beats), melody_b, 104, gate=0.9, bars_long=8)
+    strings.line(bars(8, beats), melody_b, 84, gate=0.95, transpose=12, bars_long=8)
+    for i, (name, root) in enumerate(b_chords):
+        tick = (8 + i) * bar
+        chug_bar(guitar, bass, tick, root - 12, {0: root, 8: root})
+        metal_beat(drums, tick, crash=(i % 4 == 0))
+    pad(strings, bars(8, beats), [n for n, _ in b_chords], bar, 3, 70)
+    # C (8): half time, the choir and timpani, everything heavy and slow.
+    c_chords = [("Cm", C3), ("Ab", AB2), ("Fm", 41), ("G", G2)] * 2
+    for i, (name, root) in enumerate(c_chords):
+        tick = (16 + i) * bar
+        power(guitar, tick, root - 12, bar, 104, gate=0.95)
+        bass.note(tick, root - 24, bar, 100, gate=0.95)
+        for k in chord(name, 4):
+            choir.note(tick, k, bar, 90, gate=0.96)
+        for k in chord(name, 3):
+            brass.note(tick + 2 * DIVISION, k, DIVISION, 96, gate=0.6)
+        t_root = root - 12 if root - 12 >= 41 else root
+        timpani.note(tick, t_root, DIVISION, 110, gate=0.8)
+        timpani.note(tick + 2 * DIVISION, t_root, DIVISION // 2, 90, gate=0.8)
+        timpani.note(tick + 5 * DIVISION // 2, t_root, DIVISION // 2, 96, gate=0.8)
+        metal_beat(drums, tick, crash=(i % 2 == 0), half=True)
+    # D (8): the fastest and loudest: lead and brass in unison over the chug.
+    d_chords = [("Cm", C3), ("Db", DB3), ("Cm", C3), ("Db", DB3), ("Ab", AB2), ("Bb", BB2), ("G", G2), ("G", G2)]
+    melody_d = ("C5:e Eb5:e G5:e C6:e G5:e Eb5:e C5:e G4:e Db5:e F5:e Ab5:e Db6:e Ab5:e F5:e Db5:e Ab4:e "
+                "Eb5:e G5:e C6:e Eb6:e C6:e G5:e Eb5:e C5:e F5:e Ab5:e Db6:e F6:e Db6:e Ab5:e F5:e Db5:e "
+                "C6:q Bb5:q Ab5:q G5:q F5:q G5:q Ab5:q Bb5:q B5:h D6:h G6:h. r:q")
+    lead.line(bars(24, beats), melody_d, 100, gate=0.85, bars_long=8)
+    brass.line(bars(24, beats), melody_d, 88, gate=0.8, transpose=-12, bars_long=8)
+    for i, (name, root) in enumerate(d_chords):
+        tick = (24 + i) * bar
+        chug_bar(guitar, bass, tick, root - 12, {0: root, 6: root, 12: root})
+        metal_beat(drums, tick, crash=(i % 2 == 0))
+    pad(strings, bars(24, beats), [n for n, _ in d_chords], bar, 4, 80)
+    # Fill (4): back to the chug, then G hits and the toms lead into the start.
+    for i in range(3):
+        tick = (32 + i) * bar
+        chug_bar(guitar, bass, tick, C3 - 12, {0: C3, 6: C3, 10: DB3, 14: DB3})
+        metal_beat(drums, tick, crash=(i == 0))
+    tick = 35 * bar
+    for q in range(2):
+        power(guitar, tick + q * DIVISION, G2, DIVISION, 110, gate=0.8)
+        bass.note(tick + q * DIVISION, G2 - 12, DIVISION, 110, gate=0.8)
+        for k in chord("G", 4):
+            brass.note(tick + q * DIVISION, k, DIVISION, 100, gate=0.6)
+        drum(drums, tick + q * DIVISION, KICK, 120)
+        drum(drums, tick + q * DIVISION, CRASH if q == 0 else SNARE, 110)
+    hits.note(tick, 55, DIVISION, 100, gate=0.5)
+    tom_fill(drums, tick + 2 * DIVISION, 106)
+    return write_midi(os.path.join(out, "farm5.mid"), "Last Stand at the Barn", 160, beats, 36,
+                      [guitar, bass, brass, strings, choir, lead, timpani, hits, drums])
+
+
+PIECES = [morning_pasture, hay_wagon, dusk, wolves, last_stand]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    os.makedirs(out, exist_ok=True)
+    for piece in PIECES:
+        seconds = piece(out)
+        print(f"{piece.__name__}: {seconds:.1f} s")
+
+
+if __name__ == "__main__":
+    main()
