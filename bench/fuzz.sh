@@ -22,6 +22,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_profile fuzz_loader)
   [ -f tools/replay/script.h ] && targets+=(fuzz_replay_script)
+  [ -f src/platform/audio/midi_file.h ] && targets+=(fuzz_media)
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
@@ -29,12 +30,22 @@ seed() {  # seed TARGET DIR: copies the seeds of TARGET into DIR
   local t="$1" dir="$2"
   mkdir -p "$dir"
   case "$t" in
+    fuzz_media)
+      # One byte says which kind of file follows: 0 MIDI, 1 wave. Waves are
+      # cut to their first 8 KiB, as a truncated download would be.
+      for f in assets/*.mid fuzz/seeds/media/*.mid; do
+        if [ -f "$f" ]; then { printf '\0'; cat "$f"; } >"$dir/seed-$(basename "$f")"; fi
+      done
+      for f in assets/*.wav fuzz/seeds/media/*.wav; do
+        if [ -f "$f" ]; then { printf '\1'; head -c 8192 "$f"; } >"$dir/seed-$(basename "$f")"; fi
+      done
+      ;;
     fuzz_replay_script)
       find tests/fixtures fuzz/seeds/replay_script -type f \( -name '*.txt' -o -name '*.script' \) 2>/dev/null ;;
     *)
       find tests/fixtures assets -type f -iname '*.ini' 2>/dev/null ;;
   esac | while read -r f; do
-    [ "$(stat -c %s "$f")" -le 65536 ] && cp -n "$f" "$dir/seed-$(echo "$f" | tr '/' '_')"
+    if [ "$(stat -c %s "$f")" -le 65536 ]; then cp -n "$f" "$dir/seed-$(echo "$f" | tr '/' '_')"; fi
   done
   true
 }
@@ -47,7 +58,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$findings"
   seed "$t" "$corpus"
   dict=()
-  [ "$t" != fuzz_replay_script ] && dict=(-dict=fuzz/ini.dict)
+  case "$t" in fuzz_profile|fuzz_loader) dict=(-dict=fuzz/ini.dict) ;; esac
   echo "== $t for ${seconds}s"
   if ! "$exe" "$corpus" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 \
       -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 2>"$build/fuzz/$t.log"; then
