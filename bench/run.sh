@@ -55,7 +55,14 @@ pick() {  # pick PROGRAM REGEX -> ms of the first benchmark whose name matches
 fmt_ms() { [ -n "${1:-}" ] && printf "%.3f ms" "$1" || printf "n/a"; }
 ratio() { [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf " (%.1f× clear-and-copy)", a / b }'; }
 
-for b in load_bench frame_bench audio_bench startup_bench; do run_gbench "$b"; done
+for b in load_bench frame_bench startup_bench; do run_gbench "$b"; done
+# The audio benchmark prints its own lines.
+audio_latency=""; audio_cpu=""
+if [ -x "$benchdir/audio_bench" ]; then
+  "$benchdir/audio_bench" >"$work/audio.txt" 2>/dev/null || true
+  audio_latency=$(awk '/one buffer of playout/ { for (i = 1; i <= NF; ++i) if ($i == "mean") { print $(i + 1); exit } }' "$work/audio.txt")
+  audio_cpu=$(awk '$1 == "cpu" && /process/ && /mid/ { for (i = 1; i <= NF; ++i) if ($i == "process") { print $(i + 1); exit } }' "$work/audio.txt")
+fi
 
 load_ms=$(pick load_bench 'load' || pick load_bench '.' || true)
 clear_ms=$(pick frame_bench 'clear|copy|baseline|plain' || true)
@@ -128,13 +135,8 @@ echo "| Frame pacing, median time between frame starts | $pace_med${pace_note:+ 
 echo "| Frame pacing, 99th percentile | $pace_p99 | < 40 ms |"
 echo "| Start-up time, to a visible start-up window | $(fmt_ms "$startup_ms")${app_ms:+ (+ $app_ms ms for the application object, once a run)} | < 500 ms |"
 echo "| Peak memory, varnok LEVELFILE | $peak | |"
-if [ -f "$work/audio_bench.tsv" ]; then
-  while IFS=$'\t' read -r name ms; do
-    echo "| Audio: $name | $(fmt_ms "$ms") | |"
-  done <"$work/audio_bench.tsv"
-else
-  echo "| Audio | n/a | |"
-fi
+echo "| Audio: PlayWav to the effect heard (one buffer of playout) | $(fmt_ms "$audio_latency") | < 25 ms |"
+echo "| Audio: CPU share of one core while level music plays | ${audio_cpu:+$audio_cpu %}${audio_cpu:-n/a} | < 2 % |"
 # Everything else the benchmark programs measured, for the record.
 others=""
 for b in load_bench frame_bench startup_bench; do

@@ -138,4 +138,21 @@ TEST(Confinement, IniToolOnFifosAndDevicesEndsAtOnce) {
   EXPECT_EQ(Describe(before, Snapshot(tmp.Path())), "");
 }
 
+// The designer's shortcut, varnok LEVELFILE, on what is not a level file:
+// the program says so and ends, instead of hanging on the read.
+TEST(Confinement, ProgramRefusesALevelFileThatIsNoFile) {
+  TempFolder tmp;
+  ASSERT_EQ(::mkfifo(tmp.File("fifo.ini").c_str(), 0644), 0);
+  std::filesystem::create_directory(tmp.File("folder.ini"));
+  hardening::MakeSparseFile(tmp.File("huge.ini"), "[GEN]\r\nNAME=Huge\r\n", 100LL * 1024 * 1024);
+  const auto before = Snapshot(tmp.Path());
+  for (const std::string& path :
+       {tmp.File("fifo.ini"), tmp.File("folder.ini"), tmp.File("huge.ini"), std::string("/dev/zero")}) {
+    const auto r = RunTool("varnok", {path});
+    EXPECT_FALSE(r.timedOut) << path;
+    EXPECT_EQ(r.exitCode, 2) << path;
+  }
+  EXPECT_EQ(Describe(before, Snapshot(tmp.Path())), "");
+}
+
 }  // namespace
