@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "../../fuzz/loader_harness.h"
+#include "../../fuzz/media_harness.h"
 #include "../../fuzz/profile_harness.h"
 #include "level/session.h"
 #include "platform/bitmap.h"
@@ -50,6 +51,28 @@ void ReplayAll(const std::string& target, Run run) {
 TEST(FuzzRegressions, ProfileInputs) { ReplayAll("profile", fuzz::RunProfileInput); }
 
 TEST(FuzzRegressions, LoaderInputs) { ReplayAll("loader", fuzz::RunLoaderInput); }
+
+TEST(FuzzRegressions, MediaInputs) { ReplayAll("media", fuzz::RunMediaInput); }
+
+// Found by the media target: a wave with less than one frame of sound, after
+// conversion or without it, is no effect at all; the mixer goes on in silence.
+TEST(FuzzRegressions, WavesShorterThanOneFramePlayNothing) {
+  for (const char* name : {"wave_rate_2665540_cut.bin", "wave_one_byte.bin"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = Bytes(std::filesystem::path(VARNOK_TEST_FIXTURES) / "hardening" / "fuzz" / "media" / name);
+    TempFolder tmp;
+    tmp.Write("cut.wav", bytes.substr(1));
+    platform::audio::EngineOptions options;
+    options.OpenDevice = false;
+    options.SoundFont.clear();
+    platform::audio::AudioEngine engine(options);
+    engine.PlayWave("cut", tmp.File("cut.wav"));
+    EXPECT_FALSE(engine.EffectIsPlaying());
+    std::vector<int16_t> out(2 * 256, 1);
+    engine.Render(out.data(), 256);
+    EXPECT_EQ(out, std::vector<int16_t>(2 * 256, 0));
+  }
+}
 
 // Found by the loader target: a level narrower than one of its colour
 // rectangles drew that rectangle past the end of the image.
