@@ -54,10 +54,12 @@ TEST(FuzzRegressions, LoaderInputs) { ReplayAll("loader", fuzz::RunLoaderInput);
 
 TEST(FuzzRegressions, MediaInputs) { ReplayAll("media", fuzz::RunMediaInput); }
 
-// Found by the media target: a wave with less than one frame of sound, after
-// conversion or without it, is no effect at all; the mixer goes on in silence.
+// Found by the media target: a wave with no sample, or with less than one frame
+// of sound after conversion or without it, is no effect at all; the mixer goes
+// on in silence.
 TEST(FuzzRegressions, WavesShorterThanOneFramePlayNothing) {
-  for (const char* name : {"wave_rate_2665540_cut.bin", "wave_one_byte.bin"}) {
+  for (const char* name : {"wave_rate_2665540_cut.bin", "wave_one_byte.bin", "wave_mono_cut_before_data.bin",
+                           "wave_mono_no_samples.bin"}) {
     SCOPED_TRACE(name);
     const std::string bytes = Bytes(std::filesystem::path(VARNOK_TEST_FIXTURES) / "hardening" / "fuzz" / "media" / name);
     TempFolder tmp;

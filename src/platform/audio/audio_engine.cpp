@@ -48,6 +48,10 @@ std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
   Uint8* data = nullptr;
   Uint32 len = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &len)) return nullptr;
+  if (len == 0 || !data) {  // a wave without a single sample (a cut download): silence
+    SDL_FreeWAV(data);
+    return std::make_shared<Wave>();
+  }
   SDL_AudioCVT cvt;
   const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
   auto wave = std::make_shared<Wave>();
