@@ -47,9 +47,9 @@ run_gbench() {  # run_gbench PROGRAM -> lines "name<TAB>ms" in $work/PROGRAM.tsv
   [ -s "$work/$1.tsv" ]
 }
 
-pick() {  # pick PROGRAM REGEX -> ms of the first benchmark whose name matches
+pick() {  # pick PROGRAM REGEX -> ms of the first benchmark whose name (in lower case) matches
   [ -f "$work/$1.tsv" ] || return 1
-  awk -F'\t' -v re="$2" 'BEGIN { IGNORECASE = 1 } $1 ~ re { print $2; exit }' "$work/$1.tsv" | grep .
+  awk -F'\t' -v re="$2" 'tolower($1) ~ re { print $2; exit }' "$work/$1.tsv" | grep .
 }
 
 fmt_ms() { [ -n "${1:-}" ] && printf "%.3f ms" "$1" || printf "n/a"; }
@@ -136,7 +136,7 @@ echo "| Frame pacing, 99th percentile | $pace_p99 | < 40 ms |"
 echo "| Start-up time, to a visible start-up window | $(fmt_ms "$startup_ms")${app_ms:+ (+ $app_ms ms for the application object, once a run)} | < 500 ms |"
 echo "| Peak memory, varnok LEVELFILE | $peak | |"
 echo "| Audio: PlayWav to the effect heard (one buffer of playout) | $(fmt_ms "$audio_latency") | < 25 ms |"
-echo "| Audio: CPU share of one core while level music plays | ${audio_cpu:+$audio_cpu %}${audio_cpu:-n/a} | < 2 % |"
+echo "| Audio: CPU share of one core while level music plays | $([ -n "$audio_cpu" ] && echo "$audio_cpu %" || echo n/a) | < 2 % |"
 # Everything else the benchmark programs measured, for the record.
 others=""
 for b in load_bench frame_bench startup_bench; do
