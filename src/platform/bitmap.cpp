@@ -72,6 +72,8 @@ void FillBox(Bitmap& dst, long long x1, long long y1, long long x2, long long y2
   y1 = std::max<long long>(y1, 0);
   x2 = std::min<long long>(x2, dst.width - 1);
   y2 = std::min<long long>(y2, dst.height - 1);
+  // A box wholly outside the surface draws nothing.
+  if (x1 > x2 || y1 > y2) return;
   for (long long row = y1; row <= y2; ++row) {
     uint32_t* d = &dst.pixels[static_cast<size_t>(row) * dst.width];
     std::fill(d + x1, d + x2 + 1, argb);

@@ -163,6 +163,40 @@ std::optional<std::string> ReadSmallFile(const std::string& path, long long maxB
   return data;
 }
 
+namespace {
+
+bool WriteAllAndSync(int fd, const std::string& contents) {
+  size_t put = 0;
+  while (put < contents.size()) {
+    ssize_t w = ::write(fd, contents.data() + put, contents.size() - put);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    put += static_cast<size_t>(w);
+  }
+  return ::fsync(fd) == 0;
+}
+
+// Writes contents into a new file that gets the name tmp only once it is
+// complete, so a writer killed half way leaves nothing behind in the folder.
+// False when the system cannot make unnamed files here; nothing is left then.
+bool WriteUnnamedThenLink(const std::string& dir, const std::string& tmp, const std::string& contents, mode_t mode,
+                          bool& linked) {
+  linked = false;
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  bool ok = WriteAllAndSync(fd, contents);
+  if (ok) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+  if (::close(fd) != 0) ok = false;
+  return ok && linked;
+}
+
+}  // namespace
+
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents) {
   std::string p = ResolvePath(path);
   auto slash = p.rfind('/');
@@ -177,21 +211,16 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
   }
   static std::mt19937_64 rng{std::random_device{}()};
   std::string tmp = dir + "/." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000007ULL);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  size_t put = 0;
   bool ok = true;
-  while (put < contents.size()) {
-    ssize_t w = ::write(fd, contents.data() + put, contents.size() - put);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    put += static_cast<size_t>(w);
+  bool linked = false;
+  if (!WriteUnnamedThenLink(dir, tmp, contents, mode, linked)) {
+    if (linked) ::unlink(tmp.c_str());
+    // No unnamed files here (or no /proc): write the named temporary directly.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    ok = WriteAllAndSync(fd, contents);
+    if (::close(fd) != 0) ok = false;
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
   if (ok && ::rename(tmp.c_str(), p.c_str()) != 0) ok = false;
   if (!ok) ::unlink(tmp.c_str());
   return ok;

@@ -48,6 +48,10 @@ std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
   Uint8* data = nullptr;
   Uint32 len = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &len)) return nullptr;
+  if (len == 0 || !data) {  // a wave without a single sample (a cut download): silence
+    SDL_FreeWAV(data);
+    return std::make_shared<Wave>();
+  }
   SDL_AudioCVT cvt;
   const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
   auto wave = std::make_shared<Wave>();
@@ -58,7 +62,8 @@ std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
   const int frameBytes = int(sizeof(int16_t)) * kMixChannels;
   if (built == 0) {
     wave->Samples.resize(len / sizeof(int16_t));
-    std::memcpy(wave->Samples.data(), data, wave->Samples.size() * sizeof(int16_t));
+    // (an empty vector's data() may be null, which memcpy must not see)
+    if (!wave->Samples.empty()) std::memcpy(wave->Samples.data(), data, wave->Samples.size() * sizeof(int16_t));
   } else {
     cvt.len = static_cast<int>(len);
     std::vector<Uint8> buf(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult) + 16);
@@ -70,7 +75,8 @@ std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
     }
     const size_t frames = static_cast<size_t>(cvt.len_cvt / frameBytes);
     wave->Samples.resize(frames * kMixChannels);
-    std::memcpy(wave->Samples.data(), buf.data(), wave->Samples.size() * sizeof(int16_t));
+    // Less than one frame after conversion (a very high rate, a cut file): nothing to copy.
+    if (!wave->Samples.empty()) std::memcpy(wave->Samples.data(), buf.data(), wave->Samples.size() * sizeof(int16_t));
   }
   SDL_FreeWAV(data);
   wave->Samples.resize(wave->Samples.size() / kMixChannels * kMixChannels);

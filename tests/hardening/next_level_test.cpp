@@ -1,0 +1,76 @@
+// A level whose NEXT names something that is not a level file in the program
+// folder: a FIFO, a link to a device, a folder, a device, a path out of the
+// folder, a file too big to read. The loading screen that follows the level
+// refuses it at once with its message and goes back to the title; nothing in
+// the folder changes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+
+#include "frontend/frmLoad.h"
+#include "hardening/hardening_support.h"
+#include "level/loader.h"
+#include "level/session.h"
+#include "support/fake_seams.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using hardening::Describe;
+using hardening::Snapshot;
+using hardening::Watchdog;
+
+TEST(NextLevel, LoadingScreenRefusesANextThatIsNoLevelFile) {
+  TempFolder folder(true);
+  ASSERT_EQ(::mkfifo(folder.File("fifo.ini").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.File("zero.ini"));
+  std::filesystem::create_directory(folder.File("dir.ini"));
+  hardening::MakeSparseFile(folder.File("huge.ini"), "[GEN]\r\nNAME=Huge\r\n", 100LL * 1024 * 1024);
+  folder.Write("ok.ini", "[GEN]\r\nNAME=Fine\r\nNEXT=end\r\n");
+  const struct {
+    const char* next;
+    bool refused;
+  } cases[] = {
+      {"fifo.ini", true},        {"zero.ini", true},
+      {"dir.ini", true},         {"huge.ini", true},
+      {"/dev/zero", true},       {"..\\..\\..\\etc\\passwd", true},
+      {"FIFO.INI", true},        {"ok.ini", false},
+  };
+  const Catalogue pictures = MakeTestCatalogue();
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  FakeSound sound;
+  frmLoad screen(pictures, frontend::Timers::Driven);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.next);
+    folder.Write("level.ini", std::string("[GEN]\r\nNAME=Before\r\nNEXT=") + c.next + "\r\n");
+    const auto before = Snapshot(folder.Path());
+    LevelState S;
+    LoadLevelState(S, pictures, folder.File("level.ini"));
+    ASSERT_EQ(Session().CurrentLevelFile, c.next);
+    dialogs.Messages.clear();
+    nav.Shown.clear();
+    {
+      Watchdog dog(std::string("the loading screen on NEXT=") + c.next);
+      screen.ShowForLevel();
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    if (c.refused) {
+      ASSERT_EQ(dialogs.Messages.size(), 1u);
+      EXPECT_NE(dialogs.Messages[0].Text.find("could not be found or read"), std::string::npos);
+      EXPECT_EQ(nav.Shown, std::vector<std::string>{"Intro"});
+      EXPECT_EQ(screen.CurrentState(), frmLoad::State::Hidden);
+    } else {
+      EXPECT_TRUE(dialogs.Messages.empty());
+      EXPECT_EQ(screen.CurrentState(), frmLoad::State::Walking);
+    }
+    EXPECT_EQ(Describe(before, Snapshot(folder.Path())), "");
+    screen.close();
+  }
+  Session() = GameSession{};
+}
+
+}  // namespace
