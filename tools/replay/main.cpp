@@ -32,7 +32,9 @@ int Usage(const std::string& why) {
   std::fprintf(stderr, "varnok-replay: %s\n", why.c_str());
   std::fprintf(stderr,
                "usage: varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...] [--script FILE] "
-               "[--png N:FILE]... LEVELFILE\n");
+               "[--png N:FILE]... LEVELFILE\n"
+               "       varnok-replay --autoplay [--max-frames N] [--folder DIR] LEVELFILE\n"
+               "       varnok-replay --check LEVELFILE\n");
   return 2;
 }
 
