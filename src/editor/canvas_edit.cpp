@@ -1,5 +1,7 @@
 #include "editor/canvas_edit.h"
 
+#include "editor/sprite_config.h"
+
 namespace {
 
 template <typename A>
@@ -21,24 +23,8 @@ void PlaceSprite(EditorModel& m, int32_t x, int32_t y) {
   c.Enemy[n] = {true, x, y};
   EditorState& s = m.State;
   s.SpriteKind(n) = s.SelectedKind;
-  const PaletteModel& p = m.ThePalette();
-  const SpriteBoxes& b = p.NewSprite;
-  s.SpriteLimitLeft(n) = b.txtLeftLimit;
-  s.SpriteLimitRight(n) = b.txtRightLimit;
-  s.SpriteLimitTop(n) = b.txtTopLimit;
-  s.SpriteLimitBottom(n) = b.txtLimitBottem;
-  s.SpriteSpeedX(n) = b.txtX;
-  s.SpriteSpeedY(n) = b.txtY;
-  s.SpriteHP(n) = b.txtHP;
-  if (b.chkShoot) {
-    s.SpriteShowHide(n) = kTrue;
-    s.SpriteShow(n) = b.txtShow;
-    s.SpriteHide(n) = b.txtHide;
-  } else {
-    // The old show and hide texts stay; the file writes "N" for them.
-    s.SpriteShowHide(n) = kFalse;
-  }
-  s.SpriteHidden(n) = b.chkHidden ? kTrue : kFalse;
+  // The new sprite takes the palette's values, as the dialog's Save would store them.
+  StoreSpriteBoxes(s, i, m.ThePalette().NewSprite);
 }
 
 void PlaceBG(EditorModel& m, int32_t x, int32_t y) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "check.h"
+#include "headless.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -131,14 +132,9 @@ int AutoplayMain(int argc, char** argv) {
     std::fprintf(stderr, "usage: varnok-replay --autoplay [--max-frames N] [--folder DIR] LEVELFILE\n");
     return 2;
   }
-  if (folder.empty()) {
-    auto slash = level.rfind('/');
-    folder = slash == std::string::npos ? "." : level.substr(0, slash);
-  }
+  if (folder.empty()) folder = FolderOfLevel(level);
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  int qargc = 1;
-  QGuiApplication app(qargc, argv);
+  HeadlessQt qt(argv);
   if (!LoadOwnPictures(argv[0])) return 2;
   platform::QtTextPainter text;
   platform::SetTextPainter(&text);

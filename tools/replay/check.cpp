@@ -1,5 +1,7 @@
 #include "check.h"
 
+#include "headless.h"
+
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
@@ -233,18 +235,6 @@ std::vector<std::string> CheckLevel(const std::string& path, const std::string& 
   return out;
 }
 
-bool LoadOwnPictures(const char* argv0) {
-  platform::InitProgramFolderFromExecutable(argv0);
-  const std::string own = platform::ProgramFolder();
-  std::string failed;
-  if (!LoadCatalogue(Pictures(), own, &failed)) {
-    std::fprintf(stderr, "varnok-replay: picture missing or damaged: %s\n", failed.c_str());
-    return false;
-  }
-  platform::LoadBundledFonts(own);
-  return true;
-}
-
 int CheckMain(int argc, char** argv) {
   std::string folder, level;
   for (int i = 1; i < argc; ++i) {
@@ -266,14 +256,9 @@ int CheckMain(int argc, char** argv) {
     std::fprintf(stderr, "usage: varnok-replay --check [--folder DIR] LEVELFILE\n");
     return 2;
   }
-  if (folder.empty()) {
-    auto slash = level.rfind('/');
-    folder = slash == std::string::npos ? "." : level.substr(0, slash);
-  }
+  if (folder.empty()) folder = FolderOfLevel(level);
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  int qargc = 1;
-  QGuiApplication app(qargc, argv);
+  HeadlessQt qt(argv);
   if (!LoadOwnPictures(argv[0])) return 2;
   platform::SetProgramFolder(folder);
 

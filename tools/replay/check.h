@@ -14,6 +14,3 @@ int CheckMain(int argc, char** argv);
 // in folder. Each is "SECTION: what is wrong".
 std::vector<std::string> CheckLevel(const std::string& path, const std::string& folder, const Catalogue& pictures);
 
-// The program's own pictures and fonts from the folder of argv0, as the game
-// loads them. False (and a line on stderr) when a picture is missing.
-bool LoadOwnPictures(const char* argv0);

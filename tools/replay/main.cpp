@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
 #include "play/headless_host.h"
+#include "headless.h"
 #include "recorders.h"
 #include "script.h"
 #include "state_json.h"
