@@ -145,8 +145,9 @@ size_t WalkSection(const Parsed& p, size_t header, F&& f) {
 std::optional<Parsed> Load(const std::string& path) {
   auto data = ReadSmallFile(path, kMaxProfileFileBytes);
   if (!data) return std::nullopt;
+  const size_t bom = BomLength(*data);
   Parsed p{std::move(*data), {}};
-  p.lines = SplitLines(p.data, BomLength(p.data));
+  p.lines = SplitLines(p.data, bom);
   return p;
 }
 
