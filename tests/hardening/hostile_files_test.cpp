@@ -253,7 +253,7 @@ TEST(HostileFiles, ReplayToolRunsEveryHostileFileToTheEnd) {
   for (const std::string& other : {tmp.File("fifo.ini"), tmp.File("folder.ini"), std::string("/dev/zero")}) {
     const auto r = hardening::RunTool("varnok-replay", {"--frames", "30", other});
     EXPECT_FALSE(r.timedOut) << other;
-    EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2) << other << " ended with " << r.exitCode;
+    EXPECT_EQ(r.exitCode, 2) << other;
   }
   EXPECT_EQ(Describe(before, Snapshot(tmp.Path())), "");
 }

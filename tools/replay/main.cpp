@@ -97,6 +97,11 @@ int main(int argc, char** argv) {
     }
   }
   if (level.empty()) return Usage("no level file");
+  // As the game does, a level that is a folder, a device or a pipe is refused.
+  if (!platform::IsRegularFile(level)) {
+    std::fprintf(stderr, "varnok-replay: %s is not a level file\n", level.c_str());
+    return 2;
+  }
 
   std::set<long long> dumpFrames;
   bool dumpAll = dump == "all", dumpLast = dump == "last";
