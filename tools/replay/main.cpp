@@ -124,8 +124,10 @@ int main(int argc, char** argv) {
     ScriptError err;
     auto parsed = ParseScript(*text, err);
     if (!parsed) {
+      // A line of junk can be a megabyte long; its start says enough.
+      const std::string shown = err.Text.size() > 120 ? err.Text.substr(0, 120) + "..." : err.Text;
       std::fprintf(stderr, "varnok-replay: %s:%d: malformed script line: %s\n", scriptFile.c_str(), err.Line,
-                   err.Text.c_str());
+                   shown.c_str());
       std::fprintf(stderr, "varnok-replay: a script line is <frame> press <1|2|4> <x> <y>\n");
       return 2;
     }
