@@ -27,15 +27,15 @@ TEST(SoundAssets, EachWaveIsFullScaleWithoutClippingAndStartsAndEndsSilent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 len = 0;
-    ASSERT_TRUE(SDL_LoadWAV(Asset(std::string(c.name) + ".wav").c_str(), &spec, &data, &len)) << SDL_GetError();
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << spec.freq;
+    ASSERT_TRUE(SDL_LoadWAV(Asset(std::string(c.name) + ".wav").c_str(), &wavFormat, &data, &len)) << SDL_GetError();
+    EXPECT_EQ(wavFormat.format, AUDIO_S16LSB);
+    EXPECT_TRUE(wavFormat.freq == 22050 || wavFormat.freq == 44100) << wavFormat.freq;
     const auto* s = reinterpret_cast<const int16_t*>(data);
     const size_t n = len / 2;
-    const double seconds = double(n) / spec.channels / spec.freq;
+    const double seconds = double(n) / wavFormat.channels / wavFormat.freq;
     EXPECT_GE(seconds, c.minSeconds);
     EXPECT_LE(seconds, c.maxSeconds);
     int peak = 0, railHits = 0;

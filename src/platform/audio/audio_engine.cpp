@@ -44,16 +44,16 @@ struct Wave {
 std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &len)) return nullptr;
+  if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &len)) return nullptr;
   if (len == 0 || !data) {  // a wave without a single sample (a cut download): silence
     SDL_FreeWAV(data);
     return std::make_shared<Wave>();
   }
   SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
+  const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
   auto wave = std::make_shared<Wave>();
   if (built < 0) {
     SDL_FreeWAV(data);
