@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/navigator.h"
+#include "app/start_up.h"
 #include "frontend/form_parts.h"
 #include "frontend/game_icon.h"
 #include "frontend/modMIDI.h"
@@ -32,11 +33,7 @@ int main(int argc, char** argv) {
   platform::SetTextPainter(&text);
   platform::LoadBundledFonts(platform::ProgramFolder());
 
-  std::string failed;
-  if (!LoadCatalogue(Pictures(), platform::ProgramFolder(), &failed)) {
-    platform::MsgBox("A picture of the game is missing or damaged:\n" + failed, "", platform::MsgIcon::Error);
-    return 1;
-  }
+  if (!LoadPicturesOrSayWhich(Pictures(), platform::ProgramFolder())) return 1;
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
       DrawGameIcon(frontend::ToImage(Pictures().Scene(ScenePicture::Barn)),
                    frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
