@@ -11,26 +11,13 @@
 #include "frontend/frmLoad.h"
 #include "level/session.h"
 #include "play/ui/frmLVL.h"
-#include "platform/qt/qt_text.h"
 #include "support/fake_seams.h"
+#include "support/qt_environment.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
-  }
-  void TearDown() override { delete app_; }
-  QApplication* app_ = nullptr;
-};
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
 
 void RunPending() {
   QCoreApplication::sendPostedEvents();

@@ -1,32 +1,6 @@
-// One application object for the whole test program, with the program's
-// bundled fonts, as the windows need.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
-#include "platform/qt/qt_text.h"
+// The test program's one application object.
+#include "support/qt_environment.h"
 
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_frontend";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  QApplication* app_ = nullptr;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
 }  // namespace
