@@ -22,7 +22,7 @@ void PlaceSprite(EditorModel& m, int32_t x, int32_t y) {
   c.CurrentSlot = static_cast<int16_t>(i);
   c.Enemy[n] = {true, x, y};
   EditorState& s = m.State;
-  s.SpriteKind(n) = s.SelectedKind;
+  s.Sprites(n).SpriteKind = s.SelectedKind;
   // The new sprite takes the palette's values, as the dialog's Save would store them.
   StoreSpriteBoxes(s, i, m.ThePalette().NewSprite);
 }

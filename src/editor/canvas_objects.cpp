@@ -21,7 +21,7 @@ CanvasHit ObjectAt(const EditorModel& m, const Catalogue& pictures, int32_t x, i
   for (int i = kSpriteSlots; i >= 1; --i) {
     const CanvasImage& e = c.Enemy[static_cast<size_t>(i)];
     if (!e.Visible) continue;
-    ImageBox b = SpriteImageBox(pictures, m.State.SpriteKind(static_cast<size_t>(i)));
+    ImageBox b = SpriteImageBox(pictures, m.State.Sprites(static_cast<size_t>(i)).SpriteKind);
     if (Inside(x, y, e.Left, e.Top, b.Width, b.Height)) return {CanvasTarget::Sprite, i};
   }
   for (int i = kBGSlots; i >= 1; --i) {

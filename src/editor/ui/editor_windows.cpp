@@ -41,14 +41,13 @@ frmEditor& EditorWindows::CreateCanvas() {
   return *canvas_;
 }
 
-frmEditor& EditorWindows::ShowCanvas() {
+void EditorWindows::ShowCanvas() {
   if (!canvas_) {
     CreateCanvas();
     ShowPalette();
   }
   canvas_->show();
   canvas_->raise();
-  return *canvas_;
 }
 
 frmOptions& EditorWindows::CreatePalette() {
@@ -58,20 +57,18 @@ frmOptions& EditorWindows::CreatePalette() {
   return *palette_;
 }
 
-frmOptions& EditorWindows::ShowPalette() {
+void EditorWindows::ShowPalette() {
   if (!palette_) CreatePalette();
   palette_->show();
   palette_->raise();
-  return *palette_;
 }
 
-frmConfig& EditorWindows::ShowConfig() {
+void EditorWindows::ShowConfig() {
   if (!config_) config_ = new frmConfig(*this);
   config_->show();
   config_->raise();
   config_->activateWindow();
   config_->Fill();
-  return *config_;
 }
 
 void EditorWindows::ModelChanged() {

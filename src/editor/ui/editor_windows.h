@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "editor/editor_model.h"
+#include "editor/ui/editor_shell.h"
 #include "editor/ui/editor_widgets.h"
 #include "level/catalogue.h"
 
@@ -12,25 +13,25 @@ class frmEditor;
 class frmOptions;
 class frmConfig;
 
-class EditorWindows : public QObject {
+class EditorWindows : public QObject, public EditorShell {
   Q_OBJECT
 
  public:
   EditorWindows(EditorModel& model, const Catalogue& pictures);
   ~EditorWindows() override;
 
-  EditorModel& Model() { return model_; }
-  const Catalogue& Pictures() const { return pictures_; }
-  const EditorImages& Images() const { return images_; }
+  EditorModel& Model() override { return model_; }
+  const Catalogue& Pictures() const override { return pictures_; }
+  const EditorImages& Images() const override { return images_; }
 
   // The canvas with the palette beside it, each created when it is closed.
   void ShowEditor();
   // The canvas; a new one opens with every slot free and shows the palette.
-  frmEditor& ShowCanvas();
+  void ShowCanvas() override;
   // The palette; a new one starts with its start values.
-  frmOptions& ShowPalette();
+  void ShowPalette() override;
   // The properties dialog for the slot in ConfigSlot, filled from it.
-  frmConfig& ShowConfig();
+  void ShowConfig() override;
 
   // The open windows, or nullptr.
   frmEditor* Canvas() const;
@@ -39,7 +40,7 @@ class EditorWindows : public QObject {
 
   // After save or open: the windows show the model again, and a canvas the
   // model opened on its own comes up.
-  void ModelChanged();
+  void ModelChanged() override;
 
  private:
   frmEditor& CreateCanvas();

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "editor/sprite_config.h"
-#include "editor/ui/editor_windows.h"
+#include "editor/ui/editor_shell.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr int kClientHeight = 148;
 void Place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); }
 }  // namespace
 
-frmConfig::frmConfig(EditorWindows& editor)
+frmConfig::frmConfig(EditorShell& editor)
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       editor_(editor) {
   setObjectName("frmConfig");

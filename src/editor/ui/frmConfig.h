@@ -6,14 +6,14 @@
 
 #include "editor/ui/editor_widgets.h"
 
-class EditorWindows;
+class EditorShell;
 class QPushButton;
 
 class frmConfig : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmConfig(EditorWindows& editor);
+  explicit frmConfig(EditorShell& editor);
 
   // The boxes from the slot in ConfigSlot.
   void Fill();
@@ -24,7 +24,7 @@ class frmConfig : public QWidget {
  private:
   void Save();
 
-  EditorWindows& editor_;
+  EditorShell& editor_;
   SpriteBoxWidgets boxes_;
   QPushButton* cmdSave_;
   QPushButton* cmdCancle_;

@@ -6,7 +6,7 @@
 
 #include "editor/canvas_edit.h"
 #include "editor/ui/editor_widgets.h"
-#include "editor/ui/editor_windows.h"
+#include "editor/ui/editor_shell.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -38,7 +38,7 @@ CanvasLabel* RedLabel(const QString& text, QWidget* parent, int x, int y, const 
 
 }  // namespace
 
-frmEditor::frmEditor(EditorWindows& editor)
+frmEditor::frmEditor(EditorShell& editor)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       editor_(editor) {
@@ -100,7 +100,7 @@ void frmEditor::paintEvent(QPaintEvent*) {
     draw(c.bg[static_cast<size_t>(i)], images.BGThumb(kind), BGImageBox(editor_.Pictures(), kind), kind);
   }
   for (int i = 1; i <= kSpriteSlots; ++i) {
-    const int kind = m.State.SpriteKind(static_cast<size_t>(i));
+    const int kind = m.State.Sprites(static_cast<size_t>(i)).SpriteKind;
     draw(c.Enemy[static_cast<size_t>(i)], images.SpriteThumb(kind), SpriteImageBox(editor_.Pictures(), kind), kind);
   }
 }

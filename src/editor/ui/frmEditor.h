@@ -5,14 +5,14 @@
 
 #include "editor/canvas_objects.h"
 
-class EditorWindows;
+class EditorShell;
 class CanvasLabel;
 
 class frmEditor : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmEditor(EditorWindows& editor);
+  explicit frmEditor(EditorShell& editor);
 
   // Shows the model again: size, colour, objects and the position labels.
   void ShowModel();
@@ -28,7 +28,7 @@ class frmEditor : public QWidget {
  private:
   void ShowPosition();
 
-  EditorWindows& editor_;
+  EditorShell& editor_;
   CanvasLabel* lblX_;
   CanvasLabel* lblXPos_;
   CanvasLabel* lblY_;

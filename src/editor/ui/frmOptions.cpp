@@ -10,7 +10,7 @@
 
 #include "editor/level_open.h"
 #include "editor/level_save.h"
-#include "editor/ui/editor_windows.h"
+#include "editor/ui/editor_shell.h"
 #include "platform/qt/codec.h"
 
 namespace {
@@ -44,7 +44,7 @@ void Place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, 
 
 }  // namespace
 
-frmOptions::frmOptions(EditorWindows& editor)
+frmOptions::frmOptions(EditorShell& editor)
     : QMainWindow(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       editor_(editor) {
   setObjectName("frmOptions");

@@ -8,7 +8,7 @@
 
 #include "editor/ui/editor_widgets.h"
 
-class EditorWindows;
+class EditorShell;
 class QButtonGroup;
 class QPlainTextEdit;
 class QRadioButton;
@@ -17,7 +17,7 @@ class frmOptions : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit frmOptions(EditorWindows& editor);
+  explicit frmOptions(EditorShell& editor);
 
   // Shows the palette's values from the model again (after opening a level).
   void ShowModel();
@@ -36,7 +36,7 @@ class frmOptions : public QMainWindow {
   void Save();
   void Open();
 
-  EditorWindows& editor_;
+  EditorShell& editor_;
   bool showing_ = false;
   QWidget* central_;
   QButtonGroup* layers_;
