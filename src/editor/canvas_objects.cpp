@@ -36,3 +36,30 @@ CanvasHit ObjectAt(const EditorModel& m, const Catalogue& pictures, int32_t x, i
   }
   return {};
 }
+
+CanvasRect ObjectRect(const EditorModel& m, const Catalogue& pictures, CanvasHit what) {
+  const CanvasModel& c = m.Canvas;
+  const auto n = static_cast<size_t>(what.Slot);
+  switch (what.Target) {
+    case CanvasTarget::Sprite:
+      if (IsSpriteSlot(what.Slot) && c.Enemy[n].Visible) {
+        const ImageBox b = SpriteImageBox(pictures, m.State.Sprites(n).SpriteKind);
+        return {c.Enemy[n].Left, c.Enemy[n].Top, b.Width, b.Height};
+      }
+      break;
+    case CanvasTarget::BG:
+      if (IsBGSlot(what.Slot) && c.bg[n].Visible) {
+        const ImageBox b = BGImageBox(pictures, m.State.BGKind(n));
+        return {c.bg[n].Left, c.bg[n].Top, b.Width, b.Height};
+      }
+      break;
+    case CanvasTarget::Area:
+      if (IsColourSlot(what.Slot) && c.shpColor[n].Visible) {
+        const ColourArea& a = c.shpColor[n];
+        return {a.Left, a.Top, a.Width, a.Height};
+      }
+      break;
+    case CanvasTarget::Bare: break;
+  }
+  return {};
+}

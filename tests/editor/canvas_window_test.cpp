@@ -140,7 +140,11 @@ TEST_F(CanvasWindow, ColouredAreaStretchesAndIsFixedByTheNextPress) {
   Move(300, 300);
   EXPECT_EQ(Area(1).Width, 60);
 
-  Press(120, 60);  // on the fixed area: a new one starts at the press point
+  Press(120, 60);  // on the fixed area: it is chosen, nothing new starts
+  EXPECT_FALSE(Area(2).Visible);
+  EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::Area, 1}));
+  // With Ctrl held a new one starts at the press point, over the old.
+  QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::ControlModifier, QPoint(120, 60));
   ASSERT_TRUE(Area(2).Visible);
   EXPECT_EQ(Area(2).Left, 120);
   EXPECT_EQ(Area(2).Top, 60);
@@ -220,14 +224,19 @@ TEST_F(CanvasWindow, MovesOverAnImageLeaveThePosition) {
   EXPECT_EQ(Canvas().findChild<QLabel*>("lblYPos")->text(), "20");
 }
 
-TEST_F(CanvasWindow, PressesAndMovesOverTheLabelsStayWithThem) {
+TEST_F(CanvasWindow, ThePositionLabelsLetPressesThroughAndShowOptionsStaysAButton) {
   Move(30, 30);
-  Press(90, 345);  // on the big red "X:"
-  EXPECT_FALSE(Sprite(1).Visible);
-  Move(95, 350);
-  EXPECT_EQ(model.Canvas.XPos, "30");
+  Move(260, 330);  // over the big red "Y:": the canvas below follows the mouse
+  EXPECT_EQ(model.Canvas.XPos, "260");
+  Press(90, 345);  // on the big red "X:": the canvas places there
+  ASSERT_TRUE(Sprite(1).Visible);
+  EXPECT_EQ(Sprite(1).Left, 90);
+  Palette().close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(windows.Palette(), nullptr);
   Press(5, 388);  // "Show Options Window" with the palette closed brings it back
-  EXPECT_FALSE(Sprite(1).Visible);
+  EXPECT_FALSE(Sprite(2).Visible);
+  EXPECT_TRUE(windows.Palette() && windows.Palette()->isVisible());
 }
 
 TEST_F(CanvasWindow, ResizingTheCanvasIsTheLevelSize) {

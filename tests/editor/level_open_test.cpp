@@ -88,6 +88,8 @@ class OpenLevelTest : public ::testing::Test {
     model.Palette.txtMapX = "12";
     model.Palette.NewSprite.txtHP = "9";
     windows.Palette()->ShowModel();
+    // As if just saved: the question about unsaved changes has tests of its own.
+    model.History.SetClean();
   }
 
   AppFirst app;

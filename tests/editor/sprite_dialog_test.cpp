@@ -85,7 +85,7 @@ TEST_F(SpriteDialog, SpriteThatDoesNotHideShowsZeroTimers) {
   EXPECT_FALSE(Check("chkHidden")->isChecked());
 }
 
-TEST_F(SpriteDialog, SaveStoresTheTextsAsTypedAndSaysUpdated) {
+TEST_F(SpriteDialog, SaveStoresTheTextsAsTypedAndCloses) {
   frmConfig& d = OpenFor(35, 45);
   Retype("txtHP", "ab");
   Retype("txtX", "z");
@@ -95,11 +95,9 @@ TEST_F(SpriteDialog, SaveStoresTheTextsAsTypedAndSaysUpdated) {
   EXPECT_EQ(model.State.Sprites(1).SpriteSpeedX, "z");
   EXPECT_EQ(model.State.Sprites(1).SpriteHidden, kFalse);
   EXPECT_EQ(model.State.Sprites(1).SpriteShow, "8");
-  ASSERT_EQ(dialogs.Messages.size(), 1u);
-  EXPECT_EQ(dialogs.Messages[0].Text, "Updated");
-  EXPECT_EQ(dialogs.Messages[0].Title, "");
-  EXPECT_EQ(dialogs.Messages[0].Buttons, platform::MsgButtons::Ok);
+  EXPECT_TRUE(dialogs.Messages.empty());  // no box to close: undo covers a mistake
   EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(model.History.UndoText(), "Sprite properties");
   EXPECT_EQ(model.State.Sprites(2).SpriteHP, "1");  // the other slot is untouched
 }
 

@@ -3,6 +3,8 @@
 // pictures, showing one of the other windows, and telling every window that
 // the model changed. The canvas, the palette and the dialog know only this,
 // never one another.
+#include <string>
+
 #include "editor/editor_model.h"
 #include "level/catalogue.h"
 
@@ -20,6 +22,16 @@ class EditorShell {
   virtual void ShowConfig() = 0;
   // Every open window shows the model again.
   virtual void ModelChanged() = 0;
+  // One window changed the level: the others show what follows from it
+  // (titles, outlines, the chosen thumbnail) without refilling their boxes.
+  virtual void Edited() = 0;
+  // A line for the palette's status bar.
+  virtual void ShowStatus(const std::string& text) = 0;
+  // Undo and redo of the level's history, shown at once in every window.
+  virtual void Undo() = 0;
+  virtual void Redo() = 0;
+  // Asks to save unsaved changes before the level goes; true to go on.
+  virtual bool MayDiscardLevel() = 0;
 
  protected:
   ~EditorShell() = default;

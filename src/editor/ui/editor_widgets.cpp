@@ -79,11 +79,21 @@ PictureButton::PictureButton(QImage image, QSize size, int index, QWidget* paren
   resize(image_.isNull() ? size : image_.size());
 }
 
+void PictureButton::SetChosen(bool chosen) {
+  if (chosen == chosen_) return;
+  chosen_ = chosen;
+  update();
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!image_.isNull()) p.drawImage(0, 0, image_);
   else if (fallback_.isValid()) p.fillRect(rect(), fallback_);
   else DrawPlaceholder(p, rect(), index_);
+  if (chosen_) {
+    p.setPen(QPen(QColor(0, 0, 255), 2));
+    p.drawRect(rect().adjusted(1, 1, -1, -1));
+  }
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* e) { pressed_ = e->button() == Qt::LeftButton; }

@@ -50,6 +50,10 @@ class PictureButton : public QWidget {
  public:
   PictureButton(QImage image, QSize size, int index, QWidget* parent);
   void SetFallbackColour(QColor c) { fallback_ = c; }
+  int Index() const { return index_; }
+  // The chosen button is drawn with a frame around it.
+  void SetChosen(bool chosen);
+  bool Chosen() const { return chosen_; }
 
  signals:
   void clicked(int index);
@@ -64,6 +68,7 @@ class PictureButton : public QWidget {
   int index_;
   QColor fallback_;
   bool pressed_ = false;
+  bool chosen_ = false;
 };
 
 // A frame with its caption on its top line, leaving the whole inside free

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "editor/level_files.h"
 #include "editor/ui/frmConfig.h"
 #include "editor/ui/frmEditor.h"
 #include "editor/ui/frmOptions.h"
@@ -75,6 +76,36 @@ void EditorWindows::ModelChanged() {
   if (canvas_) canvas_->ShowModel();
   else if (model_.CanvasLoaded) ShowCanvas();
   if (palette_) palette_->ShowModel();
+  if (config_ && config_->isVisible()) config_->Fill();
+}
+
+void EditorWindows::Edited() {
+  if (canvas_) canvas_->ShowModel();
+  if (palette_) palette_->ShowChosen();
+}
+
+void EditorWindows::ShowStatus(const std::string& text) {
+  if (palette_) palette_->ShowStatus(QString::fromStdString(text));
+}
+
+void EditorWindows::Undo() {
+  if (model_.State.EditLayer == kLayerStretch) model_.State.EditLayer = kLayerColour;
+  if (!model_.History.Undo(model_)) return;
+  model_.Selected = {};
+  ModelChanged();
+}
+
+void EditorWindows::Redo() {
+  if (model_.State.EditLayer == kLayerStretch) model_.State.EditLayer = kLayerColour;
+  if (!model_.History.Redo(model_)) return;
+  model_.Selected = {};
+  ModelChanged();
+}
+
+bool EditorWindows::MayDiscardLevel() {
+  const bool go = AskToSaveChanges(model_);
+  Edited();
+  return go;
 }
 
 void ShowEditorWindows(const Catalogue& pictures) {

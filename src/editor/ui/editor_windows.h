@@ -41,6 +41,11 @@ class EditorWindows : public QObject, public EditorShell {
   // After save or open: the windows show the model again, and a canvas the
   // model opened on its own comes up.
   void ModelChanged() override;
+  void Edited() override;
+  void ShowStatus(const std::string& text) override;
+  void Undo() override;
+  void Redo() override;
+  bool MayDiscardLevel() override;
 
  private:
   frmEditor& CreateCanvas();

@@ -15,6 +15,9 @@ class frmConfig : public QWidget {
  public:
   explicit frmConfig(EditorShell& editor);
 
+  // How many characters the position boxes take: a 16-bit number with its sign.
+  static constexpr int kMaxPositionChars = 6;
+
   // The boxes from the slot in ConfigSlot.
   void Fill();
 
@@ -26,6 +29,8 @@ class frmConfig : public QWidget {
 
   EditorShell& editor_;
   SpriteBoxWidgets boxes_;
+  BoundedLineEdit* txtLeft_;  // where the sprite stands: LEFT and TOP
+  BoundedLineEdit* txtTop_;
   QPushButton* cmdSave_;
   QPushButton* cmdCancle_;
 };

@@ -8,8 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editor/level_open.h"
-#include "editor/level_save.h"
+#include <QScrollArea>
+#include <QStatusBar>
+
+#include "editor/canvas_edit.h"
+#include "editor/kind_names.h"
+#include "editor/level_files.h"
 #include "editor/ui/editor_shell.h"
 #include "platform/qt/codec.h"
 
@@ -105,11 +109,24 @@ void frmOptions::BuildMenus() {
   QAction* open = file->addAction("&Open", QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] { Open(); });
   // Ctrl+X in a text box cuts text there: the box claims the key first.
   QAction* exit = file->addAction("E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), this, [this] { close(); });
+  QMenu* edit = menuBar()->addMenu("E&dit");
+  undo_ = edit->addAction("&Undo", this, [this] { editor_.Undo(); });
+  undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redo_ = edit->addAction("&Redo", this, [this] { editor_.Redo(); });
+  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  undo_->setObjectName("mnuUndo");
+  redo_->setObjectName("mnuRedo");
   QMenu* view = menuBar()->addMenu("&View");
   QAction* canvas = view->addAction("&Editor Window", QKeySequence(Qt::CTRL | Qt::Key_E), this,
                                     [this] { editor_.ShowCanvas(); });
   QAction* special = view->addAction("&Special Events Editor");
   special->setEnabled(false);
+  guides_ = view->addAction("Show &Limits and Layers", QKeySequence(Qt::CTRL | Qt::Key_L), this, [this](bool on) {
+    editor_.Model().ShowGuides = on;
+    editor_.Edited();
+  });
+  guides_->setCheckable(true);
+  guides_->setObjectName("mnuGuides");
   save->setObjectName("mnuSave");
   open->setObjectName("mnuOpen");
   exit->setObjectName("mnuExit");
@@ -123,8 +140,10 @@ void frmOptions::BuildSpriteFrame() {
   auto thumb = [&](int kind, int x, int y) {
     auto* b = new PictureButton(images.SpriteThumb(kind), QSize(35, 35), kind, f);
     b->setObjectName(QString("imgSprite%1").arg(kind));
+    b->setToolTip(QString::fromStdString(SpriteKindName(kind)));
     b->move(x, y);
-    connect(b, &PictureButton::clicked, this, [this](int i) { editor_.Model().ChooseKind(static_cast<int16_t>(i)); });
+    connect(b, &PictureButton::clicked, this, [this](int i) { ChooseIndex(i); });
+    spriteButtons_.push_back(b);
     return b;
   };
   // Left- and right-looking pictures of one animal stand side by side.
@@ -181,15 +200,35 @@ void frmOptions::BuildSpriteFrame() {
 void frmOptions::BuildBGFrame() {
   CaptionFrame* f = frames_[1];
   const EditorImages& images = editor_.Images();
-  struct At { int kind, x, y; };
-  // The tree at the left, the barn in the middle, the small ones in a column at the right.
-  const At places[] = {{0, 4, 16}, {1, 96, 16}, {2, 324, 12}, {3, 324, 34}, {4, 324, 70}};
-  for (const At& a : places) {
-    auto* b = new PictureButton(images.BGThumb(a.kind), QSize(35, 35), a.kind, f);
-    b->setObjectName(QString("imgBG%1").arg(a.kind));
-    b->move(a.x, a.y);
-    connect(b, &PictureButton::clicked, this, [this](int i) { editor_.Model().ChooseKind(static_cast<int16_t>(i)); });
+  // Every kind in order, in columns: a tall one fills a column, small ones
+  // stack; the strip scrolls sideways when the kinds outgrow the frame.
+  auto* scroll = new QScrollArea(f);
+  scroll->setObjectName("scrollBG");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Place(scroll, 4, 12, 316, 174);
+  auto* strip = new QWidget;
+  strip->setObjectName("stripBG");
+  constexpr int kColumnHeight = 170 - 16;  // the scroll bar's room below
+  int x = 0, y = 0, columnWidth = 0;
+  for (int kind = 0; kind < kBGThumbs; ++kind) {
+    auto* b = new PictureButton(images.BGThumb(kind), QSize(35, 35), kind, strip);
+    b->setObjectName(QString("imgBG%1").arg(kind));
+    b->setToolTip(QString::fromStdString(BGKindName(kind)));
+    if (y > 0 && y + b->height() > kColumnHeight) {
+      x += columnWidth + 4;
+      y = 0;
+      columnWidth = 0;
+    }
+    b->move(x, y);
+    y += b->height() + 2;
+    columnWidth = std::max(columnWidth, b->width());
+    connect(b, &PictureButton::clicked, this, [this](int i) { ChooseIndex(i); });
+    bgButtons_.push_back(b);
   }
+  strip->resize(x + columnWidth, std::max(kColumnHeight, 1));
+  scroll->setWidget(strip);
   chkFore_ = new QCheckBox("Appears In Front Of Sprites", f);
   chkFore_->setObjectName("chkFore");
   Place(chkFore_, 6, 188, 170, 18);
@@ -215,8 +254,9 @@ void frmOptions::BuildBGFrame() {
     levelColours_->addButton(op, i);
   }
   connect(levelColours_, &QButtonGroup::idClicked, this, [this](int id) {
-    editor_.Model().ChooseLevelColour(id);
-    editor_.ModelChanged();
+    EditorModel& m = editor_.Model();
+    RecordEdit(m, "Level colour", [&] { m.ChooseLevelColour(id); });
+    editor_.Edited();
   });
 }
 
@@ -234,7 +274,8 @@ void frmOptions::BuildColorsFrame() {
     b->setObjectName(QString("picColor%1").arg(i));
     b->SetFallbackColour(FromWindowsColour(*editor_.Pictures().SwatchColor(i)));
     b->move(8 + i * 16, 96);
-    connect(b, &PictureButton::clicked, this, [this](int k) { editor_.Model().ChooseKind(static_cast<int16_t>(k)); });
+    connect(b, &PictureButton::clicked, this, [this](int k) { ChooseIndex(k); });
+    swatchButtons_.push_back(b);
   }
 }
 
@@ -283,18 +324,60 @@ void frmOptions::BuildLevelFrame() {
       if (!showing_) editor_.Model().Palette.*field = ToCp1252(t);
     };
   };
-  connect(txtLvlName_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtLvlName));
-  connect(txtMidi_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMidi));
-  connect(txtNextLVL_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtNextLVL));
-  connect(txtCheat_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtCheat));
+  // The boxes a save writes: each change is a step of the history, typing merging into one.
+  auto keepLevelText = [this](std::string PaletteModel::*field, int box) {
+    return [this, field, box](const QString& t) { KeepLevelText(field, ToCp1252(t), box); };
+  };
+  connect(txtLvlName_, &QLineEdit::textChanged, this, keepLevelText(&PaletteModel::txtLvlName, 1));
+  connect(txtMidi_, &QLineEdit::textChanged, this, keepLevelText(&PaletteModel::txtMidi, 2));
+  connect(txtNextLVL_, &QLineEdit::textChanged, this, keepLevelText(&PaletteModel::txtNextLVL, 3));
+  connect(txtCheat_, &QLineEdit::textChanged, this, keepLevelText(&PaletteModel::txtCheat, 4));
   connect(txtMap_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMap));
   connect(txtMapX_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMapX));
   connect(txtMapY_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMapY));
   connect(txtLvlDesc_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!showing_) editor_.Model().Palette.txtLvlDesc = DescFromWidget(txtLvlDesc_->toPlainText());
+    KeepLevelText(&PaletteModel::txtLvlDesc, DescFromWidget(txtLvlDesc_->toPlainText()), 5);
   });
-  connect(levelTypes_, &QButtonGroup::idClicked, this, [this](int id) { editor_.Model().Palette.opLvlType = id; });
+  connect(levelTypes_, &QButtonGroup::idClicked, this, [this](int id) {
+    EditorModel& m = editor_.Model();
+    RecordEdit(m, "Level type", [&] { m.Palette.opLvlType = id; });
+    editor_.Edited();
+  });
 }
+
+void frmOptions::KeepLevelText(std::string PaletteModel::*field, const std::string& text, int box) {
+  if (showing_) return;
+  EditorModel& m = editor_.Model();
+  if (m.Palette.*field == text) return;
+  RecordEdit(m, "Level options", [&] { m.Palette.*field = text; }, kMergeText + box);
+  editor_.Edited();
+}
+
+void frmOptions::ChooseIndex(int index) {
+  EditorModel& m = editor_.Model();
+  m.ChooseKind(static_cast<int16_t>(index));
+  // A swatch chosen while an area is selected re-colours that area.
+  if (m.Palette.Layer == PaletteLayer::Colors && m.Selected.Target == CanvasTarget::Area) {
+    const int slot = m.Selected.Slot;
+    RecordEdit(m, "Area colour", [&] { RecolourArea(m, editor_.Pictures(), slot, index); });
+  }
+  editor_.Edited();
+}
+
+void frmOptions::ShowChosen() {
+  const EditorModel& m = editor_.Model();
+  for (auto* list : {&spriteButtons_, &bgButtons_, &swatchButtons_})
+    for (PictureButton* b : *list) b->SetChosen(b->Index() == m.State.SelectedKind);
+  if (undo_) {
+    undo_->setEnabled(m.History.CanUndo());
+    undo_->setText(m.History.CanUndo() ? QString::fromStdString("&Undo " + m.History.UndoText()) : "&Undo");
+    redo_->setEnabled(m.History.CanRedo());
+    redo_->setText(m.History.CanRedo() ? QString::fromStdString("&Redo " + m.History.RedoText()) : "&Redo");
+    guides_->setChecked(m.ShowGuides);
+  }
+}
+
+void frmOptions::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
 
 void frmOptions::ShowLayer() {
   const int layer = static_cast<int>(editor_.Model().Palette.Layer);
@@ -323,20 +406,27 @@ void frmOptions::ShowModel() {
   txtMapY_->SetWhole(FromCp1252(p.txtMapY));
   showing_ = false;
   ShowLayer();
+  ShowChosen();
 }
 
 void frmOptions::Save() {
-  SaveLevel(editor_.Model());
+  SaveLevelAsked(editor_.Model());
   editor_.ModelChanged();
 }
 
 void frmOptions::Open() {
-  OpenLevel(editor_.Model());
+  OpenLevelAsked(editor_.Model());
   editor_.ModelChanged();
 }
 
 void frmOptions::closeEvent(QCloseEvent* e) {
+  if (!editor_.MayDiscardLevel()) {
+    e->ignore();
+    return;
+  }
   // The typed level options go with the window.
   editor_.Model().UnloadPalette();
+  editor_.Model().ForgetHistory();
+  editor_.Edited();
   e->accept();
 }

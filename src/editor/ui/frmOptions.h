@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "editor/ui/editor_widgets.h"
 
@@ -21,6 +23,14 @@ class frmOptions : public QMainWindow {
 
   // Shows the palette's values from the model again (after opening a level).
   void ShowModel();
+  // Marks the thumbnail and swatch of the chosen index, and the menu's state.
+  void ShowChosen();
+  void ShowStatus(const QString& text);
+
+  // The thumbnails and swatches, for the tests and the highlight.
+  const std::vector<PictureButton*>& SpriteButtons() const { return spriteButtons_; }
+  const std::vector<PictureButton*>& BGButtons() const { return bgButtons_; }
+  const std::vector<PictureButton*>& SwatchButtons() const { return swatchButtons_; }
 
  protected:
   void closeEvent(QCloseEvent*) override;
@@ -35,6 +45,8 @@ class frmOptions : public QMainWindow {
   std::function<void(bool)> KeepCheck(bool PaletteModel::*field);
   void Save();
   void Open();
+  void ChooseIndex(int index);
+  void KeepLevelText(std::string PaletteModel::*field, const std::string& text, int box);
 
   EditorShell& editor_;
   bool showing_ = false;
@@ -55,4 +67,8 @@ class frmOptions : public QMainWindow {
   BoundedLineEdit* txtMap_ = nullptr;
   BoundedLineEdit* txtMapX_ = nullptr;
   BoundedLineEdit* txtMapY_ = nullptr;
+  std::vector<PictureButton*> spriteButtons_, bgButtons_, swatchButtons_;
+  class QAction* undo_ = nullptr;
+  class QAction* redo_ = nullptr;
+  class QAction* guides_ = nullptr;
 };
