@@ -1,0 +1,254 @@
+// The editor as a designer works in it, through the real windows: choosing
+// and dragging, undo and redo, clicks by page, the status line, and never
+// losing work without being asked.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTest>
+#include <filesystem>
+
+#include "editor/level_save.h"
+#include "editor/ui/editor_windows.h"
+#include "editor/ui/frmConfig.h"
+#include "editor/ui/frmEditor.h"
+#include "editor/ui/frmOptions.h"
+#include "editor_test_support.h"
+#include "support/fake_seams.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using platform::MsgResult;
+
+class EditorWorkflow : public ::testing::Test {
+ protected:
+  void SetUp() override { windows.ShowEditor(); }
+
+  frmEditor& Canvas() { return *windows.Canvas(); }
+  frmOptions& Palette() { return *windows.Palette(); }
+  template <typename T = QWidget>
+  T* InPalette(const char* name) {
+    T* w = Palette().findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
+  void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton) { ClickAt(&Canvas(), b, QPoint(x, y)); }
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, Canvas().mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(&Canvas(), &e);
+  }
+  // A press-and-drag with the left button, through a point on the way.
+  void Drag(QPoint from, QPoint to) {
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  }
+  void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(w, static_cast<Qt::Key>(key), mods); }
+  const CanvasImage& Sprite(int i) { return model.Canvas.Enemy[static_cast<size_t>(i)]; }
+  const CanvasImage& BG(int i) { return model.Canvas.bg[static_cast<size_t>(i)]; }
+  const ColourArea& Area(int i) { return model.Canvas.shpColor[static_cast<size_t>(i)]; }
+  void PlaceBGAt(int x, int y) {
+    Click(InPalette("opBG"));
+    Click(InPalette("imgBG4"));  // the fire, 35 x 35
+    Press(x, y);
+  }
+
+  AppFirst app;
+  TempFolder folder{true};
+  FakeDialogs dialogs;
+  Catalogue pictures = MakeEditorCatalogue();
+  EditorModel model;
+  EditorWindows windows{model, pictures};
+};
+
+TEST_F(EditorWorkflow, ADragMovesASpriteAndAPlainClickStillOpensItsDialog) {
+  Press(100, 100);
+  Drag({110, 110}, {170, 140});
+  EXPECT_EQ(Sprite(1).Left, 160);
+  EXPECT_EQ(Sprite(1).Top, 130);
+  EXPECT_FALSE(windows.Config() && windows.Config()->isVisible());  // a drag opens nothing
+  EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::Sprite, 1}));
+  // A move of a few pixels is still a click.
+  Drag({165, 135}, {167, 136});
+  EXPECT_EQ(Sprite(1).Left, 160);
+  ASSERT_NE(windows.Config(), nullptr);
+  EXPECT_TRUE(windows.Config()->isVisible());
+}
+
+TEST_F(EditorWorkflow, UndoAndRedoFromEitherWindowWithEveryShortcut) {
+  Press(100, 100);
+  Drag({110, 110}, {210, 110});
+  ASSERT_EQ(Sprite(1).Left, 200);
+  Key(&Canvas(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Sprite(1).Left, 100);
+  Key(&Canvas(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(Sprite(1).Visible);
+  Key(&Canvas(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(Sprite(1).Visible);
+  Key(&Canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Sprite(1).Left, 200);
+  InPalette<QAction>("mnuUndo")->trigger();
+  EXPECT_EQ(Sprite(1).Left, 100);
+  EXPECT_EQ(InPalette<QAction>("mnuRedo")->text(), "&Redo Move");
+}
+
+TEST_F(EditorWorkflow, ABackgroundObjectIsRemovedByAClickOnlyOnItsOwnPage) {
+  PlaceBGAt(100, 100);
+  ASSERT_TRUE(BG(1).Visible);
+  Click(InPalette("opSprite"));
+  Press(110, 110);  // the sprite page places a sprite over the object
+  EXPECT_TRUE(BG(1).Visible);
+  EXPECT_TRUE(Sprite(1).Visible);
+  Click(InPalette("opColors"));
+  Click(InPalette("picColor2"));
+  Press(102, 130);  // the colour page starts an area there
+  EXPECT_TRUE(BG(1).Visible);
+  EXPECT_TRUE(Area(1).Visible);
+  Press(103, 131);  // fixes it
+  Click(InPalette("opBG"));
+  Drag({132, 102}, {232, 152});  // the background page drags it
+  EXPECT_EQ(BG(1).Left, 200);
+  EXPECT_EQ(BG(1).Top, 150);
+  Press(205, 155, Qt::RightButton);  // and a plain click removes it
+  EXPECT_FALSE(BG(1).Visible);
+}
+
+TEST_F(EditorWorkflow, TheLevelOptionsPageMakesNoArea) {
+  Click(InPalette("opLevel"));
+  Press(50, 50);
+  for (int i = 1; i <= kColourSlots; ++i) EXPECT_FALSE(Area(i).Visible);
+  EXPECT_EQ(model.History.Count(), 0u);
+}
+
+TEST_F(EditorWorkflow, AreasAreResizedRecolouredNudgedAndRemoved) {
+  Click(InPalette("opColors"));
+  Click(InPalette("picColor1"));
+  Press(50, 50);
+  Press(100, 80);  // stretched to 50 x 30 and fixed
+  ASSERT_EQ(Area(1).Width, 50);
+  Drag({98, 78}, {108, 88});  // the corner grip
+  EXPECT_EQ(Area(1).Width, 60);
+  EXPECT_EQ(Area(1).Height, 40);
+  Click(InPalette("picColor4"));  // the selected area takes the swatch
+  EXPECT_EQ(Area(1).FillColor, static_cast<int32_t>(*pictures.SwatchColor(4)));
+  Key(&Canvas(), Qt::Key_Right);
+  Key(&Canvas(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(Area(1).Left, 51);
+  EXPECT_EQ(Area(1).Top, 60);
+  Key(&Canvas(), Qt::Key_Delete);
+  EXPECT_FALSE(Area(1).Visible);
+  Key(&Canvas(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Area(1).Visible);
+}
+
+TEST_F(EditorWorkflow, TheChosenThumbnailIsMarkedAndTheStatusLineReadsTheSprite) {
+  Click(InPalette("imgSprite6"));
+  for (PictureButton* b : Palette().SpriteButtons()) EXPECT_EQ(b->Chosen(), b->Index() == 6) << b->Index();
+  Press(100, 120);
+  QTest::mouseMove(&Canvas(), QPoint(105, 125));
+  EXPECT_EQ(Palette().statusBar()->currentMessage(),
+            "X 105, Y 125   sprite 1: grey wolf, looking left, LEFT 100, TOP 120");
+}
+
+TEST_F(EditorWorkflow, TheBackgroundPageOffersEveryKindWithItsName) {
+  Click(InPalette("opBG"));
+  auto* scroll = InPalette<QScrollArea>("scrollBG");
+  ASSERT_EQ(Palette().BGButtons().size(), static_cast<size_t>(kBGThumbs));
+  for (PictureButton* b : Palette().BGButtons()) {
+    EXPECT_FALSE(b->toolTip().isEmpty()) << b->Index();
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(b));
+  }
+  EXPECT_EQ(Palette().BGButtons()[0]->toolTip(), "tree");
+}
+
+TEST_F(EditorWorkflow, TheDialogShowsAndMovesTheSpritesPosition) {
+  Press(40, 50);
+  Press(45, 55);
+  frmConfig* d = windows.Config();
+  ASSERT_NE(d, nullptr);
+  auto* left = d->findChild<QLineEdit*>("txtLeft");
+  auto* top = d->findChild<QLineEdit*>("txtTop");
+  EXPECT_EQ(left->text(), "40");
+  EXPECT_EQ(top->text(), "50");
+  left->setText("300");
+  top->setText("x");  // not a number: the sprite keeps that value
+  QTest::mouseClick(d->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+  EXPECT_EQ(Sprite(1).Left, 300);
+  EXPECT_EQ(Sprite(1).Top, 50);
+}
+
+TEST_F(EditorWorkflow, TheTitleMarksChangesAndSaysWhenSaved) {
+  EXPECT_EQ(Canvas().windowTitle(), "Varnok: Editor");
+  Press(40, 50);
+  EXPECT_EQ(Canvas().windowTitle(), "Varnok: Editor - Untitled*");
+  model.Palette.txtNextLVL = "end";
+  dialogs.Inputs.push_back("fresh");
+  InPalette<QAction>("mnuSave")->trigger();
+  EXPECT_TRUE(std::filesystem::exists(folder.File("fresh.ini")));
+  EXPECT_EQ(Canvas().windowTitle(), "Varnok: Editor - fresh.ini (saved)");
+  Press(140, 50);
+  EXPECT_EQ(Canvas().windowTitle(), "Varnok: Editor - fresh.ini*");
+}
+
+TEST_F(EditorWorkflow, ClosingWithUnsavedChangesAsksAndCancelKeepsEverything) {
+  Press(40, 50);
+  dialogs.Answers.push_back(MsgResult::Cancel);
+  Canvas().close();
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(dialogs.Messages[0].Text, "Save changes to Untitled?");
+  EXPECT_EQ(dialogs.Messages[0].Buttons, platform::MsgButtons::YesNoCancel);
+  EXPECT_TRUE(Canvas().isVisible());
+  EXPECT_TRUE(Sprite(1).Visible);
+  dialogs.Answers.push_back(MsgResult::Cancel);
+  Palette().close();
+  EXPECT_TRUE(Palette().isVisible());
+  // Yes saves first; the close goes on only when the save was made.
+  model.Palette.txtNextLVL = "end";
+  dialogs.Answers.push_back(MsgResult::Yes);
+  dialogs.Inputs.push_back("kept.ini");
+  Canvas().close();
+  EXPECT_TRUE(std::filesystem::exists(folder.File("kept.ini")));
+  EXPECT_FALSE(model.CanvasLoaded);
+}
+
+TEST_F(EditorWorkflow, SavingOverAnotherFileAsksFirst) {
+  folder.Write("level1.ini", "[GEN]\r\nNAME=Campaign\r\n");
+  model.Palette.txtNextLVL = "end";
+  Press(40, 50);
+  dialogs.Inputs.push_back("level1.ini");
+  dialogs.Answers.push_back(MsgResult::No);
+  InPalette<QAction>("mnuSave")->trigger();
+  EXPECT_EQ(folder.Read("level1.ini"), "[GEN]\r\nNAME=Campaign\r\n");
+  EXPECT_EQ(dialogs.Messages.back().Text, "level1.ini already exists. Replace it?");
+  EXPECT_TRUE(model.Unsaved());
+}
+
+TEST_F(EditorWorkflow, OpenWithUnsavedChangesAsksAboutThemAndCanBeUndone) {
+  EditorModel other;
+  other.LoadCanvas();
+  other.Palette.txtLvlName = "Other";
+  other.Palette.txtNextLVL = "end";
+  ASSERT_TRUE(WriteLevel(other, folder.File("other.ini")));
+  Press(40, 50);
+  dialogs.Answers.push_back(MsgResult::No);  // throw the changes away
+  dialogs.Inputs.push_back("other.ini");
+  InPalette<QAction>("mnuOpen")->trigger();
+  EXPECT_EQ(dialogs.Messages[0].Text, "Save changes to Untitled?");
+  EXPECT_EQ(model.Palette.txtLvlName, "Other");
+  EXPECT_FALSE(Sprite(1).Visible);
+  EXPECT_FALSE(model.Unsaved());
+  Key(&Canvas(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Sprite(1).Visible);
+  EXPECT_EQ(model.Palette.txtLvlName, "Farmer Joe's Farm");
+}
+
+}  // namespace
