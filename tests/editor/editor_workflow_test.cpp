@@ -156,7 +156,7 @@ TEST_F(EditorWorkflow, TheChosenThumbnailIsMarkedAndTheStatusLineReadsTheSprite)
   Press(100, 120);
   QTest::mouseMove(&Canvas(), QPoint(105, 125));
   EXPECT_EQ(Palette().statusBar()->currentMessage(),
-            "X 105, Y 125   sprite 1: grey wolf, looking left, LEFT 100, TOP 120");
+            "X 105, Y 125   sprite 1: Grey wolf (kind 6), LEFT 100, TOP 120");
 }
 
 TEST_F(EditorWorkflow, TheBackgroundPageOffersEveryKindWithItsName) {
