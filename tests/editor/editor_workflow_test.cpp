@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "editor/level_save.h"
+#include "level/session.h"
 #include "editor/ui/editor_windows.h"
 #include "editor/ui/frmConfig.h"
 #include "editor/ui/frmEditor.h"
@@ -249,6 +250,70 @@ TEST_F(EditorWorkflow, OpenWithUnsavedChangesAsksAboutThemAndCanBeUndone) {
   Key(&Canvas(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Sprite(1).Visible);
   EXPECT_EQ(model.Palette.txtLvlName, "Farmer Joe's Farm");
+}
+
+}  // namespace
+
+namespace {
+
+// The game's side of a test play: a level window that shows, reads the level
+// it was given, and ends as the game ends a level.
+struct PlayingGame : platform::Navigator {
+  QWidget levelWindow;
+  std::string playedFile, playedText;
+  int levels = 0;
+  void ShowIntro() override {}
+  void ShowLoad() override {}
+  void ShowLevel() override {
+    ++levels;
+    playedFile = Session().CurrentLevelFile;
+    playedText = ReadWholeFile(playedFile);
+    levelWindow.show();
+  }
+  void ShowEditor() override {}
+  void ShowPlayerOptions() override {}
+  // The level is closed, lost or won: the window hides and the game moves on.
+  void End(bool won) {
+    levelWindow.hide();
+    if (won) platform::Navigation().ShowLoad();
+    else platform::Navigation().ShowIntro();
+  }
+};
+
+TEST_F(EditorWorkflow, F5PlaysTheLevelAsItStandsAndTheEditorComesBackAsItWas) {
+  folder.Write("mine.ini", "[GEN]\r\nNAME=Saved\r\n");
+  model.FileName = "mine.ini";
+  Press(40, 50);  // unsaved
+  model.Palette.txtNextLVL = "end";
+  for (bool won : {false, true}) {
+    PlayingGame game;
+    platform::SetNavigator(&game);
+    Session().CurrentLevelFile = "level1.ini";
+    const LevelDoc before = TakeDoc(model);
+    QTest::keyClick(&Canvas(), Qt::Key_F5);
+    ASSERT_EQ(game.levels, 1);
+    EXPECT_NE(game.playedText.find("[SPRITE1]\r\nTYPE=0\r\nLEFT=40\r\nTOP=50\r\n"), std::string::npos);
+    EXPECT_NE(game.playedText.find("NEXT=test play\r\n"), std::string::npos);  // never the campaign's end
+    EXPECT_FALSE(Canvas().isVisible());
+    game.End(won);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Canvas().isVisible()) << won;
+    EXPECT_TRUE(Palette().isVisible()) << won;
+    EXPECT_EQ(TakeDoc(model), before);
+    EXPECT_TRUE(model.Unsaved());
+    EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+    EXPECT_FALSE(std::filesystem::exists(game.playedFile));
+    EXPECT_EQ(&platform::Navigation(), &game);
+    platform::SetNavigator(nullptr);
+  }
+  EXPECT_EQ(folder.Read("mine.ini"), "[GEN]\r\nNAME=Saved\r\n");
+}
+
+TEST_F(EditorWorkflow, WithoutTheGameTestPlaySaysSoAndTheEditorStays) {
+  InPalette<QAction>("mnuTestPlay")->trigger();
+  EXPECT_TRUE(Canvas().isVisible());
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(dialogs.Messages[0].Text, "There is no level window to play in: start the editor from the game.");
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ class EditorShell {
   virtual void Redo() = 0;
   // Asks to save unsaved changes before the level goes; true to go on.
   virtual bool MayDiscardLevel() = 0;
+  // Plays the level as it stands in the level window; the editor comes back
+  // as it was when the level is won, lost or closed.
+  virtual void TestPlay() = 0;
 
  protected:
   ~EditorShell() = default;

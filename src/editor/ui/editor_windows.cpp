@@ -1,6 +1,15 @@
 #include "editor/ui/editor_windows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
+#include <filesystem>
+
+#include "editor/level_save.h"
+#include "level/modZozodLVL.h"
+#include "level/session.h"
+#include "platform/dialogs.h"
+#include "platform/navigation.h"
 
 #include "editor/level_files.h"
 #include "editor/ui/frmConfig.h"
@@ -17,7 +26,44 @@ constexpr int kCanvasLeft = kPaletteLeft + 405 + 10;
 EditorWindows::EditorWindows(EditorModel& model, const Catalogue& pictures)
     : model_(model), pictures_(pictures), images_(pictures) {}
 
+// While a level is test-played, the level window's ways out (the title
+// screen, the loading screen for the next level) lead back to the editor.
+class EditorWindows::TestPlayNavigator final : public platform::Navigator {
+ public:
+  TestPlayNavigator(EditorWindows& editor, platform::Navigator& game, std::string file, std::string levelBefore,
+                    bool fromFileBefore)
+      : editor_(editor), game_(game), file_(std::move(file)), levelBefore_(std::move(levelBefore)),
+        fromFileBefore_(fromFileBefore) {}
+  void ShowIntro() override { Back(); }
+  void ShowLoad() override { Back(); }
+  void ShowLevel() override { game_.ShowLevel(); }
+  void ShowEditor() override { Back(); }
+  void ShowPlayerOptions() override { game_.ShowPlayerOptions(); }
+
+  platform::Navigator& Game() { return game_; }
+  const std::string& File() const { return file_; }
+  void RestoreSession() const {
+    Session().CurrentLevelFile = levelBefore_;
+    Session().CurrentLevelFromFile = fromFileBefore_;
+  }
+
+ private:
+  // The level window calls this from its own handlers: the editor comes back
+  // once they have returned.
+  void Back() {
+    QTimer::singleShot(0, &editor_, [e = &editor_] { e->EndTestPlay(); });
+  }
+  EditorWindows& editor_;
+  platform::Navigator& game_;
+  std::string file_, levelBefore_;
+  bool fromFileBefore_;
+};
+
 EditorWindows::~EditorWindows() {
+  if (testPlay_) {
+    platform::SetNavigator(&testPlay_->Game());
+    testPlay_->RestoreSession();
+  }
   delete config_.data();
   delete canvas_.data();
   delete palette_.data();
@@ -106,6 +152,59 @@ bool EditorWindows::MayDiscardLevel() {
   const bool go = AskToSaveChanges(model_);
   Edited();
   return go;
+}
+
+void EditorWindows::TestPlay() {
+  if (testPlay_) return;
+  // The level as it stands goes to a file of its own; the level's own file is never touched.
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("varnok-test-play-" + std::to_string(QCoreApplication::applicationPid()) + ".ini"))
+          .string();
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  if (!WriteLevel(model_, file)) {
+    platform::MsgBox("The level could not be written for the test play.", "", platform::MsgIcon::Error);
+    return;
+  }
+  // Winning leads to the loading screen rather than the campaign's closing words.
+  WriteINI("GEN", "NEXT", "test play", file);
+  platform::Navigator& game = platform::Navigation();
+  testPlay_ = std::make_unique<TestPlayNavigator>(*this, game, file, Session().CurrentLevelFile,
+                                                  Session().CurrentLevelFromFile);
+  platform::SetNavigator(testPlay_.get());
+  Session().CurrentLevelFile = file;
+  Session().CurrentLevelFromFile = false;
+  for (QWidget* w : {static_cast<QWidget*>(canvas_.data()), static_cast<QWidget*>(palette_.data()),
+                     static_cast<QWidget*>(config_.data())})
+    if (w && w->isVisible()) {
+      hiddenForPlay_.push_back(w);
+      w->hide();
+    }
+  game.ShowLevel();
+  // The game shows its level window; without the game nothing comes up.
+  bool shown = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->isWindow()) shown = true;
+  if (!shown) {
+    EndTestPlay();
+    platform::MsgBox("There is no level window to play in: start the editor from the game.");
+  }
+}
+
+void EditorWindows::EndTestPlay() {
+  if (!testPlay_) return;
+  platform::SetNavigator(&testPlay_->Game());
+  testPlay_->RestoreSession();
+  std::error_code ec;
+  std::filesystem::remove(testPlay_->File(), ec);
+  testPlay_.reset();
+  for (QWidget* w : hiddenForPlay_)
+    if (w) w->show();
+  hiddenForPlay_.clear();
+  if (canvas_) {
+    canvas_->raise();
+    canvas_->activateWindow();
+  }
 }
 
 void ShowEditorWindows(const Catalogue& pictures) {

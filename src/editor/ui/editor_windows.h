@@ -3,6 +3,8 @@
 // menu's Editor button calls ShowEditorWindows.
 #include <QObject>
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 #include "editor/editor_model.h"
 #include "editor/ui/editor_shell.h"
@@ -46,6 +48,9 @@ class EditorWindows : public QObject, public EditorShell {
   void Undo() override;
   void Redo() override;
   bool MayDiscardLevel() override;
+  void TestPlay() override;
+  // A test play is running: the editor's windows wait hidden.
+  bool TestPlaying() const { return testPlay_ != nullptr; }
 
  private:
   frmEditor& CreateCanvas();
@@ -57,6 +62,10 @@ class EditorWindows : public QObject, public EditorShell {
   QPointer<frmEditor> canvas_;
   QPointer<frmOptions> palette_;
   QPointer<frmConfig> config_;
+  class TestPlayNavigator;
+  std::unique_ptr<TestPlayNavigator> testPlay_;
+  void EndTestPlay();
+  std::vector<QPointer<QWidget>> hiddenForPlay_;
 };
 
 // The program's editor: shows the canvas and the palette, over the program's

@@ -74,6 +74,7 @@ frmEditor::frmEditor(EditorShell& editor)
   shortcut("actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { editor_.Undo(); });
   shortcut("actRedo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
            [this] { editor_.Redo(); });
+  shortcut("actTestPlay", {QKeySequence(Qt::Key_F5)}, [this] { editor_.TestPlay(); });
   const CanvasModel& c = editor_.Model().Canvas;
   resize(c.WidthPx, c.HeightPx);
   setWindowTitle(Title());

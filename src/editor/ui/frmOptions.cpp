@@ -127,6 +127,8 @@ void frmOptions::BuildMenus() {
     editor_.Edited();
   });
   guides_->setCheckable(true);
+  QAction* play = view->addAction("&Test Play", QKeySequence(Qt::Key_F5), this, [this] { editor_.TestPlay(); });
+  play->setObjectName("mnuTestPlay");
   guides_->setObjectName("mnuGuides");
   save->setObjectName("mnuSave");
   open->setObjectName("mnuOpen");
