@@ -17,12 +17,17 @@ namespace {
 const char* const kSavePrompt = "Enter the name of the file with the extension.  For example: level1.ini";
 const char* const kOpenPrompt = "Enter in the file to open.  Example: level1.ini";
 
+// A bare name lies in the program folder; a full path (from the command line) stands as it is.
+std::string LevelPath(const std::string& name) {
+  return fs::path(name).is_absolute() ? name : platform::ProgramPath(name);
+}
+
 bool Readable(const std::string& path) {
   return platform::ReadSmallFile(path, platform::kMaxProfileFileBytes).has_value();
 }
 
 bool ReadInto(EditorModel& m, const std::string& name) {
-  const std::string path = platform::ProgramPath(name);
+  const std::string path = LevelPath(name);
   if (!Readable(path)) {
     platform::MsgBox("The level file \"" + path + "\" could not be found or read, so nothing was opened.", "",
                      platform::MsgIcon::Error);
@@ -80,7 +85,7 @@ bool SaveLevelAsked(EditorModel& m) {
       platform::UserDialogs().Choose(kSavePrompt, "Enter File Name", m.FileName, ProgramFiles(".ini"));
   if (answer.empty()) return false;
   const std::string name = WithLevelExtension(answer);
-  const std::string path = platform::ProgramPath(name);
+  const std::string path = LevelPath(name);
   std::error_code ec;
   if (name != m.FileName && fs::exists(path, ec)) {
     if (platform::UserDialogs().Message(name + " already exists. Replace it?", "", platform::MsgIcon::Warning,

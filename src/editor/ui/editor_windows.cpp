@@ -154,6 +154,16 @@ bool EditorWindows::MayDiscardLevel() {
   return go;
 }
 
+void EditorWindows::FileSave() {
+  SaveLevelAsked(model_);
+  ModelChanged();
+}
+
+void EditorWindows::FileOpen() {
+  OpenLevelAsked(model_);
+  ModelChanged();
+}
+
 void EditorWindows::TestPlay() {
   if (testPlay_) return;
   // The level as it stands goes to a file of its own; the level's own file is never touched.
@@ -207,16 +217,31 @@ void EditorWindows::EndTestPlay() {
   }
 }
 
-void ShowEditorWindows(const Catalogue& pictures) {
+namespace {
+EditorWindows* gProgramEditor = nullptr;
+EditorWindows& ProgramEditor(const Catalogue& pictures) {
   static EditorModel model;
-  static EditorWindows* windows = nullptr;
-  if (!windows) {
-    windows = new EditorWindows(model, pictures);
+  if (!gProgramEditor) {
+    gProgramEditor = new EditorWindows(model, pictures);
     // The windows go before the application does.
     qAddPostRoutine([] {
-      delete windows;
-      windows = nullptr;
+      delete gProgramEditor;
+      gProgramEditor = nullptr;
     });
   }
-  windows->ShowEditor();
+  return *gProgramEditor;
+}
+}  // namespace
+
+void ShowEditorWindows(const Catalogue& pictures) { ProgramEditor(pictures).ShowEditor(); }
+
+bool EditorTestPlaying() { return gProgramEditor && gProgramEditor->TestPlaying(); }
+
+bool ShowEditorWindowsWith(const Catalogue& pictures, const std::string& path) {
+  EditorWindows& editor = ProgramEditor(pictures);
+  editor.Model().LoadCanvas();
+  const bool opened = OpenLevelFile(editor.Model(), path);
+  editor.ShowEditor();
+  editor.ModelChanged();
+  return opened;
 }

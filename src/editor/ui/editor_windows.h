@@ -49,6 +49,8 @@ class EditorWindows : public QObject, public EditorShell {
   void Redo() override;
   bool MayDiscardLevel() override;
   void TestPlay() override;
+  void FileSave() override;
+  void FileOpen() override;
   // A test play is running: the editor's windows wait hidden.
   bool TestPlaying() const { return testPlay_ != nullptr; }
 
@@ -71,3 +73,9 @@ class EditorWindows : public QObject, public EditorShell {
 // The program's editor: shows the canvas and the palette, over the program's
 // editor state and the given catalogue (normally Pictures()).
 void ShowEditorWindows(const Catalogue& pictures);
+// The same, opening the level file at path first (a bare name in the program
+// folder, or a full path). False when it could not be read; the editor then
+// shows an empty level.
+bool ShowEditorWindowsWith(const Catalogue& pictures, const std::string& path);
+// The program's editor waits hidden while its level is test-played.
+bool EditorTestPlaying();

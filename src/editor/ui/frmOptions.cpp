@@ -414,15 +414,9 @@ void frmOptions::ShowModel() {
   ShowChosen();
 }
 
-void frmOptions::Save() {
-  SaveLevelAsked(editor_.Model());
-  editor_.ModelChanged();
-}
+void frmOptions::Save() { editor_.FileSave(); }
 
-void frmOptions::Open() {
-  OpenLevelAsked(editor_.Model());
-  editor_.ModelChanged();
-}
+void frmOptions::Open() { editor_.FileOpen(); }
 
 void frmOptions::closeEvent(QCloseEvent* e) {
   if (!editor_.MayDiscardLevel()) {
