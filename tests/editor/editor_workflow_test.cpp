@@ -187,6 +187,37 @@ TEST_F(EditorWorkflow, TheDialogShowsAndMovesTheSpritesPosition) {
   EXPECT_EQ(Sprite(1).Top, 50);
 }
 
+TEST_F(EditorWorkflow, NumberBoxesTakeDigitsAndTheStatusLineSaysWhatWasRefused) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* stands;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"txtHP", "1a2", "12", "Refused: this box takes digits only."},
+      {"txtHP", "-3", "3", "Refused: this box takes digits only."},
+      {"txtX", "-3", "-3", ""},
+      {"txtX", "4-", "4", "Refused: this box takes a whole number."},
+      {"txtShow", "2.5", "25", "Refused: this box takes digits only."},
+      {"txtLeftLimit", "1234", "123", "This box takes at most 3 characters."},
+  };
+  for (const Case& c : cases) {
+    auto* box = InPalette<QLineEdit>(c.box);
+    box->clear();
+    Palette().ShowStatus("");
+    QTest::keyClicks(box, c.typed);
+    EXPECT_EQ(box->text(), c.stands) << c.box << " " << c.typed;
+    EXPECT_EQ(Palette().statusBar()->currentMessage(), c.status) << c.box << " " << c.typed;
+  }
+  // A text a level file put there stays, and can still be mended by hand.
+  auto* hp = static_cast<BoundedLineEdit*>(InPalette<QLineEdit>("txtHP"));
+  hp->SetWhole("ab");
+  hp->end(false);
+  QTest::keyClick(hp, Qt::Key_Backspace);
+  EXPECT_EQ(hp->text(), "a");
+}
+
 TEST_F(EditorWorkflow, TheTitleMarksChangesAndSaysWhenSaved) {
   EXPECT_EQ(Canvas().windowTitle(), "Varnok: Editor");
   Press(40, 50);

@@ -56,6 +56,12 @@ frmConfig::frmConfig(EditorShell& editor)
   PlacedLabel("Top:", this, 100, 126);
   txtTop_ = new BoundedLineEdit(kMaxPositionChars, this);
   txtTop_->setObjectName("txtTop");
+  txtLeft_->SetDigitsOnly(true);
+  txtTop_->SetDigitsOnly(true);
+  auto tell = [this](const QString& why) { editor_.ShowStatus(why.toStdString()); };
+  boxes_.OnRefused(this, tell);
+  connect(txtLeft_, &BoundedLineEdit::refused, this, tell);
+  connect(txtTop_, &BoundedLineEdit::refused, this, tell);
   Place(txtTop_, 130, 124, 50, 20);
 
   cmdSave_ = new QPushButton("&Save", this);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QCompleter>
 #include <QScrollArea>
 #include <QStatusBar>
 
@@ -163,6 +164,7 @@ void frmOptions::BuildSpriteFrame() {
   thumb(kDogRight, 6, 92);
 
   sprite_.Create(f);
+  sprite_.OnRefused(this, [this](const QString& why) { ShowStatus(why); });
   chkSpriteHurt_ = new QCheckBox("Can Be Hurt By Harmful BG Objects", f);
   chkSpriteHurt_->setObjectName("chkSpriteHurt");
   Place(sprite_.chkMove, 48, 92, 60, 18);
@@ -302,6 +304,18 @@ void frmOptions::BuildLevelFrame() {
   txtMidi_ = box("txtMidi", kMaxMidiChars, 6, 120, 214);
   PlacedLabel("Next File To Load: (ex: LEVEL2.ini)", f, 6, 144);
   txtNextLVL_ = box("txtNextLVL", kMaxNextChars, 6, 158, 214);
+  // The music files and levels there are, offered as the name is typed.
+  auto offer = [this](BoundedLineEdit* box, const char* ext) {
+    QStringList names;
+    for (const std::string& n : ProgramFiles(ext)) names << FromCp1252(n);
+    auto* c = new QCompleter(names, box);
+    c->setCaseSensitivity(Qt::CaseInsensitive);
+    c->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    box->setCompleter(c);
+    connect(box, &BoundedLineEdit::refused, this, [this](const QString& why) { ShowStatus(why); });
+  };
+  offer(txtMidi_, ".mid");
+  offer(txtNextLVL_, ".ini");
   PlacedLabel("Cheat Code:", f, 6, 186);
   txtCheat_ = box("txtCheat", kMaxCheatChars, 80, 184, 140);
 
