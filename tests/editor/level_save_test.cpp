@@ -171,9 +171,10 @@ TEST_F(SaveLevelTest, FailedWriteIsToldOnceAfterTheRest) {
 
 TEST_F(SaveLevelTest, SpriteTextsAreWrittenAsTheyStand) {
   Type("txtNextLVL", "end");
-  Type("txtHP", "ab");
-  Type("txtTopLimit", " 7x");
   Press(5, 5);
+  // The boxes take numbers only, but a level file may have brought anything.
+  model.State.Sprites(1).SpriteHP = "ab";
+  model.State.Sprites(1).SpriteLimitTop = " 7x";
   SaveAs("texts.ini");
   const std::string s = SectionText(folder.Read("texts.ini"), "SPRITE1");
   EXPECT_NE(s.find("\r\nHP=ab\r\n"), std::string::npos) << s;

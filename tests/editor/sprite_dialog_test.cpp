@@ -87,12 +87,12 @@ TEST_F(SpriteDialog, SpriteThatDoesNotHideShowsZeroTimers) {
 
 TEST_F(SpriteDialog, SaveStoresTheTextsAsTypedAndCloses) {
   frmConfig& d = OpenFor(35, 45);
-  Retype("txtHP", "ab");
-  Retype("txtX", "z");
+  Retype("txtHP", "42");
+  Retype("txtX", "-3");
   Check("chkHidden")->setChecked(false);
   QTest::mouseClick(d.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
-  EXPECT_EQ(model.State.Sprites(1).SpriteHP, "ab");
-  EXPECT_EQ(model.State.Sprites(1).SpriteSpeedX, "z");
+  EXPECT_EQ(model.State.Sprites(1).SpriteHP, "42");
+  EXPECT_EQ(model.State.Sprites(1).SpriteSpeedX, "-3");
   EXPECT_EQ(model.State.Sprites(1).SpriteHidden, kFalse);
   EXPECT_EQ(model.State.Sprites(1).SpriteShow, "8");
   EXPECT_TRUE(dialogs.Messages.empty());  // no box to close: undo covers a mistake
