@@ -1,6 +1,7 @@
 #include "play/level_check.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -27,6 +28,8 @@ std::string Box(int64_t l, int64_t t, int64_t w, int64_t h) {
 bool FitsField(int64_t l, int64_t t, int64_t w, int64_t h, int fieldW, int fieldH) {
   return l >= 0 && t >= 0 && l + w <= fieldW && t + h <= fieldH;
 }
+
+void AddCause(std::string& causes, const std::string& cause) { causes += (causes.empty() ? "" : "; ") + cause; }
 
 // A name from inside the level that must be a file beside it.
 void CheckNamedFile(std::vector<std::string>& out, const std::string& key, const std::string& name,
@@ -81,7 +84,7 @@ constexpr double kSeenPart = 0.25;
 // from behind the front layer, and pictures a walk needs that the catalogue
 // does not have.
 void CheckPaths(std::vector<std::string>& out, const LevelState& loaded, const Catalogue& pictures, int fieldW,
-                int fieldH) {
+                int fieldH, const std::map<size_t, std::string>& limitCauses) {
   HeadlessHost host;
   LevelPlay walk(pictures, host);
   walk.S = loaded;
@@ -113,7 +116,8 @@ void CheckPaths(std::vector<std::string>& out, const LevelState& loaded, const C
       if (!FitsField(s.Left, s.Top, s.Width, s.Height, fieldW, fieldH)) {
         out.push_back("SPRITE" + std::to_string(i) + ": its path leaves the playfield (" + std::to_string(fieldW) +
                       "x" + std::to_string(fieldH) + "): in frame " + std::to_string(frame) + " it stands at " +
-                      Box(s.Left, s.Top, s.Width, s.Height));
+                      Box(s.Left, s.Top, s.Width, s.Height) +
+                      (limitCauses.count(i) ? "; " + limitCauses.at(i) : std::string()));
         w.Done = w.Off = true;
         continue;
       }
@@ -126,6 +130,8 @@ void CheckPaths(std::vector<std::string>& out, const LevelState& loaded, const C
       if (!w.Seen.insert({s.Left, s.Top, s.DirX, s.DirY}).second) w.Done = true;
     }
   }
+  for (const auto& [i, cause] : limitCauses)
+    if (!watch[i].Off) out.push_back("SPRITE" + std::to_string(i) + ": " + cause);
   for (size_t i = 1; i <= walk.S.Sprites.size(); ++i) {
     bool drawable = true;
     for (int64_t p : watch[i].Pictures) {
@@ -178,10 +184,35 @@ std::vector<std::string> CheckLevel(const std::string& path, const std::string& 
   if (used > 20)
     out.push_back("GEN: " + std::to_string(used) + " sprite slots are used; the game plays only 20 (SPRITE1 to SPRITE20)");
 
+  std::map<size_t, std::string> limitCauses;  // why a walk leaves the field, told with the walk
   for (size_t i = 1; i <= S.Sprites.size(); ++i) {
     const LevelSprite& s = S.Sprites(i);
     if (!s.Active) continue;
     const std::string sec = "SPRITE" + std::to_string(i);
+    // Values the game cannot read count as 0 there, or keep what the slot held.
+    std::vector<const char*> keys = {"LEFT", "TOP", "HP", "LIMITLEFT", "LIMITRIGHT", "LIMITTOP", "LIMITBOTTOM",
+                                     "SPEEDX", "SPEEDY"};
+    if (ReadINI(sec, "SHOWHIDE", F) == "TRUE") {
+      keys.push_back("SHOW");
+      keys.push_back("HIDE");
+    }
+    for (const char* key : keys) {
+      const std::string v = ReadINI(sec, key, F);
+      if (!platform::ToInt32(v)) out.push_back(sec + ": " + key + " \"" + v + "\" is not a number");
+    }
+    // A speed needs turning lines to walk between.
+    if (s.SpeedX != 0 && s.LimitLeft == 0 && s.LimitRight == 0) {
+      AddCause(limitCauses[i], "SPEEDX " + std::to_string(s.SpeedX) + " with LIMITLEFT and LIMITRIGHT both 0: it has no line to turn at");
+    } else if (s.SpeedX != 0 && (s.LimitLeft < 0 || s.LimitRight > fieldW)) {
+      AddCause(limitCauses[i], "its turning lines LIMITLEFT " + std::to_string(s.LimitLeft) + " and LIMITRIGHT " +
+                       std::to_string(s.LimitRight) + " lie outside the playfield (0 to " + std::to_string(fieldW) + ")");
+    }
+    if (s.SpeedY != 0 && s.LimitTop == 0 && s.LimitBottom == 0) {
+      AddCause(limitCauses[i], "SPEEDY " + std::to_string(s.SpeedY) + " with LIMITTOP and LIMITBOTTOM both 0: it has no line to turn at");
+    } else if (s.SpeedY != 0 && (s.LimitTop < 0 || s.LimitBottom > fieldH)) {
+      AddCause(limitCauses[i], "its turning lines LIMITTOP " + std::to_string(s.LimitTop) + " and LIMITBOTTOM " +
+                       std::to_string(s.LimitBottom) + " lie outside the playfield (0 to " + std::to_string(fieldH) + ")");
+    }
     const std::string type = ReadINI(sec, "TYPE", F);
     auto kind = platform::ToInt32(type);
     if (!kind) {
@@ -205,7 +236,7 @@ std::vector<std::string> CheckLevel(const std::string& path, const std::string& 
       out.push_back(sec + ": " + what + " hides after " + ReadINI(sec, "SHOW", F) + " s and with HIDE " +
                     ReadINI(sec, "HIDE", F) + " never shows again");
   }
-  CheckPaths(out, S, pictures, fieldW, fieldH);
+  CheckPaths(out, S, pictures, fieldW, fieldH, limitCauses);
 
   for (size_t j = 1; j <= S.BGs.size(); ++j) {
     const LevelBG& b = S.BGs(j);

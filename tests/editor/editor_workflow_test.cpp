@@ -13,7 +13,11 @@
 #include <QTest>
 #include <filesystem>
 
+#include "editor/canvas_edit.h"
 #include "editor/level_save.h"
+#include "editor/ui/frmCheck.h"
+#include "play/level_check.h"
+#include <QListWidget>
 #include "level/session.h"
 #include "editor/ui/editor_windows.h"
 #include "editor/ui/frmConfig.h"
@@ -345,6 +349,89 @@ TEST_F(EditorWorkflow, WithoutTheGameTestPlaySaysSoAndTheEditorStays) {
   EXPECT_TRUE(Canvas().isVisible());
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_EQ(dialogs.Messages[0].Text, "There is no level window to play in: start the editor from the game.");
+}
+
+}  // namespace
+
+namespace {
+
+// The check's findings for a level built in the model.
+std::vector<std::string> Findings(EditorModel& m, const Catalogue& pictures, const TempFolder& folder) {
+  const std::string path = folder.File("checked.ini");
+  std::filesystem::remove(path);
+  EXPECT_TRUE(WriteLevel(m, path));
+  return CheckLevel(path, folder.Path(), pictures);
+}
+
+bool HasFinding(const std::vector<std::string>& findings, const std::string& part) {
+  for (const std::string& f : findings)
+    if (f.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(EditorWorkflow, TheCheckFindsValuesThatDoNotConvertLimitsThatDoNotHoldAndTooManySprites) {
+  model.Palette.txtNextLVL = "end";
+  struct Case {
+    const char* what;
+    std::function<void(SpriteSlot&)> set;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"show", [](SpriteSlot& s) { s.SpriteShowHide = kTrue; s.SpriteShow = "abc"; s.SpriteHide = "2"; },
+       "SPRITE1: SHOW \"abc\" is not a number"},
+      {"speed", [](SpriteSlot& s) { s.SpriteSpeedX = "x1"; }, "SPRITE1: SPEEDX \"x1\" is not a number"},
+      {"no lines", [](SpriteSlot& s) { s.SpriteSpeedX = "2"; },
+       "SPRITE1: SPEEDX 2 with LIMITLEFT and LIMITRIGHT both 0: it has no line to turn at"},
+      {"lines outside", [](SpriteSlot& s) {
+         s.SpriteSpeedY = "3";
+         s.SpriteLimitTop = "10";
+         s.SpriteLimitBottom = "900";
+       },
+       "its turning lines LIMITTOP 10 and LIMITBOTTOM 900 lie outside the playfield (0 to 396)"},
+  };
+  for (const Case& c : cases) {
+    model.LoadCanvas();
+    model.State.EditLayer = kLayerSprite;
+    model.State.SelectedKind = 6;
+    PressCanvas(model, pictures, MouseButton::Left, 200, 200);
+    ASSERT_TRUE(model.Canvas.Enemy[1].Visible);
+    model.State.Sprites(1).SpriteHP = "1";
+    c.set(model.State.Sprites(1));
+    const auto findings = Findings(model, pictures, folder);
+    EXPECT_TRUE(HasFinding(findings, c.finding)) << c.what << ": " << ::testing::PrintToString(findings);
+  }
+  // A still sprite with plain values has nothing to find.
+  model.LoadCanvas();
+  PressCanvas(model, pictures, MouseButton::Left, 200, 200);
+  EXPECT_EQ(Findings(model, pictures, folder), std::vector<std::string>{});
+  for (int i = 0; i < 21; ++i) PressCanvas(model, pictures, MouseButton::Left, 10 + (i % 10) * 40, 10 + (i / 10) * 40);
+  EXPECT_TRUE(HasFinding(Findings(model, pictures, folder), "GEN: 22 sprite slots are used"));
+}
+
+TEST_F(EditorWorkflow, F7ListsTheFindingsAndChoosingOneSelectsItsObject) {
+  model.Palette.txtNextLVL = "end";
+  Press(100, 100);
+  Press(200, 100);
+  model.State.Sprites(2).SpriteHP = "0";  // a raider that cannot be killed
+  model.State.Sprites(2).SpriteKind = 6;
+  InPalette<QAction>("mnuCheck")->trigger();
+  frmCheck* check = windows.CheckWindow();
+  ASSERT_NE(check, nullptr);
+  EXPECT_TRUE(check->isVisible());
+  ASSERT_EQ(check->List()->count(), 1);
+  EXPECT_EQ(check->List()->item(0)->text(), "SPRITE2: raider (kind 6) has HP 0: it can never be killed");
+  check->List()->setCurrentRow(0);
+  EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::Sprite, 2}));
+  EXPECT_FALSE(model.Unsaved() && model.History.UndoText() == "Check");  // the check changes nothing
+}
+
+TEST(FindingTarget, NamesTheSlotOfItsSection) {
+  EXPECT_EQ(FindingTarget("SPRITE12: x"), (CanvasHit{CanvasTarget::Sprite, 12}));
+  EXPECT_EQ(FindingTarget("BG3: x"), (CanvasHit{CanvasTarget::BG, 3}));
+  EXPECT_EQ(FindingTarget("COL20: x"), (CanvasHit{CanvasTarget::Area, 20}));
+  EXPECT_EQ(FindingTarget("GEN: x"), CanvasHit{});
+  EXPECT_EQ(FindingTarget("SPRITE: x"), CanvasHit{});
+  EXPECT_EQ(FindingTarget("SPRITE4 x"), CanvasHit{});
 }
 
 }  // namespace

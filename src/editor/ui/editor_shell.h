@@ -35,6 +35,8 @@ class EditorShell {
   // Plays the level as it stands in the level window; the editor comes back
   // as it was when the level is won, lost or closed.
   virtual void TestPlay() = 0;
+  // Runs the level check on the level as it stands and lists what it finds.
+  virtual void Check() = 0;
   // File > Save and File > Open, from whichever window has the keyboard.
   virtual void FileSave() = 0;
   virtual void FileOpen() = 0;

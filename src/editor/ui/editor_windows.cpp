@@ -9,9 +9,12 @@
 #include "level/modZozodLVL.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/navigation.h"
+#include "play/level_check.h"
 
 #include "editor/level_files.h"
+#include "editor/ui/frmCheck.h"
 #include "editor/ui/frmConfig.h"
 #include "editor/ui/frmEditor.h"
 #include "editor/ui/frmOptions.h"
@@ -60,6 +63,7 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
 };
 
 EditorWindows::~EditorWindows() {
+  delete check_.data();
   if (testPlay_) {
     platform::SetNavigator(&testPlay_->Game());
     testPlay_->RestoreSession();
@@ -72,6 +76,7 @@ EditorWindows::~EditorWindows() {
 frmEditor* EditorWindows::Canvas() const { return canvas_.data(); }
 frmOptions* EditorWindows::Palette() const { return palette_.data(); }
 frmConfig* EditorWindows::Config() const { return config_.data(); }
+frmCheck* EditorWindows::CheckWindow() const { return check_.data(); }
 
 void EditorWindows::ShowEditor() {
   ShowCanvas();
@@ -164,12 +169,36 @@ void EditorWindows::FileOpen() {
   ModelChanged();
 }
 
+namespace {
+// The level as it stands, in a file of its own beside nothing the designer keeps.
+std::string ScratchFile(const char* what) {
+  return (std::filesystem::temp_directory_path() /
+          ("varnok-" + std::string(what) + "-" + std::to_string(QCoreApplication::applicationPid()) + ".ini"))
+      .string();
+}
+}  // namespace
+
+void EditorWindows::Check() {
+  const std::string file = ScratchFile("check");
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  std::vector<std::string> findings;
+  if (WriteLevel(model_, file)) findings = CheckLevel(file, platform::ProgramFolder(), pictures_);
+  else findings.push_back("GEN: the level could not be written for the check");
+  std::filesystem::remove(file, ec);
+  if (!check_) {
+    check_ = new frmCheck(*this);
+    check_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  check_->ShowFindings(findings);
+  check_->show();
+  check_->raise();
+}
+
 void EditorWindows::TestPlay() {
   if (testPlay_) return;
   // The level as it stands goes to a file of its own; the level's own file is never touched.
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("varnok-test-play-" + std::to_string(QCoreApplication::applicationPid()) + ".ini"))
-          .string();
+  const std::string file = ScratchFile("test-play");
   std::error_code ec;
   std::filesystem::remove(file, ec);
   if (!WriteLevel(model_, file)) {

@@ -49,6 +49,8 @@ class EditorWindows : public QObject, public EditorShell {
   void Redo() override;
   bool MayDiscardLevel() override;
   void TestPlay() override;
+  void Check() override;
+  class frmCheck* CheckWindow() const;
   void FileSave() override;
   void FileOpen() override;
   // A test play is running: the editor's windows wait hidden.
@@ -64,6 +66,7 @@ class EditorWindows : public QObject, public EditorShell {
   QPointer<frmEditor> canvas_;
   QPointer<frmOptions> palette_;
   QPointer<frmConfig> config_;
+  QPointer<class frmCheck> check_;
   class TestPlayNavigator;
   std::unique_ptr<TestPlayNavigator> testPlay_;
   void EndTestPlay();

@@ -75,6 +75,7 @@ frmEditor::frmEditor(EditorShell& editor)
   shortcut("actRedo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
            [this] { editor_.Redo(); });
   shortcut("actTestPlay", {QKeySequence(Qt::Key_F5)}, [this] { editor_.TestPlay(); });
+  shortcut("actCheck", {QKeySequence(Qt::Key_F7)}, [this] { editor_.Check(); });
   shortcut("actSave", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { editor_.FileSave(); });
   shortcut("actOpen", {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { editor_.FileOpen(); });
   shortcut("actGuides", {QKeySequence(Qt::CTRL | Qt::Key_L)}, [this] {

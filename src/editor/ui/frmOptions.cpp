@@ -130,6 +130,8 @@ void frmOptions::BuildMenus() {
   guides_->setCheckable(true);
   QAction* play = view->addAction("&Test Play", QKeySequence(Qt::Key_F5), this, [this] { editor_.TestPlay(); });
   play->setObjectName("mnuTestPlay");
+  QAction* check = view->addAction("&Check Level", QKeySequence(Qt::Key_F7), this, [this] { editor_.Check(); });
+  check->setObjectName("mnuCheck");
   guides_->setObjectName("mnuGuides");
   save->setObjectName("mnuSave");
   open->setObjectName("mnuOpen");
