@@ -209,34 +209,31 @@ void frmOptions::BuildSpriteFrame() {
 void frmOptions::BuildBGFrame() {
   CaptionFrame* f = frames_[1];
   const EditorImages& images = editor_.Images();
-  // Every kind in order, in columns: a tall one fills a column, small ones
-  // stack; the strip scrolls sideways when the kinds outgrow the frame.
+  // Every kind in order, two to a column, each shrunk to fit its cell when
+  // it is larger; the strip scrolls sideways however many kinds there are.
   auto* scroll = new QScrollArea(f);
   scroll->setObjectName("scrollBG");
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Place(scroll, 4, 12, 316, 174);
+  Place(scroll, 4, 14, 316, 172);
   auto* strip = new QWidget;
   strip->setObjectName("stripBG");
-  constexpr int kColumnHeight = 170 - 16;  // the scroll bar's room below
-  int x = 0, y = 0, columnWidth = 0;
+  constexpr int kCell = 76;
+  constexpr int kRows = 2;
   for (int kind = 0; kind < kBGThumbs; ++kind) {
-    auto* b = new PictureButton(images.BGThumb(kind), QSize(35, 35), kind, strip);
+    QImage thumb = images.BGThumb(kind);
+    if (!thumb.isNull() && (thumb.width() > kCell - 4 || thumb.height() > kCell - 4))
+      thumb = thumb.scaled(kCell - 4, kCell - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    auto* b = new PictureButton(thumb, QSize(35, 35), kind, strip);
     b->setObjectName(QString("imgBG%1").arg(kind));
     b->setToolTip(QString::fromStdString(BGKindName(kind)));
-    if (y > 0 && y + b->height() > kColumnHeight) {
-      x += columnWidth + 4;
-      y = 0;
-      columnWidth = 0;
-    }
-    b->move(x, y);
-    y += b->height() + 2;
-    columnWidth = std::max(columnWidth, b->width());
+    const int col = kind / kRows, row = kind % kRows;
+    b->move(col * kCell + (kCell - b->width()) / 2, row * kCell + (kCell - b->height()) / 2);
     connect(b, &PictureButton::clicked, this, [this](int i) { ChooseIndex(i); });
     bgButtons_.push_back(b);
   }
-  strip->resize(x + columnWidth, std::max(kColumnHeight, 1));
+  strip->resize(((kBGThumbs + kRows - 1) / kRows) * kCell, kRows * kCell);
   scroll->setWidget(strip);
   chkFore_ = new QCheckBox("Appears In Front Of Sprites", f);
   chkFore_->setObjectName("chkFore");
