@@ -248,9 +248,26 @@ void EditorWindows::EndTestPlay() {
 
 namespace {
 EditorWindows* gProgramEditor = nullptr;
+
+// Closing the title screen ends the program: the editor's unsaved level is
+// asked about first, and Cancel keeps the program running.
+class AskBeforeTheProgramEnds final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (e->type() != QEvent::Close || !gProgramEditor) return false;
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w || !w->isWindow() || std::string(w->metaObject()->className()) != "frmIntro") return false;
+    if (gProgramEditor->MayDiscardLevel()) return false;
+    e->ignore();
+    return true;
+  }
+};
+
 EditorWindows& ProgramEditor(const Catalogue& pictures) {
   static EditorModel model;
   if (!gProgramEditor) {
+    qApp->installEventFilter(new AskBeforeTheProgramEnds(qApp));
     gProgramEditor = new EditorWindows(model, pictures);
     // The windows go before the application does.
     qAddPostRoutine([] {
