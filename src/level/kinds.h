@@ -151,8 +151,9 @@ constexpr bool InHitBox(int64_t left, int64_t top, int64_t width, int64_t height
 constexpr bool TableHolds() {
   for (int i = 0; i < kKindCount; ++i) {
     const KindInfo& k = kKinds[static_cast<size_t>(i)];
-    const KindInfo* p = FindKind(k.Partner);
-    if (!p || p->Partner != i || p->Class != k.Class || p->Picture.Width != k.Picture.Width ||
+    if (k.Partner < 0 || k.Partner >= kKindCount) return false;
+    const KindInfo* p = &kKinds[static_cast<size_t>(k.Partner)];
+    if (p->Partner != i || p->Class != k.Class || p->Picture.Width != k.Picture.Width ||
         p->Picture.Height != k.Picture.Height)
       return false;
     if ((k.Partner == i) != (i == kGunman)) return false;
