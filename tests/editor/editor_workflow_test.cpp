@@ -435,3 +435,18 @@ TEST(FindingTarget, NamesTheSlotOfItsSection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorWorkflow, TheSwatchChosenAfterMakingAnAreaIsForTheNextArea) {
+  Click(InPalette("opColors"));
+  Click(InPalette("picColor1"));
+  Press(10, 10);
+  Press(60, 40);
+  Click(InPalette("picColor4"));
+  EXPECT_EQ(Area(1).FillColor, static_cast<int32_t>(*pictures.SwatchColor(1)));
+  Press(100, 100);
+  EXPECT_EQ(Area(2).FillColor, static_cast<int32_t>(*pictures.SwatchColor(4)));
+}
+
+}  // namespace

@@ -269,12 +269,10 @@ void frmEditor::mousePressEvent(QMouseEvent* e) {
     const char* what = layer == kLayerSprite ? "Place sprite" : layer == kLayerBG ? "Place object" : "Add area";
     RecordEdit(m, what, [&] { PressCanvas(m, editor_.Pictures(), button, pt.x(), pt.y()); },
                layer == kLayerColour ? kMergeStretch : kMergeNone);
-    if (m.Canvas.CurrentSlot != kNoSlot) {
-      const CanvasTarget t = layer == kLayerSprite ? CanvasTarget::Sprite
-                             : layer == kLayerBG   ? CanvasTarget::BG
-                                                   : CanvasTarget::Area;
-      m.Selected = {t, m.Canvas.CurrentSlot};
-    }
+    // What was placed is selected, ready for the arrow keys. A new area is
+    // not: the swatch chosen next is for the next area, not a re-colouring.
+    if (m.Canvas.CurrentSlot != kNoSlot && layer != kLayerColour)
+      m.Selected = {layer == kLayerSprite ? CanvasTarget::Sprite : CanvasTarget::BG, m.Canvas.CurrentSlot};
     gesture_ = Gesture::Place;
     editor_.Edited();
     return;
