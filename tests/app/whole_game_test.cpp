@@ -12,12 +12,9 @@
 #include "level/session.h"
 #include "play/ui/frmLVL.h"
 #include "support/fake_seams.h"
-#include "support/qt_environment.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
 
 void RunPending() {
   QCoreApplication::sendPostedEvents();
