@@ -30,7 +30,7 @@ void StartUpToVisibleTitleWindow(benchmark::State& state) {
       state.SkipWithError(("the pictures are not in the program folder: " + failed).c_str());
       break;
     }
-    auto intro = std::make_unique<frmIntro>(pictures, frontend::Timers::Driven);
+    auto intro = std::make_unique<frmIntro>(pictures, platform::Navigation(), frontend::Timers::Driven);
     intro->show();
     while (!intro->windowHandle() || !intro->windowHandle()->isExposed()) QCoreApplication::processEvents();
     QCoreApplication::processEvents();

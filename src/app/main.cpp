@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -28,9 +29,8 @@ int main(int argc, char** argv) {
   MidiMusicScope music(audio.Engine());
 
   platform::QtDialogs dialogs;
-  platform::SetUserDialogs(&dialogs);
   platform::QtTextPainter text;
-  platform::SetTextPainter(&text);
+  const platform::ServiceScope services({.dialogs = &dialogs, .text = &text});
   platform::LoadBundledFonts(platform::ProgramFolder());
 
   if (!LoadPicturesOrSayWhich(Pictures(), platform::ProgramFolder())) return 1;
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                    frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
 
   AppNavigator nav(Pictures());
-  platform::SetNavigator(&nav);
+  const platform::ServiceScope navigation({.navigation = &nav});
   nav.SetMusicPoll(PollMusicNotice);
 
   const QStringList args = QApplication::arguments();
@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
     const std::string path = QFileInfo(args[1]).absoluteFilePath().toStdString();
     if (!platform::ReadSmallFile(path, platform::kMaxProfileFileBytes)) {
       std::fprintf(stderr, "varnok: cannot read the level file %s\n", path.c_str());
-      platform::SetNavigator(nullptr);
       return 2;
     }
     Session().CurrentLevelFile = path;
@@ -57,9 +56,5 @@ int main(int argc, char** argv) {
   } else {
     nav.ShowIntro();
   }
-  const int rc = app.exec();
-  platform::SetNavigator(nullptr);
-  platform::SetUserDialogs(nullptr);
-  platform::SetTextPainter(nullptr);
-  return rc;
+  return app.exec();
 }

@@ -39,6 +39,6 @@ void LevelPlay::CheckHide() {
     platform::MsgBox("You are out of HP!  Game over!");
     host_.EventStep();
     host_.HideWindow();
-    platform::Navigation().ShowIntro();
+    nav_.ShowIntro();
   }
 }

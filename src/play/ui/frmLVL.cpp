@@ -13,10 +13,10 @@
 #include "platform/qt/codec.h"
 #include "play/ui/pixel_scale.h"
 
-frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, QWidget* parent)
+frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navigator& nav, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      game_(pictures, *this),
+      game_(pictures, *this, nav),
       clock_(clock) {
   setWindowTitle(QString::fromStdString(game_.S.Caption));
   SetClientSize(game_.S.OuterWidthTwips / kTwipsPerPixel, game_.S.OuterHeightTwips / kTwipsPerPixel);

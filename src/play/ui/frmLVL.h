@@ -11,7 +11,8 @@ class frmLVL : public QWidget, public LevelHost {
   Q_OBJECT
 
  public:
-  frmLVL(const Catalogue& pictures, platform::Clock& clock, QWidget* parent = nullptr);
+  // nav shows the windows a level leads to (the title, the next loading screen).
+  frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navigator& nav, QWidget* parent = nullptr);
 
   LevelPlay& Game() { return game_; }
 
