@@ -5,7 +5,9 @@
 #include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "app/command_line.h"
 #include "app/navigator.h"
 #include "app/start_up.h"
 #include "frontend/form_parts.h"
@@ -21,7 +23,14 @@
 #include "platform/seams.h"
 
 int main(int argc, char** argv) {
+  if (const auto answered = AnswerInformationOptions(argc, argv, stdout)) return *answered;
+  if (!DisplayNamed()) {
+    std::fprintf(stderr, "%s\n", kNoDisplay);
+    return 1;
+  }
+  std::optional<DisplayGuard> guard(std::in_place);
   QApplication app(argc, argv);
+  guard.reset();
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InitProgramFolderFromExecutable(argv[0]);
   // The sound device and the music on it; PlayWav and the music routines reach them.

@@ -27,7 +27,7 @@ struct Services {
   MusicControl* music = nullptr;
   Clock* clock = nullptr;
   TextPainter* text = nullptr;
-  std::optional<std::string> programFolder;
+  std::optional<std::string> programFolder = std::nullopt;
   Navigator* navigation = nullptr;
 };
 
