@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "app/command_line.h"
@@ -15,7 +14,6 @@
 #include "frontend/modMIDI.h"
 #include "level/catalogue.h"
 #include "level/session.h"
-#include "platform/dialogs.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/files.h"
 #include "platform/qt/qt_dialogs.h"

@@ -1,6 +1,5 @@
 #include "autoplay.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

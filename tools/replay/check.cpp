@@ -2,7 +2,6 @@
 
 #include "headless.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
