@@ -1,5 +1,6 @@
 # Shared by run.sh and test.sh: install what is missing, configure, build.
 # Usage: . ./scripts_common.sh; varnok_setup BUILD_DIR [cmake options...]
+# VARNOK_TARGETS, when set, names the targets to build instead of all of them.
 
 VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libsdl2-dev libfluidsynth-dev \
 timgm6mb-soundfont libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
@@ -22,5 +23,6 @@ varnok_setup() {
   local build="$1"; shift
   varnok_install_packages || return 1
   cmake -S . -B "$build" "$@" >/dev/null || cmake -S . -B "$build" "$@" || return 1
-  cmake --build "$build" -j"$(nproc)" || return 1
+  # shellcheck disable=SC2086
+  cmake --build "$build" -j"$(nproc)" ${VARNOK_TARGETS:+--target $VARNOK_TARGETS} || return 1
 }
