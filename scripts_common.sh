@@ -6,9 +6,20 @@ VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libsdl2
 timgm6mb-soundfont libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
 xvfb xauth"
 
+# What checking the Debian package needs besides (packaging/check_package.sh).
+VARNOK_PACKAGE_TOOLS="desktop-file-utils appstream lintian file"
+
 varnok_install_packages() {
+  varnok_install_list $VARNOK_PACKAGES
+}
+
+varnok_install_package_tools() {
+  varnok_install_list $VARNOK_PACKAGE_TOOLS
+}
+
+varnok_install_list() {
   local missing=()
-  for p in $VARNOK_PACKAGES; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
