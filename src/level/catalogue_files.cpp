@@ -3,6 +3,7 @@
 // drawing); a file that is missing, does not decode or has another size stops
 // the load, so the program never starts with a picture it cannot draw.
 #include "level/catalogue.h"
+#include "level/kinds.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ struct PictureFile {
 };
 
 std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
-
-PictureSize SpriteSize(int kind) {
-  if (kind >= 17) return {40, 33};
-  if ((kind >= 6 && kind <= 9) || (kind >= 13 && kind <= 16)) return {35, 34};
-  return {35, 35};
-}
 
 constexpr PictureSize kBGSize[kBGPictures] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
 // The palette frames the hole, the blood and the fire in boxes of their own.
@@ -44,11 +39,10 @@ bool LoadCatalogue(Catalogue& c, const std::string& folder, std::string* failedF
     if (!b && failedFile) *failedFile = dir + f.name;
     return b;
   };
-  // 15 and 16 are the black wolf again: they share the files of 13 and 14.
+  // Some kinds draw the picture file of another.
   for (int i = 0; i < kSpritePictures; ++i) {
-    const int file = (i == 15 || i == 16) ? i - 2 : i;
-    const PictureSize s = SpriteSize(i);
-    auto b = load({"sprite" + Two(file) + ".png", s.Width, s.Height}, false);
+    const KindInfo& k = kKinds[static_cast<size_t>(i)];
+    auto b = load({"sprite" + Two(k.PictureFile) + ".png", k.Picture.Width, k.Picture.Height}, false);
     if (!b) return false;
     c.SetGamePicture(true, i, *b);
   }
@@ -58,8 +52,8 @@ bool LoadCatalogue(Catalogue& c, const std::string& folder, std::string* failedF
     c.SetGamePicture(false, i, *b);
   }
   for (int i = 0; i < kSpriteThumbs; ++i) {
-    // The dog's palette button is smaller than the dog the game draws.
-    const PictureSize s = i == 17 ? PictureSize{32, 32} : SpriteSize(i);
+    // A palette button can be smaller than the picture the game draws.
+    const KindSize s = kKinds[static_cast<size_t>(i)].Thumb;
     auto b = load({"thumb_sprite" + Two(i) + ".png", s.Width, s.Height});
     if (!b) return false;
     c.SetSpriteThumb(i, std::move(*b));

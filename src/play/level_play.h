@@ -33,6 +33,9 @@ class LevelHost {
 // The window's background colour, Windows value 0x00008000.
 inline constexpr uint32_t kLevelBackground = 0x00008000;
 
+// The message shown when the hit points run out.
+inline constexpr const char* kGameOverText = "You are out of HP!  Game over!";
+
 class LevelPlay {
  public:
   // nav shows the windows a level leads to; the level window passes its own,
