@@ -83,13 +83,13 @@ int main(int argc, char** argv) {
   level = std::filesystem::absolute(level).string();
 
   QApplication app(argc, argv);
-  platform::SetProgramFolder(VARNOK_PROGRAM_DIR);
+  const platform::ServiceScope folder({.programFolder = VARNOK_PROGRAM_DIR});
   std::string failed;
   const bool realPictures = LoadCatalogue(Pictures(), VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile);
   if (!realPictures) FillPlainCatalogue(Pictures());
   platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
   platform::QtTextPainter text;
-  const platform::ServiceScope services({.text = &text});
+  const platform::ServiceScope textOutput({.text = &text});
 
   WatchingClock clock;
   frmLVL window(Pictures(), clock, platform::Navigation());

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/picture_file.h"
+#include "platform/seams.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
   const double appMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   // The application object is made once per process; its cost adds to the figure below.
   std::printf("application object: %.1f ms\n", appMs);
-  platform::SetProgramFolder(VARNOK_PROGRAM_DIR);
+  const platform::ServiceScope folder({.programFolder = VARNOK_PROGRAM_DIR});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
