@@ -6,18 +6,21 @@
 
 #include "frontend/form_parts.h"
 #include "platform/clock.h"
+#include "editor/ui/editor_windows.h"
 #include "platform/navigation.h"
 
 class Catalogue;
+class EditorWindows;
 class frmIntro;
 class frmLoad;
 class frmLVL;
 class frmPlayerOptions;
 
-class AppNavigator final : public platform::Navigator {
+class AppNavigator final : public platform::Navigator, public TestPlayStage {
  public:
-  // clock: the level window's clock (nullptr: the system's); timers: how the
-  // front end's windows run theirs. Tests pass a manual clock and driven timers.
+  // clock: the level window's clock (nullptr: the game clock installed now,
+  // normally the system's); timers: how the front end's windows run theirs.
+  // Tests pass a manual clock and driven timers.
   explicit AppNavigator(const Catalogue& pictures, platform::Clock* clock = nullptr,
                         frontend::Timers timers = frontend::Timers::Real);
   ~AppNavigator() override;
@@ -28,11 +31,18 @@ class AppNavigator final : public platform::Navigator {
   void ShowEditor() override;
   void ShowPlayerOptions() override;
 
+  // The editor's test plays run in the level window; while one runs, the
+  // level's ways out lead back to the editor.
+  void ShowLevelWindow() override { ShowLevel(); }
+  void RouteLevelExits(platform::Navigator* exits) override { levelExits_ = exits; }
+
   // The windows, made when first needed.
   frmIntro& Intro();
   frmLoad& Load();
   frmLVL& Level();
   frmPlayerOptions& PlayerOptions();
+  // The editor's windows over the program's editor model.
+  EditorWindows& Editor();
 
   // The music poll that makes the level music repeat. The start-up window
   // runs it; until that window exists (a level started from the command
@@ -45,14 +55,16 @@ class AppNavigator final : public platform::Navigator {
 
  private:
   const Catalogue& pictures_;
-  platform::SteadyClock steadyClock_;
   platform::Clock& clock_;
   frontend::Timers timers_;
   bool ending_ = false;
+  platform::Navigator* levelExits_ = nullptr;
   std::function<void()> musicPoll_;
   QTimer standInPoll_;
   std::unique_ptr<frmIntro> intro_;
   std::unique_ptr<frmLoad> load_;
   std::unique_ptr<frmLVL> level_;
   std::unique_ptr<frmPlayerOptions> options_;
+  std::unique_ptr<EditorModel> editorModel_;
+  std::unique_ptr<EditorWindows> editor_;  // after the model: the windows go first
 };

@@ -31,6 +31,35 @@ namespace {
 
 using platform::MsgResult;
 
+// The game's side of a test play: a level window that shows, reads the level
+// it was given, and ends as the game ends a level, through the ways out it
+// has been given.
+struct PlayingGame : platform::Navigator, TestPlayStage {
+  QWidget levelWindow;
+  platform::Navigator* exits = nullptr;
+  std::string playedFile, playedText;
+  int levels = 0;
+  void ShowIntro() override {}
+  void ShowLoad() override {}
+  void ShowLevel() override {}
+  void ShowEditor() override {}
+  void ShowPlayerOptions() override {}
+  void ShowLevelWindow() override {
+    ++levels;
+    playedFile = Session().CurrentLevelFile;
+    playedText = ReadWholeFile(playedFile);
+    levelWindow.show();
+  }
+  void RouteLevelExits(platform::Navigator* to) override { exits = to; }
+  // The level is closed, lost or won: the window hides and the game moves on.
+  void End(bool won) {
+    levelWindow.hide();
+    platform::Navigator& next = exits ? *exits : *this;
+    if (won) next.ShowLoad();
+    else next.ShowIntro();
+  }
+};
+
 class EditorWorkflow : public ::testing::Test {
  protected:
   void SetUp() override { windows.ShowEditor(); }
@@ -72,7 +101,8 @@ class EditorWorkflow : public ::testing::Test {
   FakeDialogs dialogs;
   Catalogue pictures = MakeEditorCatalogue();
   EditorModel model;
-  EditorWindows windows{model, pictures};
+  PlayingGame game;
+  EditorWindows windows{model, pictures, &game};
 };
 
 TEST_F(EditorWorkflow, ADragMovesASpriteAndAPlainClickStillOpensItsDialog) {
@@ -291,38 +321,13 @@ TEST_F(EditorWorkflow, OpenWithUnsavedChangesAsksAboutThemAndCanBeUndone) {
 
 namespace {
 
-// The game's side of a test play: a level window that shows, reads the level
-// it was given, and ends as the game ends a level.
-struct PlayingGame : platform::Navigator {
-  QWidget levelWindow;
-  std::string playedFile, playedText;
-  int levels = 0;
-  void ShowIntro() override {}
-  void ShowLoad() override {}
-  void ShowLevel() override {
-    ++levels;
-    playedFile = Session().CurrentLevelFile;
-    playedText = ReadWholeFile(playedFile);
-    levelWindow.show();
-  }
-  void ShowEditor() override {}
-  void ShowPlayerOptions() override {}
-  // The level is closed, lost or won: the window hides and the game moves on.
-  void End(bool won) {
-    levelWindow.hide();
-    if (won) platform::Navigation().ShowLoad();
-    else platform::Navigation().ShowIntro();
-  }
-};
-
 TEST_F(EditorWorkflow, F5PlaysTheLevelAsItStandsAndTheEditorComesBackAsItWas) {
   folder.Write("mine.ini", "[GEN]\r\nNAME=Saved\r\n");
   model.FileName = "mine.ini";
   Press(40, 50);  // unsaved
   model.Palette.txtNextLVL = "end";
   for (bool won : {false, true}) {
-    PlayingGame game;
-    platform::SetNavigator(&game);
+    game.levels = 0;
     Session().CurrentLevelFile = "level1.ini";
     const LevelDoc before = TakeDoc(model);
     QTest::keyClick(&Canvas(), Qt::Key_F5);
@@ -330,23 +335,30 @@ TEST_F(EditorWorkflow, F5PlaysTheLevelAsItStandsAndTheEditorComesBackAsItWas) {
     EXPECT_NE(game.playedText.find("[SPRITE1]\r\nTYPE=0\r\nLEFT=40\r\nTOP=50\r\n"), std::string::npos);
     EXPECT_NE(game.playedText.find("NEXT=test play\r\n"), std::string::npos);  // never the campaign's end
     EXPECT_FALSE(Canvas().isVisible());
+    ASSERT_NE(game.exits, nullptr);
     game.End(won);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Canvas().isVisible()) << won;
     EXPECT_TRUE(Palette().isVisible()) << won;
+    EXPECT_EQ(game.exits, nullptr);  // the game's own ways out again
     EXPECT_EQ(TakeDoc(model), before);
     EXPECT_TRUE(model.Unsaved());
     EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
     EXPECT_FALSE(std::filesystem::exists(game.playedFile));
-    EXPECT_EQ(&platform::Navigation(), &game);
-    platform::SetNavigator(nullptr);
   }
   EXPECT_EQ(folder.Read("mine.ini"), "[GEN]\r\nNAME=Saved\r\n");
 }
 
-TEST_F(EditorWorkflow, WithoutTheGameTestPlaySaysSoAndTheEditorStays) {
-  InPalette<QAction>("mnuTestPlay")->trigger();
-  EXPECT_TRUE(Canvas().isVisible());
+TEST(EditorWithoutTheGame, TestPlaySaysSoAndTheEditorStays) {
+  AppFirst app;
+  TempFolder folder{true};
+  FakeDialogs dialogs;
+  Catalogue pictures = MakeEditorCatalogue();
+  EditorModel model;
+  EditorWindows windows{model, pictures};
+  windows.ShowEditor();
+  windows.Palette()->findChild<QAction*>("mnuTestPlay")->trigger();
+  EXPECT_TRUE(windows.Canvas()->isVisible());
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_EQ(dialogs.Messages[0].Text, "There is no level window to play in: start the editor from the game.");
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "editor/editor_model.h"
 #include "editor/ui/editor_windows.h"
 #include "frontend/frmIntro.h"
 #include "frontend_fixture.h"
@@ -21,11 +22,14 @@ TEST(EditorAtProgramEnd, ClosingTheTitleScreenAsksAboutUnsavedWorkAndCancelKeeps
   TempFolder folder{true};
   FakeDialogs dialogs;
   const Catalogue pictures = SceneCatalogue();
-  frmIntro intro(pictures, frontend::Timers::Driven);
+  FakeNavigator nav;
+  EditorModel model;
+  EditorWindows editor(model, pictures);
+  frmIntro intro(pictures, nav, frontend::Timers::Driven);
   int ends = 0;
   intro.SetProgramEnd([&] { ++ends; });
   intro.show();
-  ShowEditorWindows(pictures);
+  editor.ShowEditor();
   QWidget* canvas = TopLevel("frmEditor");
   ASSERT_NE(canvas, nullptr);
 

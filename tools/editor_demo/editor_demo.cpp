@@ -15,10 +15,10 @@
 #include "frontend/modMIDI.h"
 #include "level/catalogue.h"
 #include "platform/audio/audio_engine.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
   platform::audio::AudioSystem audio;
   MidiMusicScope music(audio.Engine());
   platform::QtDialogs dialogs;
-  platform::SetUserDialogs(&dialogs);
   platform::QtTextPainter text;
-  platform::SetTextPainter(&text);
+  const platform::ServiceScope services({.dialogs = &dialogs, .text = &text});
   platform::LoadBundledFonts(platform::ProgramFolder());
 
   if (!LoadPicturesOrSayWhich(Pictures(), platform::ProgramFolder())) return 1;
@@ -36,28 +35,23 @@ int main(int argc, char** argv) {
       DrawGameIcon(frontend::ToImage(Pictures().Scene(ScenePicture::Barn)),
                    frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
 
+  AppNavigator nav(Pictures());
+  const platform::ServiceScope navigation({.navigation = &nav});
+  nav.SetMusicPoll(PollMusicNotice);
+  EditorWindows& editor = nav.Editor();
   // The last editor window closed ends the program, but not the level
   // window of a test play, whose end brings the editor back.
   QApplication::setQuitOnLastWindowClosed(false);
-  QObject::connect(&app, &QApplication::lastWindowClosed, [] {
-    if (!EditorTestPlaying()) QCoreApplication::quit();
+  QObject::connect(&app, &QApplication::lastWindowClosed, [&editor] {
+    if (!editor.TestPlaying()) QCoreApplication::quit();
   });
-  AppNavigator nav(Pictures());
-  platform::SetNavigator(&nav);
-  nav.SetMusicPoll(PollMusicNotice);
 
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) {
     // A name of the program folder stays a bare name; anything else is taken where it lies.
-    const QFileInfo given(args[1]);
     const bool bare = !args[1].contains('/');
-    ShowEditorWindowsWith(Pictures(), bare ? args[1].toStdString() : given.absoluteFilePath().toStdString());
-  } else {
-    ShowEditorWindows(Pictures());
+    editor.OpenFile(bare ? args[1].toStdString() : QFileInfo(args[1]).absoluteFilePath().toStdString());
   }
-  const int rc = app.exec();
-  platform::SetNavigator(nullptr);
-  platform::SetTextPainter(nullptr);
-  platform::SetUserDialogs(nullptr);
-  return rc;
+  nav.ShowEditor();
+  return app.exec();
 }

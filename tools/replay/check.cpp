@@ -2,12 +2,12 @@
 
 #include "headless.h"
 
-#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
 #include "level/catalogue.h"
 #include "platform/files.h"
+#include "platform/seams.h"
 #include "play/level_check.h"
 
 int CheckMain(int argc, char** argv) {
@@ -35,7 +35,7 @@ int CheckMain(int argc, char** argv) {
 
   HeadlessQt qt(argv);
   if (!LoadOwnPictures(argv[0])) return 2;
-  platform::SetProgramFolder(folder);
+  const platform::ServiceScope services({.programFolder = folder});
 
   const auto findings = CheckLevel(level, folder, Pictures());
   for (const auto& f : findings) std::printf("%s: %s\n", level.c_str(), f.c_str());

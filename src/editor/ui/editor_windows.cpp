@@ -5,19 +5,18 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "editor/level_files.h"
 #include "editor/level_save.h"
+#include "editor/ui/frmCheck.h"
+#include "editor/ui/frmConfig.h"
+#include "editor/ui/frmEditor.h"
+#include "editor/ui/frmOptions.h"
 #include "level/modZozodLVL.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/navigation.h"
 #include "play/level_check.h"
-
-#include "editor/level_files.h"
-#include "editor/ui/frmCheck.h"
-#include "editor/ui/frmConfig.h"
-#include "editor/ui/frmEditor.h"
-#include "editor/ui/frmOptions.h"
 
 namespace {
 // Where the palette first stands on the screen; the canvas stands beside it.
@@ -26,24 +25,53 @@ constexpr int kPaletteTop = 28;
 constexpr int kCanvasLeft = kPaletteLeft + 405 + 10;
 }  // namespace
 
-EditorWindows::EditorWindows(EditorModel& model, const Catalogue& pictures)
-    : model_(model), pictures_(pictures), images_(pictures) {}
+namespace {
+// Closing the title screen ends the program: the editor's unsaved level is
+// asked about first, and Cancel keeps the program running.
+class AskBeforeTheProgramEnds final : public QObject {
+ public:
+  explicit AskBeforeTheProgramEnds(EditorWindows& editor) : QObject(&editor), editor_(editor) {}
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (e->type() != QEvent::Close) return false;
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w || !w->isWindow() || std::string(w->metaObject()->className()) != "frmIntro") return false;
+    if (editor_.MayDiscardLevel()) return false;
+    e->ignore();
+    return true;
+  }
+
+ private:
+  EditorWindows& editor_;
+};
+}  // namespace
+
+EditorWindows::EditorWindows(EditorModel& model, const Catalogue& pictures, TestPlayStage* stage)
+    : model_(model), pictures_(pictures), images_(pictures), stage_(stage) {
+  if (qApp) qApp->installEventFilter(new AskBeforeTheProgramEnds(*this));
+}
+
+bool EditorWindows::OpenFile(const std::string& path) {
+  if (!model_.CanvasLoaded) model_.LoadCanvas();
+  const bool opened = OpenLevelFile(model_, path);
+  ModelChanged();
+  return opened;
+}
 
 // While a level is test-played, the level window's ways out (the title
 // screen, the loading screen for the next level) lead back to the editor.
 class EditorWindows::TestPlayNavigator final : public platform::Navigator {
  public:
-  TestPlayNavigator(EditorWindows& editor, platform::Navigator& game, std::string file, std::string levelBefore,
+  TestPlayNavigator(EditorWindows& editor, TestPlayStage& stage, std::string file, std::string levelBefore,
                     bool fromFileBefore)
-      : editor_(editor), game_(game), file_(std::move(file)), levelBefore_(std::move(levelBefore)),
+      : editor_(editor), stage_(stage), file_(std::move(file)), levelBefore_(std::move(levelBefore)),
         fromFileBefore_(fromFileBefore) {}
   void ShowIntro() override { Back(); }
   void ShowLoad() override { Back(); }
-  void ShowLevel() override { game_.ShowLevel(); }
+  void ShowLevel() override { stage_.ShowLevelWindow(); }
   void ShowEditor() override { Back(); }
-  void ShowPlayerOptions() override { game_.ShowPlayerOptions(); }
+  void ShowPlayerOptions() override {}
 
-  platform::Navigator& Game() { return game_; }
+  TestPlayStage& Stage() { return stage_; }
   const std::string& File() const { return file_; }
   void RestoreSession() const {
     Session().CurrentLevelFile = levelBefore_;
@@ -57,7 +85,7 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
     QTimer::singleShot(0, &editor_, [e = &editor_] { e->EndTestPlay(); });
   }
   EditorWindows& editor_;
-  platform::Navigator& game_;
+  TestPlayStage& stage_;
   std::string file_, levelBefore_;
   bool fromFileBefore_;
 };
@@ -65,7 +93,7 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
 EditorWindows::~EditorWindows() {
   delete check_.data();
   if (testPlay_) {
-    platform::SetNavigator(&testPlay_->Game());
+    testPlay_->Stage().RouteLevelExits(nullptr);
     testPlay_->RestoreSession();
   }
   delete config_.data();
@@ -197,6 +225,10 @@ void EditorWindows::Check() {
 
 void EditorWindows::TestPlay() {
   if (testPlay_) return;
+  if (!stage_) {
+    platform::MsgBox("There is no level window to play in: start the editor from the game.");
+    return;
+  }
   // The level as it stands goes to a file of its own; the level's own file is never touched.
   const std::string file = ScratchFile("test-play");
   std::error_code ec;
@@ -207,32 +239,23 @@ void EditorWindows::TestPlay() {
   }
   // Winning leads to the loading screen rather than the campaign's closing words.
   WriteINI("GEN", "NEXT", "test play", file);
-  platform::Navigator& game = platform::Navigation();
-  testPlay_ = std::make_unique<TestPlayNavigator>(*this, game, file, Session().CurrentLevelFile,
+  testPlay_ = std::make_unique<TestPlayNavigator>(*this, *stage_, file, Session().CurrentLevelFile,
                                                   Session().CurrentLevelFromFile);
-  platform::SetNavigator(testPlay_.get());
+  stage_->RouteLevelExits(testPlay_.get());
   Session().CurrentLevelFile = file;
   Session().CurrentLevelFromFile = false;
   for (QWidget* w : {static_cast<QWidget*>(canvas_.data()), static_cast<QWidget*>(palette_.data()),
-                     static_cast<QWidget*>(config_.data())})
+                     static_cast<QWidget*>(config_.data()), static_cast<QWidget*>(check_.data())})
     if (w && w->isVisible()) {
       hiddenForPlay_.push_back(w);
       w->hide();
     }
-  game.ShowLevel();
-  // The game shows its level window; without the game nothing comes up.
-  bool shown = false;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->isWindow()) shown = true;
-  if (!shown) {
-    EndTestPlay();
-    platform::MsgBox("There is no level window to play in: start the editor from the game.");
-  }
+  stage_->ShowLevelWindow();
 }
 
 void EditorWindows::EndTestPlay() {
   if (!testPlay_) return;
-  platform::SetNavigator(&testPlay_->Game());
+  testPlay_->Stage().RouteLevelExits(nullptr);
   testPlay_->RestoreSession();
   std::error_code ec;
   std::filesystem::remove(testPlay_->File(), ec);
@@ -246,48 +269,16 @@ void EditorWindows::EndTestPlay() {
   }
 }
 
-namespace {
-EditorWindows* gProgramEditor = nullptr;
-
-// Closing the title screen ends the program: the editor's unsaved level is
-// asked about first, and Cancel keeps the program running.
-class AskBeforeTheProgramEnds final : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* target, QEvent* e) override {
-    if (e->type() != QEvent::Close || !gProgramEditor) return false;
-    auto* w = qobject_cast<QWidget*>(target);
-    if (!w || !w->isWindow() || std::string(w->metaObject()->className()) != "frmIntro") return false;
-    if (gProgramEditor->MayDiscardLevel()) return false;
-    e->ignore();
-    return true;
-  }
-};
-
-EditorWindows& ProgramEditor(const Catalogue& pictures) {
+void ShowEditorWindows(const Catalogue& pictures) {
   static EditorModel model;
-  if (!gProgramEditor) {
-    qApp->installEventFilter(new AskBeforeTheProgramEnds(qApp));
-    gProgramEditor = new EditorWindows(model, pictures);
+  static EditorWindows* windows = nullptr;
+  if (!windows) {
+    windows = new EditorWindows(model, pictures);
     // The windows go before the application does.
     qAddPostRoutine([] {
-      delete gProgramEditor;
-      gProgramEditor = nullptr;
+      delete windows;
+      windows = nullptr;
     });
   }
-  return *gProgramEditor;
-}
-}  // namespace
-
-void ShowEditorWindows(const Catalogue& pictures) { ProgramEditor(pictures).ShowEditor(); }
-
-bool EditorTestPlaying() { return gProgramEditor && gProgramEditor->TestPlaying(); }
-
-bool ShowEditorWindowsWith(const Catalogue& pictures, const std::string& path) {
-  EditorWindows& editor = ProgramEditor(pictures);
-  editor.Model().LoadCanvas();
-  const bool opened = OpenLevelFile(editor.Model(), path);
-  editor.ShowEditor();
-  editor.ModelChanged();
-  return opened;
+  windows->ShowEditor();
 }

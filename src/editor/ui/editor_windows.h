@@ -15,11 +15,29 @@ class frmEditor;
 class frmOptions;
 class frmConfig;
 
+namespace platform {
+class Navigator;
+}
+
+// Where a test play runs: the game, which shows its level window for the
+// level in the session's CurrentLevelFile, and which can send the level's
+// ways out (the title screen, the next level's loading screen) elsewhere.
+class TestPlayStage {
+ public:
+  virtual void ShowLevelWindow() = 0;
+  // While set, the level's ways out go to exits; nullptr puts them back.
+  virtual void RouteLevelExits(platform::Navigator* exits) = 0;
+
+ protected:
+  ~TestPlayStage() = default;
+};
+
 class EditorWindows : public QObject, public EditorShell {
   Q_OBJECT
 
  public:
-  EditorWindows(EditorModel& model, const Catalogue& pictures);
+  // Without a stage there is no level window to test-play in.
+  EditorWindows(EditorModel& model, const Catalogue& pictures, TestPlayStage* stage = nullptr);
   ~EditorWindows() override;
 
   EditorModel& Model() override { return model_; }
@@ -43,6 +61,10 @@ class EditorWindows : public QObject, public EditorShell {
   // After save or open: the windows show the model again, and a canvas the
   // model opened on its own comes up.
   void ModelChanged() override;
+  // Opens the level file at path (a bare name in the program folder, or a
+  // full path) as the canvas's level. False, and the user told, when it
+  // cannot be read.
+  bool OpenFile(const std::string& path);
   void Edited() override;
   void ShowStatus(const std::string& text) override;
   void Undo() override;
@@ -63,6 +85,7 @@ class EditorWindows : public QObject, public EditorShell {
   EditorModel& model_;
   const Catalogue& pictures_;
   EditorImages images_;
+  TestPlayStage* stage_;
   QPointer<frmEditor> canvas_;
   QPointer<frmOptions> palette_;
   QPointer<frmConfig> config_;
@@ -76,9 +99,4 @@ class EditorWindows : public QObject, public EditorShell {
 // The program's editor: shows the canvas and the palette, over the program's
 // editor state and the given catalogue (normally Pictures()).
 void ShowEditorWindows(const Catalogue& pictures);
-// The same, opening the level file at path first (a bare name in the program
-// folder, or a full path). False when it could not be read; the editor then
-// shows an empty level.
-bool ShowEditorWindowsWith(const Catalogue& pictures, const std::string& path);
-// The program's editor waits hidden while its level is test-played.
-bool EditorTestPlaying();
+
