@@ -462,3 +462,30 @@ TEST_F(EditorWorkflow, TheSwatchChosenAfterMakingAnAreaIsForTheNextArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorWorkflow, TheGuidesDrawTheTurningBoxOnlyWhileShown) {
+  Press(100, 100);
+  SpriteSlot& s = model.State.Sprites(1);
+  s.SpriteLimitLeft = "20";
+  s.SpriteLimitRight = "300";
+  s.SpriteLimitTop = "30";
+  s.SpriteLimitBottom = "250";
+  auto yellowOnTheLeftLine = [&] {
+    const QImage shot = Canvas().grab().toImage();
+    int yellow = 0;
+    for (int y = 40; y < 240; ++y) {
+      const QColor c = shot.pixelColor(20, y);
+      if (c.red() > 200 && c.green() > 200 && c.blue() < 80) ++yellow;
+    }
+    return yellow;
+  };
+  EXPECT_EQ(yellowOnTheLeftLine(), 0);
+  QTest::keyClick(&Canvas(), Qt::Key_L, Qt::ControlModifier);
+  EXPECT_TRUE(model.ShowGuides);
+  EXPECT_GT(yellowOnTheLeftLine(), 40);
+  EXPECT_FALSE(model.Unsaved() && model.History.UndoText() != "Place sprite");  // showing is no edit
+}
+
+}  // namespace
