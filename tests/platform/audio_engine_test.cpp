@@ -202,6 +202,33 @@ TEST_F(Effects, EachFileIsDecodedOnceAndFoundWithoutRegardToCase) {
   EXPECT_TRUE(AllEqual(Render(engine, 10), 8000));
 }
 
+TEST_F(Effects, AWaveThatWouldDecodeToMoreThanAMinuteIsRefusedBeforeAnythingIsMade) {
+  // Small files whose headers claim rates that stretch them to hours.
+  struct Case {
+    const char* name;
+    int rate, frames;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"one sample a second: nine hours", 1, 32768, false},
+      {"a hundred a second: 70 s", 100, 7000, false},
+      {"61 s at 8000", 8000, 61 * 8000, false},
+      {"59 s at 8000", 8000, 59 * 8000, true},
+  };
+  const auto good = Put("good.wav", audiotest::ConstantWave(9000, kMixRate));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.PlayWave("good", good);
+    Render(engine, 10);
+    const auto path = Put(std::to_string(c.rate) + "-" + std::to_string(c.frames) + ".wav",
+                          audiotest::WaveBytes(c.rate, 1, 16, std::vector<int>(size_t(c.frames), 4000)));
+    engine.PlayWave("long", path);
+    EXPECT_EQ(engine.EffectIsPlaying(), c.plays);
+    Render(engine, kEffectFadeFrames);
+    if (c.plays) EXPECT_NEAR(Render(engine, 100)[100], 4000, 100);
+  }
+}
+
 TEST(EffectOverMusic, ALoudEffectOverMusicIsTurnedDownNotClippedAndAloneItIsUntouched) {
   TempFolder dir;
   AudioEngine engine(Headless());
