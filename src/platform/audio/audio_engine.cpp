@@ -266,7 +266,9 @@ void AudioEngine::Impl::StartSynth() {
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
   // Our pieces need under 100 voices; a cap keeps a heavy foreign file from
   // taking the processor.
-  fluid_settings_setint(settings, "synth.polyphony", 128);
+  fluid_settings_setint(settings, "synth.polyphony", Options.Polyphony);
+  fluid_settings_setint(settings, "synth.reverb.active", Options.Reverb ? 1 : 0);
+  fluid_settings_setint(settings, "synth.chorus.active", Options.Chorus ? 1 : 0);
   fluid_settings_setint(settings, "synth.lock-memory", 0);
   // The sequencer's clock is the count of rendered samples, never the wall.
   fluid_settings_setstr(settings, "player.timing-source", "sample");

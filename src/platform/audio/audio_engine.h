@@ -37,6 +37,10 @@ struct EngineOptions {
   std::string SoundFont = DefaultSoundFont();  // empty: effects only, no music
   int BufferFrames = 512;                       // the sound card's buffer (11.6 ms)
   double Gain = 0.6;                            // the synthesiser's master gain
+  // The synthesiser's settings.
+  bool Reverb = true;
+  bool Chorus = true;
+  int Polyphony = 128;
   // Effects played at a slightly different pitch each time (up to
   // PitchSpread either way), so that repeats do not sound the same.
   std::vector<std::string> VariedEffects = {"gundead", "howl", "pig", "cow", "sheep", "dog"};

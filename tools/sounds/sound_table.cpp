@@ -1,0 +1,55 @@
+// Prints the sound table: every effect and piece of the game, rendered
+// through its audio engine, with its length and loudness (EBU R 128).
+//
+//   varnok-sound-table [--assets DIR] [--soundfont PATH] [--check] [--wave FILE.wav...]
+//
+// --check also lists every way the mix misses its measures, and fails when it
+// does. --wave measures wave files (renders, say) instead of the game's sounds.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "loudness.h"
+
+namespace {
+
+std::optional<std::vector<int16_t>> ReadWave(const std::string& path) {
+  // The engine decodes any wave into the mixer's format.
+  return loudness::RenderEffect(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string assets = VARNOK_ASSETS_DIR;
+  platform::audio::EngineOptions options;
+  bool check = false;
+  std::vector<std::string> waves;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--assets" && i + 1 < argc) assets = argv[++i];
+    else if (a == "--soundfont" && i + 1 < argc) options.SoundFont = argv[++i];
+    else if (a == "--check") check = true;
+    else if (a == "--wave") {
+      while (i + 1 < argc) waves.push_back(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: %s [--assets DIR] [--soundfont PATH] [--check] [--wave FILE.wav...]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (!waves.empty()) {
+    loudness::Table t;
+    for (const std::string& w : waves)
+      if (auto s = ReadWave(w)) t.Pieces.push_back({w, loudness::MeasureStereo(*s)});
+    std::fputs(loudness::Format(t).c_str(), stdout);
+    return 0;
+  }
+  const loudness::Table t = loudness::MeasureGame(assets, options);
+  std::fputs(loudness::Format(t).c_str(), stdout);
+  std::printf("\nSoundfont: %s. Music middle %.1f LUFS.\n", t.SoundFont.c_str(), loudness::PiecesMiddle(t));
+  if (!check) return 0;
+  const auto faults = loudness::Faults(t);
+  for (const std::string& f : faults) std::printf("MISS %s\n", f.c_str());
+  return faults.empty() ? 0 : 1;
+}
