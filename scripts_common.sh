@@ -2,7 +2,7 @@
 # Usage: . ./scripts_common.sh; varnok_setup BUILD_DIR [cmake options...]
 
 VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libsdl2-dev libfluidsynth-dev \
-timgm6mb-soundfont libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
+timgm6mb-soundfont libebur128-dev libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
 xvfb xauth"
 
 varnok_install_packages() {

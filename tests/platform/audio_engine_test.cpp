@@ -225,7 +225,9 @@ TEST_F(Effects, AWaveThatWouldDecodeToMoreThanAMinuteIsRefusedBeforeAnythingIsMa
     engine.PlayWave("long", path);
     EXPECT_EQ(engine.EffectIsPlaying(), c.plays);
     Render(engine, kEffectFadeFrames);
-    if (c.plays) EXPECT_NEAR(Render(engine, 100)[100], 4000, 100);
+    if (c.plays) {
+      EXPECT_NEAR(Render(engine, 100)[100], 4000, 100);
+    }
   }
 }
 

@@ -218,7 +218,7 @@ CRASH, RIDE, TAMBOURINE, SHAKER = 49, 51, 54, 70
 # ---------------------------------------------------------------- 1: Morning Pasture
 
 def morning_pasture(out):
-    LEVEL_DB[0] = 3.0
+    LEVEL_DB[0] = 4.04
     beats, bar = 3, bars(1, 3)
     flute = Track("Flute", 0, 73, volume=96, pan=70, reverb=80, seed=11)
     guitar = Track("Nylon guitar", 1, 24, volume=90, pan=44, reverb=60, seed=12)
@@ -263,7 +263,7 @@ def morning_pasture(out):
 # ---------------------------------------------------------------- 2: Hay Wagon
 
 def hay_wagon(out):
-    LEVEL_DB[0] = 3.0
+    LEVEL_DB[0] = 2.05
     beats, bar = 4, bars(1, 4)
     fiddle = Track("Fiddle", 0, 110, volume=100, pan=74, reverb=50, seed=21)
     banjo = Track("Banjo", 1, 105, volume=84, pan=40, reverb=40, seed=22)
@@ -312,7 +312,7 @@ def hay_wagon(out):
 # ---------------------------------------------------------------- 3: Dusk on the Fence Line
 
 def dusk(out):
-    LEVEL_DB[0] = 4.0
+    LEVEL_DB[0] = 2.96
     beats, bar = 4, bars(1, 4)
     clarinet = Track("Clarinet", 0, 71, volume=96, pan=56, reverb=80, seed=31)
     oboe = Track("Oboe", 1, 68, volume=92, pan=76, reverb=80, seed=32)
@@ -398,7 +398,7 @@ def tom_fill(drums, tick, velocity=100):
 
 
 def wolves(out):
-    LEVEL_DB[0] = 3.0
+    LEVEL_DB[0] = 1.2
     beats, bar = 4, bars(1, 4)
     guitar = Track("Rhythm guitar", 0, 30, volume=92, pan=44, reverb=30, seed=41)
     guitar2 = Track("Second guitar", 1, 29, volume=78, pan=88, reverb=30, seed=42)
@@ -493,7 +493,7 @@ def metal_beat(drums, tick, crash=False, half=False):
 
 
 def last_stand(out):
-    LEVEL_DB[0] = 2.0
+    LEVEL_DB[0] = 0.38
     beats, bar = 4, bars(1, 4)
     guitar = Track("Guitar", 0, 30, volume=92, pan=40, reverb=30, seed=51)
     bass = Track("Bass", 1, 34, volume=100, pan=64, reverb=10, seed=52)
@@ -573,7 +573,7 @@ def last_stand(out):
 # ---------------------------------------------------------------- 6: Pig Pen Polka
 
 def pig_pen_polka(out):
-    LEVEL_DB[0] = 2.5
+    LEVEL_DB[0] = 3.4
     beats, bar = 2, bars(1, 2)
     clarinet = Track("Clarinet", 0, 71, volume=96, pan=70, reverb=50, seed=61)
     accordion = Track("Accordion", 1, 21, volume=80, pan=44, reverb=40, seed=62)
@@ -623,7 +623,7 @@ def pig_pen_polka(out):
 # ---------------------------------------------------------------- 7: Wheat in the Wind
 
 def wheat_in_the_wind(out):
-    LEVEL_DB[0] = 3.5
+    LEVEL_DB[0] = 4.22
     beats, bar = 3, bars(1, 3)
     whistle = Track("Pennywhistle", 0, 78, volume=90, pan=72, reverb=70, seed=71)
     fiddle = Track("Fiddle", 1, 110, volume=84, pan=50, reverb=60, seed=72)
@@ -661,7 +661,7 @@ def wheat_in_the_wind(out):
 # ---------------------------------------------------------------- 8: Moonlit Howl
 
 def moonlit_howl(out):
-    LEVEL_DB[0] = 2.5
+    LEVEL_DB[0] = 3.0
     beats, bar = 4, bars(1, 4)
     celesta = Track("Celesta", 0, 8, volume=92, pan=70, reverb=100, seed=81)
     strings = Track("Strings", 1, 48, volume=76, pan=50, reverb=100, seed=82)
@@ -693,7 +693,7 @@ def moonlit_howl(out):
 # ---------------------------------------------------------------- 9: Into the Hollow
 
 def into_the_hollow(out):
-    LEVEL_DB[0] = 1.5
+    LEVEL_DB[0] = 0.42
     beats, bar = 4, bars(1, 4)
     ostinato = Track("String ostinato", 0, 48, volume=90, pan=44, reverb=60, seed=91)
     horn = Track("Horns", 1, 60, volume=96, pan=74, reverb=80, seed=92)
@@ -737,7 +737,7 @@ def into_the_hollow(out):
 # ---------------------------------------------------------------- 10: Siege at Sundown
 
 def siege_at_sundown(out):
-    LEVEL_DB[0] = 2.0
+    LEVEL_DB[0] = 1.18
     beats, bar = 4, bars(1, 4)
     guitar = Track("Guitar", 0, 30, volume=90, pan=40, reverb=30, seed=101)
     strings = Track("String ostinato", 1, 48, volume=84, pan=88, reverb=60, seed=102)
