@@ -59,7 +59,7 @@ TEST(SoundAssets, TheEngineDecodesAndPlaysEachOne) {
   }
 }
 
-TEST(MusicAssets, AtLeastFourPiecesOfFortyToNinetySecondsThatPlay) {
+TEST(MusicAssets, TenPiecesOfNinetySecondsToTwoAndAHalfMinutesBeforeTheLoopThatPlay) {
   AudioEngine engine(audiotest::Headless());
   ASSERT_TRUE(engine.HasInstruments());
   int pieces = 0;
@@ -71,13 +71,13 @@ TEST(MusicAssets, AtLeastFourPiecesOfFortyToNinetySecondsThatPlay) {
     ASSERT_TRUE(bytes);
     auto info = ParseMidi(*bytes);
     ASSERT_TRUE(info);
-    EXPECT_GE(info->Seconds, 40.0);
-    EXPECT_LE(info->Seconds, 90.0);
+    EXPECT_GE(info->Seconds, 90.0);
+    EXPECT_LE(info->Seconds, 150.0);
     ASSERT_EQ(engine.Open(entry.path().string()), kMusicOk);
     ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
     EXPECT_GT(audiotest::RenderPeak(engine, 2.0), 2000);
   }
-  EXPECT_GE(pieces, 4);
+  EXPECT_EQ(pieces, 10);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 //   varnok-sound-table [--assets DIR] [--soundfont PATH] [--check] [--wave FILE.wav...]
 //
 // --check also lists every way the mix misses its measures, and fails when it
-// does. --wave measures wave files (renders, say) instead of the game's sounds.
+// does. --wave measures renders (16-bit stereo at the mixer's rate) instead of
+// the game's sounds.
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,9 +17,21 @@
 
 namespace {
 
+// A render of the mixer's own format (16-bit stereo at its rate), of any length.
 std::optional<std::vector<int16_t>> ReadWave(const std::string& path) {
-  // The engine decodes any wave into the mixer's format.
-  return loudness::RenderEffect(path);
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &len)) return std::nullopt;
+  std::optional<std::vector<int16_t>> out;
+  if (spec.format == AUDIO_S16SYS && spec.channels == platform::audio::kMixChannels &&
+      spec.freq == platform::audio::kMixRate) {
+    const auto* s = reinterpret_cast<const int16_t*>(data);
+    out.emplace(s, s + len / sizeof(int16_t));
+  }
+  SDL_FreeWAV(data);
+  if (!out) std::fprintf(stderr, "%s: not 16-bit stereo at the mixer's rate\n", path.c_str());
+  return out;
 }
 
 }  // namespace
