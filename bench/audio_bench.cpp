@@ -180,11 +180,12 @@ void Compare(std::vector<std::string> fonts) {
     fonts = {kChosenSoundFont, "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3",
              "/usr/share/sounds/sf3/MuseScore_General_Full.sf3"};
   const char* pieces[] = {"farm1.mid", "farm5.mid", "farm9.mid"};
-  std::printf("| soundfont | file | read | memory | mixer farm1 | farm5 | farm9 |\n|---|---|---|---|---|---|---|\n");
+  std::printf("| soundfont | file | start-up waits | read (own thread) | memory | mixer farm1 | farm5 | farm9 |\n"
+              "|---|---|---|---|---|---|---|---|\n");
   for (const std::string& f : fonts) {
     struct stat st;
     if (::stat(f.c_str(), &st) != 0) {
-      std::printf("| %s | missing | | | | | |\n", f.c_str());
+      std::printf("| %s | missing | | | | | | |\n", f.c_str());
       continue;
     }
     EngineOptions o;
@@ -192,34 +193,40 @@ void Compare(std::vector<std::string> fonts) {
     o.SoundFont = f;
     const double before = ResidentMb();
     const auto t0 = Clock::now();
-    double readMs, memory;
+    double readMs, memory, waitMs;
     {
       AudioEngine engine(o);
+      waitMs = Ms(Clock::now() - t0);
       if (!engine.HasInstruments()) {
-        std::printf("| %s | cannot be read | | | | | |\n", f.c_str());
+        std::printf("| %s | cannot be read | | | | | | |\n", f.c_str());
         continue;
       }
       readMs = Ms(Clock::now() - t0);
       memory = ResidentMb() - before;
     }
-    std::printf("| %s | %.1f MB | %.0f ms | %.0f MB |", f.c_str(), double(st.st_size) / 1e6, readMs, memory);
+    std::printf("| %s | %.1f MB | %.2f ms | %.0f ms | %.0f MB |", f.c_str(), double(st.st_size) / 1e6, waitMs, readMs,
+                memory);
     for (const char* p : pieces) std::printf(" %.2f %% |", MixerPercent(o, p, 60));
     std::printf("\n");
   }
   struct Setting {
     const char* name;
     bool reverb, chorus;
-    int polyphony;
+    int polyphony, interpolation;
   };
   const Setting settings[] = {
-      {"reverb, chorus, 128 voices", true, true, 128}, {"reverb, no chorus, 128 voices", true, false, 128},
-      {"no reverb, no chorus, 128 voices", false, false, 128}, {"reverb, no chorus, 64 voices", true, false, 64},
-      {"reverb, no chorus, 48 voices", true, false, 48},
+      {"reverb, chorus, 128 voices, 4th order", true, true, 128, 4},
+      {"reverb, no chorus, 128 voices, 4th order", true, false, 128, 4},
+      {"no reverb, no chorus, 128 voices, 4th order", false, false, 128, 4},
+      {"reverb, chorus, 64 voices, 4th order", true, true, 64, 4},
+      {"reverb, chorus, 48 voices, 4th order", true, true, 48, 4},
+      {"reverb, chorus, 128 voices, linear", true, true, 128, 1},
+      {"reverb, chorus, 128 voices, 7th order", true, true, 128, 7},
   };
   std::printf("\n| settings (%s) | mixer farm1 | farm5 | farm9 |\n|---|---|---|---|\n", gSoundFont.c_str());
   for (const Setting& st : settings) {
     EngineOptions o = Options();
-    o.Reverb = st.reverb, o.Chorus = st.chorus, o.Polyphony = st.polyphony;
+    o.Reverb = st.reverb, o.Chorus = st.chorus, o.Polyphony = st.polyphony, o.Interpolation = st.interpolation;
     std::printf("| %s |", st.name);
     for (const char* p : pieces) std::printf(" %.2f %% |", MixerPercent(o, p, 60));
     std::printf("\n");

@@ -488,9 +488,11 @@ TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {
     ASSERT_EQ(engine.Open(dir.File("tune.mid")), kMusicOk);
     ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
     engine.PlayWave("a", dir.File("a.wav"));
-    // Driven by what the device has rendered, never by the clock.
+    // Driven by what the device has rendered, never by the clock. (It ran
+    // while the soundfont was read, at the disk driver's full speed.)
+    const int64_t start = engine.FramesRendered();
     int flags = 0;
-    while (!engine.TakeNotice(flags) && engine.FramesRendered() < 10 * kMixRate) std::this_thread::yield();
+    while (!engine.TakeNotice(flags) && engine.FramesRendered() - start < 10 * kMixRate) std::this_thread::yield();
     EXPECT_EQ(flags, kNoticeSuccessful);
   }
   std::vector<int16_t> samples;

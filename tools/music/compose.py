@@ -386,7 +386,7 @@ CRASH, RIDE, TAMBOURINE, SHAKER = 49, 51, 54, 70
 # ---------------------------------------------------------------- 1: Morning Pasture
 
 def morning_pasture(out):
-    LEVEL_DB[0] = 5.35
+    LEVEL_DB[0] = 5.12
     beats, bar = 3, bars(1, 3)
     flute = Track("Flute", 0, 73, volume=96, pan=70, reverb=80, seed=11)
     guitar = Track("Nylon guitar", 1, 24, volume=90, pan=44, reverb=60, seed=12)
@@ -571,7 +571,7 @@ def tom_fill(drums, tick, velocity=100):
 
 
 def wolves(out):
-    LEVEL_DB[0] = 2.1
+    LEVEL_DB[0] = 2.15
     beats, bar = 4, bars(1, 4)
     guitar = Track("Rhythm guitar", 0, 30, volume=92, pan=44, reverb=30, seed=41)
     guitar2 = Track("Second guitar", 1, 29, volume=78, pan=88, reverb=30, seed=42)
@@ -746,7 +746,7 @@ def last_stand(out):
 # ---------------------------------------------------------------- 6: Pig Pen Polka
 
 def pig_pen_polka(out):
-    LEVEL_DB[0] = 4.39
+    LEVEL_DB[0] = 4.34
     beats, bar = 2, bars(1, 2)
     clarinet = Track("Clarinet", 0, 71, volume=96, pan=70, reverb=50, seed=61)
     accordion = Track("Accordion", 1, 21, volume=80, pan=44, reverb=40, seed=62)
@@ -798,7 +798,7 @@ def pig_pen_polka(out):
 # ---------------------------------------------------------------- 7: Wheat in the Wind
 
 def wheat_in_the_wind(out):
-    LEVEL_DB[0] = 6.34
+    LEVEL_DB[0] = 6.39
     beats, bar = 3, bars(1, 3)
     whistle = Track("Pennywhistle", 0, 78, volume=90, pan=72, reverb=70, seed=71)
     fiddle = Track("Fiddle", 1, 110, volume=84, pan=50, reverb=60, seed=72)
@@ -838,7 +838,7 @@ def wheat_in_the_wind(out):
 # ---------------------------------------------------------------- 8: Moonlit Howl
 
 def moonlit_howl(out):
-    LEVEL_DB[0] = 9.17
+    LEVEL_DB[0] = 9.26
     beats, bar = 4, bars(1, 4)
     celesta = Track("Celesta", 0, 8, volume=92, pan=70, reverb=100, seed=81)
     strings = Track("Strings", 1, 48, volume=76, pan=50, reverb=100, seed=82)
@@ -872,7 +872,7 @@ def moonlit_howl(out):
 # ---------------------------------------------------------------- 9: Into the Hollow
 
 def into_the_hollow(out):
-    LEVEL_DB[0] = 0.69
+    LEVEL_DB[0] = 0.64
     beats, bar = 4, bars(1, 4)
     ostinato = Track("String ostinato", 0, 48, volume=90, pan=44, reverb=60, seed=91)
     horn = Track("Horns", 1, 60, volume=96, pan=74, reverb=80, seed=92)
@@ -932,7 +932,7 @@ def march_beat(drums, timpani, tick, root, crash=False):
 
 
 def siege_at_sundown(out):
-    LEVEL_DB[0] = 0.82
+    LEVEL_DB[0] = 0.91
     beats, bar = 4, bars(1, 4)
     # Not guitars: the orchestra charges, strings galloping under trumpets.
     gallop = Track("Galloping strings", 0, 48, volume=92, pan=40, reverb=50, seed=101)

@@ -2,7 +2,8 @@
 // (no sound card) into a 16-bit stereo wave file:
 //
 //   varnok-render-audio [--seconds S] [--repeat] [--soundfont PATH] [--no-reverb]
-//                       [--no-chorus] [--polyphony N] OUT.wav IN.wav|IN.mid
+//                       [--no-chorus] [--polyphony N] [--interpolation 1|4|7] [--synth-rate HZ]
+//                       OUT.wav IN.wav|IN.mid
 //
 // A wave plays to its end. A piece plays for S seconds (20 by default); with
 // --repeat it is restarted at each end as the start-up window's poll does, and
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     else if (a == "--no-reverb") options.Reverb = false;
     else if (a == "--no-chorus") options.Chorus = false;
     else if (a == "--polyphony" && i + 1 < argc) options.Polyphony = std::atoi(argv[++i]);
+    else if (a == "--interpolation" && i + 1 < argc) options.Interpolation = std::atoi(argv[++i]);
+    else if (a == "--synth-rate" && i + 1 < argc) options.SynthRate = std::atoi(argv[++i]);
     else files.push_back(a);
   }
   if (files.size() != 2) {

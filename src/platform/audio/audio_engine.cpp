@@ -36,6 +36,8 @@ constexpr int64_t kQuietFramesBeforeSleep = 3 * kMixRate;
 constexpr int64_t kHangingNoteFrames = 2 * kMixRate;
 constexpr size_t kMaxWaitingNotices = 64;
 constexpr int kDummyBufferFrames = 1024;
+// The synthesiser renders for the resampler in steps of this many frames.
+constexpr int kSynthStep = 128;
 // The output limiter: a full-scale effect over the music is turned down for a
 // moment instead of clipped; anything under the ceiling passes untouched.
 constexpr float kCeiling = 0.97f;
@@ -196,6 +198,11 @@ struct AudioEngine::Impl {
   fluid_settings_t* Settings = nullptr;
   fluid_synth_t* Synth = nullptr;
   std::vector<float> Mix = std::vector<float>(kBlockFrames * kMixChannels);
+  // The synthesiser's own rate, and the resampler to the mixer's when they differ.
+  int SynthRate = kMixRate;
+  SDL_AudioStream* Resampler = nullptr;
+  std::vector<float> SynthBlock;
+  void RenderSynth(float* mix, int frames);
   int64_t QuietFrames = 0;
   float Limit = 0;  // the limiter's envelope
 
@@ -261,7 +268,8 @@ void AudioEngine::Impl::StartSynth() {
   SilenceLibraryLog();
   fluid_settings_t* settings = new_fluid_settings();
   if (!settings) return;
-  fluid_settings_setnum(settings, "synth.sample-rate", kMixRate);
+  const int rate = std::clamp(Options.SynthRate > 0 ? Options.SynthRate : kMixRate, 22050, kMixRate);
+  fluid_settings_setnum(settings, "synth.sample-rate", rate);
   fluid_settings_setnum(settings, "synth.gain", Options.Gain);
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
   // Our pieces need under 100 voices; a cap keeps a heavy foreign file from
@@ -285,7 +293,20 @@ void AudioEngine::Impl::StartSynth() {
     delete_fluid_settings(settings);
     return;
   }
+  fluid_synth_set_interp_method(synth, -1, Options.Interpolation);
+  SDL_AudioStream* resampler = nullptr;
+  if (rate != kMixRate) {
+    resampler = SDL_NewAudioStream(AUDIO_F32SYS, kMixChannels, rate, AUDIO_F32SYS, kMixChannels, kMixRate);
+    if (!resampler) {  // no resampler to be had: the synthesiser cannot be heard at its rate
+      delete_fluid_synth(synth);
+      delete_fluid_settings(settings);
+      return;
+    }
+  }
   std::lock_guard<std::mutex> lock(Lock);
+  SynthRate = rate;
+  Resampler = resampler;
+  SynthBlock.assign(static_cast<size_t>(kSynthStep) * kMixChannels, 0.0f);
   // Room for every voice the synthesiser can hold: the mixer allocates nothing.
   Voices.assign(static_cast<size_t>(std::max(fluid_synth_get_polyphony(synth), 1)) + 1, nullptr);
   Settings = settings;
@@ -409,6 +430,22 @@ void AudioEngine::Impl::WatchMusic(int frames) {
   }
 }
 
+void AudioEngine::Impl::RenderSynth(float* mix, int frames) {
+  if (!Resampler) {
+    fluid_synth_write_float(Synth, frames, mix, 0, kMixChannels, mix, 1, kMixChannels);
+    return;
+  }
+  const int bytes = frames * kMixChannels * int(sizeof(float));
+  // Feed the resampler a synthesiser step at a time until it holds the block.
+  while (SDL_AudioStreamAvailable(Resampler) < bytes) {
+    float* in = SynthBlock.data();
+    fluid_synth_write_float(Synth, kSynthStep, in, 0, kMixChannels, in, 1, kMixChannels);
+    if (SDL_AudioStreamPut(Resampler, in, kSynthStep * kMixChannels * int(sizeof(float))) != 0) break;
+  }
+  const int got = std::max(0, SDL_AudioStreamGet(Resampler, mix, bytes));
+  std::fill(mix + got / int(sizeof(float)), mix + frames * kMixChannels, 0.0f);
+}
+
 void AudioEngine::Impl::FadeOut(Voice& v) {
   // One that has not been heard yet goes without a sound.
   if (!v.Sound || v.Pos == 0) {
@@ -457,7 +494,7 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
   const size_t samples = static_cast<size_t>(frames) * kMixChannels;
   const bool synthAwake = Synth && (Player || QuietFrames < kQuietFramesBeforeSleep);
   if (synthAwake) {
-    fluid_synth_write_float(Synth, frames, mix, 0, kMixChannels, mix, 1, kMixChannels);
+    RenderSynth(mix, frames);
     if (!Playing && fluid_synth_get_active_voice_count(Synth) == 0)
       QuietFrames += frames;
     else
@@ -511,6 +548,7 @@ AudioEngine::~AudioEngine() {
     if (impl_->Player) delete_fluid_player(impl_->Player);
     impl_->Player = nullptr;
   }
+  if (impl_->Resampler) SDL_FreeAudioStream(impl_->Resampler);
   if (impl_->Synth) delete_fluid_synth(impl_->Synth);
   if (impl_->Settings) delete_fluid_settings(impl_->Settings);
 }

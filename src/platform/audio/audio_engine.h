@@ -37,10 +37,13 @@ struct EngineOptions {
   std::string SoundFont = DefaultSoundFont();  // empty: effects only, no music
   int BufferFrames = 512;                       // the sound card's buffer (11.6 ms)
   double Gain = 0.6;                            // the synthesiser's master gain
-  // The synthesiser's settings.
+  // The synthesiser's settings. It renders at SynthRate, and the mixer
+  // resamples to its own rate; the pieces carry almost nothing over 16 kHz.
+  int SynthRate = 32000;
   bool Reverb = true;
   bool Chorus = true;
   int Polyphony = 128;
+  int Interpolation = 4;  // the sample interpolation's order: 1 (linear), 4 or 7
   // Effects played at a slightly different pitch each time (up to
   // PitchSpread either way), so that repeats do not sound the same.
   std::vector<std::string> VariedEffects = {"gundead", "howl", "pig", "cow", "sheep", "dog"};
