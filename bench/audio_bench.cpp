@@ -212,21 +212,22 @@ void Compare(std::vector<std::string> fonts) {
   struct Setting {
     const char* name;
     bool reverb, chorus;
-    int polyphony, interpolation;
+    int polyphony, interpolation, rate;
   };
   const Setting settings[] = {
-      {"reverb, chorus, 128 voices, 4th order", true, true, 128, 4},
-      {"reverb, no chorus, 128 voices, 4th order", true, false, 128, 4},
-      {"no reverb, no chorus, 128 voices, 4th order", false, false, 128, 4},
-      {"reverb, chorus, 64 voices, 4th order", true, true, 64, 4},
-      {"reverb, chorus, 48 voices, 4th order", true, true, 48, 4},
-      {"reverb, chorus, 128 voices, linear", true, true, 128, 1},
-      {"reverb, chorus, 128 voices, 7th order", true, true, 128, 7},
+      {"44.1 kHz, reverb, chorus, 128 voices, 4th order", true, true, 128, 4, 44100},
+      {"32 kHz, reverb, chorus, 128 voices, 4th order", true, true, 128, 4, 32000},
+      {"22.05 kHz, reverb, chorus, 128 voices, 4th order", true, true, 128, 4, 22050},
+      {"32 kHz, reverb, no chorus, 128 voices, 4th order", true, false, 128, 4, 32000},
+      {"32 kHz, no reverb, no chorus, 128 voices, 4th order", false, false, 128, 4, 32000},
+      {"32 kHz, reverb, chorus, 64 voices, 4th order", true, true, 64, 4, 32000},
+      {"32 kHz, reverb, chorus, 128 voices, linear", true, true, 128, 1, 32000},
   };
   std::printf("\n| settings (%s) | mixer farm1 | farm5 | farm9 |\n|---|---|---|---|\n", gSoundFont.c_str());
   for (const Setting& st : settings) {
     EngineOptions o = Options();
     o.Reverb = st.reverb, o.Chorus = st.chorus, o.Polyphony = st.polyphony, o.Interpolation = st.interpolation;
+    o.SynthRate = st.rate;
     std::printf("| %s |", st.name);
     for (const char* p : pieces) std::printf(" %.2f %% |", MixerPercent(o, p, 60));
     std::printf("\n");
