@@ -542,13 +542,14 @@ AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<
 AudioEngine::~AudioEngine() {
   if (impl_->Loader.joinable()) impl_->Loader.join();
   if (impl_->Device) SDL_CloseAudioDevice(impl_->Device);  // the callback has stopped when this returns
+  // The resampler goes before the audio subsystem, which may have lent it a library.
+  if (impl_->Resampler) SDL_FreeAudioStream(impl_->Resampler);
   if (impl_->SdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   {
     std::lock_guard<std::mutex> lock(impl_->Lock);
     if (impl_->Player) delete_fluid_player(impl_->Player);
     impl_->Player = nullptr;
   }
-  if (impl_->Resampler) SDL_FreeAudioStream(impl_->Resampler);
   if (impl_->Synth) delete_fluid_synth(impl_->Synth);
   if (impl_->Settings) delete_fluid_settings(impl_->Settings);
 }
