@@ -43,4 +43,34 @@ TEST(Loudness, TheGamesSoundsMeetTheMix) {
   EXPECT_EQ(faults, "") << loudness::Format(t);
 }
 
+TEST(Loudness, EachPiecesTuneAloneIsWithinThreeLuOfItsBacking) {
+  ASSERT_EQ(DefaultSoundFont(), kChosenSoundFont);
+  const auto tunes = loudness::MeasureTunes(VARNOK_ASSETS_DIR);
+  EXPECT_EQ(tunes.size(), 10u) << "every piece names its tune's tracks";
+  for (const loudness::TuneBalance& b : tunes) {
+    SCOPED_TRACE(b.Name);
+    EXPECT_GT(b.Tune, -40) << "the tune sounds";
+    EXPECT_NEAR(b.Tune, b.Rest, loudness::kTuneSpread);
+  }
+}
+
+TEST(Loudness, APieceSplitsIntoItsTuneAndTheRestWithTheTempoInBoth) {
+  auto track = [](const std::string& name, char body) {
+    std::string t = std::string("\0\xFF\x03", 3) + char(name.size()) + name + std::string(1, '\0') + body;
+    std::string c = "MTrk";
+    for (int i = 3; i >= 0; --i) c.push_back(char((t.size() >> (8 * i)) & 0xFF));
+    return c + t;
+  };
+  const std::string head("MThd\0\0\0\x06\0\x01\0\x04\x01\xE0", 14);
+  const std::string tempo = track("Title", 'T'), tune = track("Tune: Flute", 'F'), bass = track("Bass", 'B'),
+                    pad = track("Pad", 'P');
+  const auto halves = loudness::SplitTune(head + tempo + bass + tune + pad);
+  ASSERT_TRUE(halves);
+  EXPECT_EQ(halves->first, std::string(head).replace(11, 1, "\x02") + tempo + tune);
+  EXPECT_EQ(halves->second, std::string(head).replace(11, 1, "\x03") + tempo + bass + pad);
+  EXPECT_FALSE(loudness::SplitTune(head + tempo + bass)) << "no tune";
+  EXPECT_FALSE(loudness::SplitTune("not a piece"));
+  EXPECT_FALSE(loudness::SplitTune(head + tempo + tune.substr(0, tune.size() - 2))) << "a track cut short";
+}
+
 }  // namespace

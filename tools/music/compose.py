@@ -283,7 +283,9 @@ def write_file(path, title, tempo_bpm, beats_per_bar, total_bars, tracks):
                  (0, 0, bytes([0xFF, 0x58, 0x04, beats_per_bar, 2, 24, 8]))]
     chunks.append(track_chunk(conductor, end))
     for t in tracks:
-        named = [(0, -1, b"\xFF\x03" + vlq(len(t.name)) + t.name.encode("ascii"))] + t.events
+        # The tune's tracks say so in their names, for the tools that measure it.
+        name = ("Tune: " if t.name in Form.melody else "") + t.name
+        named = [(0, -1, b"\xFF\x03" + vlq(len(name)) + name.encode("ascii"))] + t.events
         chunks.append(track_chunk(named, end))
     header = b"MThd" + (6).to_bytes(4, "big") + (1).to_bytes(2, "big") + len(chunks).to_bytes(2, "big") + \
         DIVISION.to_bytes(2, "big")

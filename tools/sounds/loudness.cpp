@@ -6,6 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+
+#include <unistd.h>
+
+#include "platform/audio/midi_file.h"
+#include "platform/files.h"
 
 namespace loudness {
 
@@ -99,11 +105,78 @@ Table MeasureGame(const std::string& assetsDir, const EngineOptions& options) {
   for (const char* name : {"gundead", "howl", "pig", "cow", "sheep", "dog", "horn"})
     if (auto s = RenderEffect(file(std::string(name) + ".wav"))) t.Effects.push_back({name, MeasureStereo(*s)});
   if (auto s = RenderEffect(file("intromusic.wav"))) t.Intro = {"intromusic", MeasureStereo(*s)};
-  for (int level = 1; level <= 10; ++level) {
-    const std::string name = "farm" + std::to_string(level) + ".mid";
-    if (auto s = RenderPiece(file(name), options)) t.Pieces.push_back({name, MeasureStereo(*s)});
-  }
+  // The pieces side by side, each on an engine of its own.
+  std::vector<std::future<std::optional<Row>>> pieces;
+  for (int level = 1; level <= 10; ++level)
+    pieces.push_back(std::async(std::launch::async, [&, level]() -> std::optional<Row> {
+      const std::string name = "farm" + std::to_string(level) + ".mid";
+      if (auto s = RenderPiece(file(name), options)) return Row{name, MeasureStereo(*s)};
+      return std::nullopt;
+    }));
+  for (auto& p : pieces)
+    if (auto row = p.get()) t.Pieces.push_back(*row);
   return t;
+}
+
+std::optional<std::pair<std::string, std::string>> SplitTune(const std::string& midi) {
+  auto be = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | uint8_t(midi[at + i]);
+    return v;
+  };
+  if (midi.size() < 14 || midi.compare(0, 4, "MThd") != 0) return std::nullopt;
+  std::vector<std::string> chunks;
+  for (size_t at = 14; at + 8 <= midi.size();) {
+    const size_t length = be(at + 4, 4);
+    if (midi.compare(at, 4, "MTrk") != 0 || at + 8 + length > midi.size()) return std::nullopt;
+    chunks.push_back(midi.substr(at, 8 + length));
+    at += 8 + length;
+  }
+  if (chunks.size() < 2) return std::nullopt;
+  // A track's name is its first event: delta 0, meta 0x03, a one-byte length.
+  auto isTune = [](const std::string& c) {
+    const std::string tag = "Tune: ";
+    return c.size() > 12 + tag.size() && c[8] == 0 && uint8_t(c[9]) == 0xFF && c[10] == 3 &&
+           c.compare(12, tag.size(), tag) == 0;
+  };
+  std::string tune = chunks[0], rest = chunks[0];
+  int tunes = 1, rests = 1;
+  for (size_t i = 1; i < chunks.size(); ++i) (isTune(chunks[i]) ? (++tunes, tune) : (++rests, rest)) += chunks[i];
+  if (tunes == 1) return std::nullopt;
+  auto file = [&](const std::string& body, int tracks) {
+    std::string h = midi.substr(0, 14);
+    h[10] = char(tracks >> 8), h[11] = char(tracks & 0xFF);
+    return h + body;
+  };
+  return std::make_pair(file(tune, tunes), file(rest, rests));
+}
+
+std::vector<TuneBalance> MeasureTunes(const std::string& assetsDir, const EngineOptions& options) {
+  auto one = [&](int level) -> std::optional<TuneBalance> {
+    const std::string name = "farm" + std::to_string(level) + ".mid";
+    auto bytes = platform::ReadSmallFile((std::filesystem::path(assetsDir) / name).string(), kMaxMidiFileBytes);
+    if (!bytes) return std::nullopt;
+    const auto halves = SplitTune(*bytes);
+    if (!halves) return std::nullopt;
+    TuneBalance b{name};
+    const auto scratch = std::filesystem::temp_directory_path() /
+                         ("varnok-tune-" + std::to_string(::getpid()) + "-" + std::to_string(level) + ".mid");
+    for (auto [part, loudness] : {std::pair{&halves->first, &b.Tune}, std::pair{&halves->second, &b.Rest}}) {
+      if (FILE* f = std::fopen(scratch.c_str(), "wb")) {
+        std::fwrite(part->data(), 1, part->size(), f);
+        std::fclose(f);
+      }
+      if (auto s = RenderPiece(scratch.string(), options)) *loudness = MeasureStereo(*s).Integrated;
+    }
+    std::filesystem::remove(scratch);
+    return b;
+  };
+  std::vector<std::future<std::optional<TuneBalance>>> jobs;
+  for (int level = 1; level <= 10; ++level) jobs.push_back(std::async(std::launch::async, one, level));
+  std::vector<TuneBalance> out;
+  for (auto& j : jobs)
+    if (auto b = j.get()) out.push_back(*b);
+  return out;
 }
 
 double PiecesMiddle(const Table& t) {

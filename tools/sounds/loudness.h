@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio_engine.h"
@@ -52,6 +53,17 @@ inline constexpr double kEffectsOverMusicMin = 6, kEffectsOverMusicMax = 10;  //
 double PiecesMiddle(const Table& t);
 // Each way the table misses what the mix asks, one line each; empty when none.
 std::vector<std::string> Faults(const Table& t);
+
+// A piece's tune against its backing: the tracks named "Tune: ..." rendered
+// alone, and all the others alone (the first, the tempo's, in both).
+inline constexpr double kTuneSpread = 3;  // LU either way
+struct TuneBalance {
+  std::string Name;
+  double Tune = -70, Rest = -70;  // integrated LUFS
+};
+// The two halves of a MIDI file's bytes; nullopt when it is not one or has no tune.
+std::optional<std::pair<std::string, std::string>> SplitTune(const std::string& midi);
+std::vector<TuneBalance> MeasureTunes(const std::string& assetsDir, const platform::audio::EngineOptions& options = {});
 
 // The README's table (Markdown).
 std::string Format(const Table& t);

@@ -3,11 +3,12 @@
 //
 //   varnok-sound-table [--assets DIR] [--soundfont PATH] [--check] [--wave FILE.wav...]
 //
-// --check also lists every way the mix misses its measures, and fails when it
-// does. --wave measures renders (16-bit stereo at the mixer's rate) instead of
+// --check also measures each piece's tune against its backing, lists every way
+// the mix misses its measures, and fails when it does. --wave measures renders (16-bit stereo at the mixer's rate) instead of
 // the game's sounds.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,7 +65,11 @@ int main(int argc, char** argv) {
   std::fputs(loudness::Format(t).c_str(), stdout);
   std::printf("\nSoundfont: %s. Music middle %.1f LUFS.\n", t.SoundFont.c_str(), loudness::PiecesMiddle(t));
   if (!check) return 0;
-  const auto faults = loudness::Faults(t);
+  auto faults = loudness::Faults(t);
+  for (const loudness::TuneBalance& b : loudness::MeasureTunes(assets, options)) {
+    std::printf("%s: tune alone %.1f LUFS, the rest %.1f LUFS\n", b.Name.c_str(), b.Tune, b.Rest);
+    if (std::fabs(b.Tune - b.Rest) > loudness::kTuneSpread) faults.push_back(b.Name + ": the tune is not within 3 LU of the rest");
+  }
   for (const std::string& f : faults) std::printf("MISS %s\n", f.c_str());
   return faults.empty() ? 0 : 1;
 }
