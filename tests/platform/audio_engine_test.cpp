@@ -485,11 +485,12 @@ TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {
     AudioEngine engine;
     ASSERT_TRUE(engine.HasDevice());
     ASSERT_EQ(engine.DriverName(), "disk");
+    // The effect first: it plays while the soundfont is read, and the music after it.
+    engine.PlayWave("a", dir.File("a.wav"));
     ASSERT_EQ(engine.Open(dir.File("tune.mid")), kMusicOk);
     ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
-    engine.PlayWave("a", dir.File("a.wav"));
-    // Driven by what the device has rendered, never by the clock. (It ran
-    // while the soundfont was read, at the disk driver's full speed.)
+    // Driven by what the device has rendered, never by the clock (the disk
+    // driver runs at full speed).
     const int64_t start = engine.FramesRendered();
     int flags = 0;
     while (!engine.TakeNotice(flags) && engine.FramesRendered() - start < 10 * kMixRate) std::this_thread::yield();
@@ -502,13 +503,11 @@ TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {
     while (g.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
   }
   ASSERT_GT(samples.size(), size_t(kMixRate / 4));
-  // The device ran before the soundfont was read: the effect and the music
-  // start wherever that left them.
   size_t effectAt = 0;
   while (effectAt < samples.size() && samples[effectAt] > -15000) ++effectAt;
   ASSERT_LT(effectAt, samples.size()) << "the effect was mixed";
   int peakAfterEffect = 0;
-  for (size_t i = effectAt + 2 * 2500; i < std::min(samples.size(), effectAt + size_t(2 * kMixRate / 5)); ++i)
+  for (size_t i = effectAt + 2 * (2000 + kEffectFadeFrames); i < samples.size(); ++i)
     peakAfterEffect = std::max(peakAfterEffect, std::abs(int(samples[i])));
   EXPECT_GT(peakAfterEffect, 500) << "the music was mixed";
 }
