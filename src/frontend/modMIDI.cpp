@@ -35,9 +35,13 @@ void MidiModule::FetchErrorText() {
 
 void MidiModule::FailureReport() {
   FetchErrorText();
-  if (MciErrorTextOk)
+  if (!MciErrorTextOk) return;
+  try {
     platform::UserDialogs().Message(std::string(MciErrorText.data()), "MCI ERROR", platform::MsgIcon::Error,
                                     platform::MsgButtons::Ok);
+  } catch (const std::bad_alloc&) {
+    // No room even for the message: the failure stays in MciResult and MciErrorText.
+  }
 }
 
 void MidiModule::PlayMidi(const std::string& file, bool repeat) {
