@@ -9,8 +9,10 @@
 
 #include "level/catalogue.h"
 #include "level/modZozodLVL.h"
+#include "level/progress.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/music.h"
 #include "platform/navigation.h"
 #include "platform/qt/codec.h"
@@ -204,10 +206,22 @@ void frmIntro::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmIntro::cmdPlay_Click() {
+  // The campaign goes on where the player got to, if they like.
+  std::string start = "level1.ini";
+  const std::string furthest = FurthestCampaignLevel();
+  if (!furthest.empty()) {
+    std::string name = ReadINI("GEN", "NAME", platform::ResolvePath(platform::ProgramPath(furthest)));
+    if (name.empty()) name = furthest;
+    const auto answer = platform::UserDialogs().Message(
+        "Continue the campaign at \"" + name + "\"?  Choose No to start again at level 1.", "Campaign",
+        platform::MsgIcon::Question, platform::MsgButtons::YesNo);
+    if (answer == platform::MsgResult::Yes) start = furthest;
+  }
   // The loading screen reads the name only after this handler has returned.
   platform::Navigation().ShowLoad();
-  Session().CurrentLevelFile = "level1.ini";
+  Session().CurrentLevelFile = start;
   Session().CurrentLevelFromFile = false;
+  Session().InCampaign = true;
 }
 
 void frmIntro::cmdCustom_Click() {
@@ -216,6 +230,7 @@ void frmIntro::cmdCustom_Click() {
       "");
   Session().CurrentLevelFile = name;
   Session().CurrentLevelFromFile = false;
+  Session().InCampaign = false;
   platform::Navigation().ShowLoad();
 }
 
