@@ -4,6 +4,7 @@
 // and the editor's palette.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -70,8 +71,13 @@ class Catalogue {
 // The program's catalogue.
 Catalogue& Pictures();
 
-// Loads every picture file of the catalogue from folder's pictures/. On
-// failure returns false and names the file that was missing, did not decode or
-// did not have its picture's size. Thumbnails, swatches and screen pictures
-// come out with one transparent colour: every pixel opaque or 0.
-bool LoadCatalogue(Catalogue& catalogue, const std::string& folder, std::string* failedFile);
+// Decodes one picture file into ARGB pixels; nothing when the file is missing
+// or does not decode (the program passes platform::ReadPictureFile).
+using PictureReader = std::function<std::optional<platform::Bitmap>(const std::string& path)>;
+
+// Loads every picture file of the catalogue from folder's pictures/, each
+// decoded by read. On failure returns false and names the file that was
+// missing, did not decode or did not have its picture's size. Thumbnails,
+// swatches and screen pictures come out with one transparent colour: every
+// pixel opaque or 0.
+bool LoadCatalogue(Catalogue& catalogue, const std::string& folder, std::string* failedFile, const PictureReader& read);

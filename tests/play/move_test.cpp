@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "level/progress.h"
-#include "play/play_harness.h"
 #include "support/environment_value.h"
+#include "support/play_harness.h"
 
 namespace {
 
