@@ -164,7 +164,7 @@ TEST_F(Campaign, EveryLevelIsCleanAndWonWithDifficultyRising) {
   }
   // Each level takes longer to win than the one before it, and costs at
   // least as many hit points. (What the levels cost people is held by
-  // CurveAsPeoplePlayIt.)
+  // Curve.AsPeoplePlayIt.)
   for (size_t i = 1; i < outcomes.size(); ++i) {
     EXPECT_GT(outcomes[i].Frames, outcomes[i - 1].Frames) << chain[i];
     EXPECT_LE(outcomes[i].LowestPlayerHP, outcomes[i - 1].LowestPlayerHP) << chain[i];
@@ -248,35 +248,38 @@ TEST_F(Campaign, FirstLevelIsGentle) {
 }
 
 // People at four levels of skill (varnok-replay --autoplay --player) over the
-// whole chain, five seeds each: who wins which level, how long the skilled
-// player takes and what it costs them.
-TEST_F(Campaign, CurveAsPeoplePlayIt) {
+// whole chain, five seeds each: who wins which level (the curve), and for the
+// skilled player how long each level takes and what it costs. One test per
+// profile, so that they run side by side.
+struct CurveRow {
+  int Level;  // 1-based, in the chain's order
+  const char* Profile;
+  int MinWins, MaxWins;  // of five seeds
+};
+constexpr CurveRow kCurve[] = {
+    {1, "beginner", 4, 5}, {2, "beginner", 4, 5}, {3, "beginner", 4, 5}, {8, "beginner", 0, 1},
+    {10, "beginner", 0, 1}, {1, "casual", 4, 5},  {2, "casual", 4, 5},   {3, "casual", 4, 5},
+    {4, "casual", 4, 5},    {5, "casual", 4, 5},  {6, "casual", 4, 5},   {9, "casual", 0, 1},
+    {10, "casual", 0, 1},   {1, "skilled", 4, 5}, {2, "skilled", 4, 5},  {3, "skilled", 4, 5},
+    {4, "skilled", 4, 5},   {5, "skilled", 4, 5}, {6, "skilled", 4, 5},  {7, "skilled", 4, 5},
+    {8, "skilled", 4, 5},   {9, "skilled", 4, 5}, {10, "skilled", 4, 5}, {10, "expert", 4, 5},
+};
+constexpr int kSeeds = 5;
+
+class Curve : public ProgramPictures, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Curve, AsPeoplePlayIt) {
+  const std::string profile = GetParam();
   const auto chain = CampaignChain();
   ASSERT_EQ(chain.size(), 10u);
-  // Level (1-based), profile, and the fewest and most wins of five.
-  const struct {
-    int Level;
-    const char* Profile;
-    int MinWins, MaxWins;
-  } curve[] = {
-      {1, "beginner", 4, 5},  {2, "beginner", 4, 5}, {3, "beginner", 4, 5}, {8, "beginner", 0, 1},
-      {10, "beginner", 0, 1}, {4, "casual", 4, 5},   {5, "casual", 4, 5},   {6, "casual", 4, 5},
-      {9, "casual", 0, 1},    {10, "casual", 0, 1},  {7, "skilled", 4, 5},  {8, "skilled", 4, 5},
-      {9, "skilled", 4, 5},   {10, "expert", 4, 5},
-  };
-  constexpr int kSeeds = 5;
   struct Run {
-    int Level;
-    std::string Profile;
-    int Seed;
+    int Level, Seed;
     Outcome Result;
   };
   std::vector<Run> runs;
-  auto add = [&](int level, const std::string& profile) {
-    for (int seed = 1; seed <= kSeeds; ++seed) runs.push_back({level, profile, seed, {}});
-  };
-  for (const auto& c : curve) add(c.Level, c.Profile);
-  for (int level : {1, 2, 3, 4, 5, 6, 10}) add(level, "skilled");  // 7 to 9 are in the table
+  for (const CurveRow& c : kCurve)
+    if (profile == c.Profile)
+      for (int seed = 1; seed <= kSeeds; ++seed) runs.push_back({c.Level, seed, {}});
   // A few games at a time, each a process of its own.
   std::atomic<size_t> next{0};
   std::vector<std::thread> players;
@@ -285,31 +288,32 @@ TEST_F(Campaign, CurveAsPeoplePlayIt) {
       for (size_t i = next++; i < runs.size(); i = next++) {
         Run& r = runs[i];
         r.Result = Autoplay(kProgram + "/" + chain[static_cast<size_t>(r.Level - 1)],
-                            {"--player", r.Profile, "--seed", std::to_string(r.Seed)});
+                            {"--player", profile, "--seed", std::to_string(r.Seed)});
       }
     });
   for (std::thread& t : players) t.join();
-  std::map<std::pair<int, std::string>, std::vector<Outcome>> got;
-  for (const Run& r : runs) got[{r.Level, r.Profile}].push_back(r.Result);
+  std::map<int, std::vector<Outcome>> got;
+  for (const Run& r : runs) got[r.Level].push_back(r.Result);
 
-  for (const auto& c : curve) {
+  for (const CurveRow& c : kCurve) {
+    if (profile != c.Profile) continue;
     int wins = 0;
-    for (const Outcome& o : got[{c.Level, c.Profile}]) wins += o.Won;
-    EXPECT_GE(wins, c.MinWins) << chain[static_cast<size_t>(c.Level - 1)] << " " << c.Profile;
-    EXPECT_LE(wins, c.MaxWins) << chain[static_cast<size_t>(c.Level - 1)] << " " << c.Profile;
+    for (const Outcome& o : got[c.Level]) wins += o.Won;
+    EXPECT_GE(wins, c.MinWins) << chain[static_cast<size_t>(c.Level - 1)];
+    EXPECT_LE(wins, c.MaxWins) << chain[static_cast<size_t>(c.Level - 1)];
   }
-  // The skilled player: at least 15 s a level and 40 s for the last, at four
-  // seeds of five; the lowest HP falls as the levels go on and is below 100
-  // on at least half of them.
+  if (profile != "skilled") return;
+  // At least 15 s a level and 40 s for the last, at four seeds of five; the
+  // lowest HP falls as the levels go on and is below 100 on at least half.
   std::vector<int> lowest;
   for (int level = 1; level <= 10; ++level) {
     SCOPED_TRACE(chain[static_cast<size_t>(level - 1)]);
-    std::vector<Outcome>& seeds = got[{level, "skilled"}];
+    const std::vector<Outcome>& seeds = got[level];
     ASSERT_EQ(seeds.size(), static_cast<size_t>(kSeeds));
     const double least = level == 10 ? 40.0 : 15.0;
-    int long_enough = 0;
-    for (const Outcome& o : seeds) long_enough += o.Won && o.Frames * 0.036 >= least;
-    EXPECT_GE(long_enough, 4);
+    int longEnough = 0;
+    for (const Outcome& o : seeds) longEnough += o.Won && o.Frames * 0.036 >= least;
+    EXPECT_GE(longEnough, 4);
     std::vector<int> hp;
     for (const Outcome& o : seeds) hp.push_back(o.LowestPlayerHP);
     std::sort(hp.begin(), hp.end());
@@ -319,8 +323,11 @@ TEST_F(Campaign, CurveAsPeoplePlayIt) {
       << testing::PrintToString(lowest);
   for (size_t i = 3; i < lowest.size(); ++i)
     EXPECT_LT(lowest[i], lowest[i - 3]) << "level " << i + 1 << ": " << testing::PrintToString(lowest);
-  EXPECT_LT(lowest.back(), *std::min_element(lowest.begin(), lowest.end() - 1) + 1);
+  EXPECT_LE(lowest.back(), *std::min_element(lowest.begin(), lowest.end() - 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Curve, testing::Values("beginner", "casual", "skilled", "expert"),
+                         [](const testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 // The first attack of a level comes 3 s after it starts or later, and a raider
 // needs at most 12 shots unless it shows long enough for a quick hand to fire
