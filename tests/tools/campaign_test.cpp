@@ -280,10 +280,12 @@ TEST_P(Curve, AsPeoplePlayIt) {
   for (const CurveRow& c : kCurve)
     if (profile == c.Profile)
       for (int seed = 1; seed <= kSeeds; ++seed) runs.push_back({c.Level, seed, {}});
-  // A few games at a time, each a process of its own.
+  // Several games at a time, each a process of its own: the skilled player's
+  // fifty games are the longest part of the suite in the sanitizer build.
   std::atomic<size_t> next{0};
   std::vector<std::thread> players;
-  for (int t = 0; t < 4; ++t)
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+  for (unsigned t = 0; t < threads; ++t)
     players.emplace_back([&] {
       for (size_t i = next++; i < runs.size(); i = next++) {
         Run& r = runs[i];

@@ -5,8 +5,8 @@
 // layer; the HP text at the top left stays on open sky.
 //
 // The curve, as people play it (varnok-replay --autoplay --player): a new
-// player wins the first levels, a casual one the first six, a skilled one all
-// but the last. Later levels open with raiders that show after a second and
+// player wins the first levels, a casual one the first six, a skilled one
+// every level with less to spare as they go on, as an expert does. Later levels open with raiders that show after a second and
 // attack when they hide two seconds later, before any kill has added to the
 // player's hit points; waves of sprites that show later keep every level
 // going for a while. No raider needs more than twelve shots.
