@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 #include "level/catalogue.h"
@@ -210,11 +211,14 @@ void frmIntro::cmdPlay_Click() {
   std::string start = "level1.ini";
   const std::string furthest = FurthestCampaignLevel();
   if (!furthest.empty()) {
+    const std::vector<std::string> chain = CampaignChain();
+    const auto at = std::find(chain.begin(), chain.end(), furthest) - chain.begin() + 1;
     std::string name = ReadINI("GEN", "NAME", platform::ResolvePath(platform::ProgramPath(furthest)));
     if (name.empty()) name = furthest;
     const auto answer = platform::UserDialogs().Message(
-        "Continue the campaign at \"" + name + "\"?  Choose No to start again at level 1.", "Campaign",
-        platform::MsgIcon::Question, platform::MsgButtons::YesNo);
+        "Continue the campaign at level " + std::to_string(at) + ", \"" + name +
+            "\"?  Choose No to start again at level 1.",
+        "Campaign", platform::MsgIcon::Question, platform::MsgButtons::YesNo);
     if (answer == platform::MsgResult::Yes) start = furthest;
   }
   // The loading screen reads the name only after this handler has returned.

@@ -234,7 +234,8 @@ TEST_F(IntroMenu, CampaignOffersToContinueAtTheFurthestLevelReached) {
   dialogs.Answers.push_back(platform::MsgResult::Yes);
   Click("cmdPlay");
   ASSERT_EQ(dialogs.Messages.size(), 1u);
-  EXPECT_NE(dialogs.Messages[0].Text.find("\"Second Field\""), std::string::npos) << dialogs.Messages[0].Text;
+  EXPECT_EQ(dialogs.Messages[0].Text,
+            "Continue the campaign at level 2, \"Second Field\"?  Choose No to start again at level 1.");
   EXPECT_EQ(dialogs.Messages[0].Buttons, platform::MsgButtons::YesNo);
   EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
   EXPECT_TRUE(Session().InCampaign);
