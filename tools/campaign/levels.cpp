@@ -278,7 +278,7 @@ LevelSpec Level5() {
   LevelSpec l;
   l.File = "level5.ini";
   l.Name = "Gunman's Barn";
-  l.Desc = "Gunmen come out in threes, five shots each, and fire every time they duck away. Get them while they show!";
+  l.Desc = "Gunmen come out three at a time, five shots each, and fire every time they duck away. Get them while they show!";
   l.Midi = "farm3.mid";
   l.Next = "level6.ini";
   l.Width = 540;
@@ -295,7 +295,7 @@ LevelSpec Level5() {
       Appears(Stand(kGunman, 258, 330, 5), 1, 2),
       Appears(Walk(kGreyWolfLeft, 300, 300, 150, 530, 2, 2), 5),
       Appears(Walk(kGreyWolfRight, 100, 380, 10, 400, 2, 2), 4),
-      Appears(Stand(kGunman, 258, 216, 5), 9, 2),
+      Appears(Stand(kGunman, 258, 216, 5), 15, 2),
       Appears(Walk(kGreyWolfLeft, 420, 120, 390, 530, 2), 6),
       Appears(Walk(kGreyWolfRight, 200, 120, 10, 330, 3, 2), 12),
       Appears(Stand(kGunman, 400, 300, 5), 15, 2),
@@ -402,7 +402,7 @@ LevelSpec Level8() {
   LevelSpec l;
   l.File = "level8.ini";
   l.Name = "Hidden Hollow";
-  l.Desc = "In the hollow nothing stays where you saw it: a gunman and black wolves slip out of sight and come back, and the animals come out one by one.";
+  l.Desc = "In the hollow nothing stays where you saw it: gunmen and black wolves slip out of sight and come back, and the animals come out one by one.";
   l.Midi = "farm9.mid";
   l.Next = "level9.ini";
   l.Cheat = "PEEKABOO";
