@@ -55,10 +55,10 @@ void LevelPlay::LoadNextLvl() {
     platform::MsgBox(std::string("Thank you for playing the Varnok demo!  Visit ") + platform::WebAddress() +
                          " for more updates.",
                      "Thanks For Playing!", platform::MsgIcon::Information);
-    platform::Navigation().ShowIntro();
+    nav_.ShowIntro();
   } else {
     if (Session().InCampaign) RecordCampaignLevel(Session().CurrentLevelFile);
-    platform::Navigation().ShowLoad();
+    nav_.ShowLoad();
   }
 }
 
@@ -66,5 +66,5 @@ void LevelPlay::Unload() {
   platform::Music().CloseMidi();
   S.Running = kFalse;
   ClearImage();
-  platform::Navigation().ShowIntro();
+  nav_.ShowIntro();
 }

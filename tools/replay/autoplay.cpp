@@ -1,6 +1,5 @@
 #include "autoplay.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
 
@@ -153,10 +153,8 @@ int AutoplayMain(int argc, char** argv) {
   HeadlessQt qt(argv);
   if (!LoadOwnPictures(argv[0])) return 2;
   platform::QtTextPainter text;
-  platform::SetTextPainter(&text);
-  platform::SetProgramFolder(folder);
   AutoplayDialogs dialogs;
-  platform::SetUserDialogs(&dialogs);
+  const platform::ServiceScope services({.dialogs = &dialogs, .text = &text, .programFolder = folder});
 
   HeadlessHost host;
   LevelPlay game(Pictures(), host);
@@ -207,7 +205,5 @@ int AutoplayMain(int argc, char** argv) {
               ended ? endFrame : frame, lowest);
   if (player) std::printf(", \"profile\": \"%s\", \"seed\": %llu", player->Name, static_cast<unsigned long long>(seed));
   std::printf("}\n");
-  platform::SetUserDialogs(nullptr);
-  platform::SetTextPainter(nullptr);
   return won ? 0 : 1;
 }
