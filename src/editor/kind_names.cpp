@@ -10,8 +10,7 @@ const char* const kBGNames[] = {"tree", "barn", "hole", "blood pool", "fire"};
 
 std::string SpriteKindName(int kind) {
   const std::string number = "kind " + std::to_string(kind);
-  const KindInfo* k = FindKind(kind);
-  return k ? std::string(k->Name) + " (" + number + ")" : number;
+  return InTable(kind) ? std::string(KindAt(kind).Name) + " (" + number + ")" : number;
 }
 
 std::string BGKindName(int kind) {
