@@ -34,8 +34,36 @@ bool IsRegularFile(const std::string& path);
 // not a regular file, too big or unreadable.
 std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes);
 
+// How a read went, for a caller that treats a missing file apart from one it
+// must not touch.
+enum class FileRead { Ok, Missing, NotRegular, TooBig, Failed };
+std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes, FileRead* how);
+// The reason in words ("it is not a regular file"), empty for Ok.
+std::string DescribeFileRead(FileRead how);
+
+// The file a save of path writes: the file itself, or the file a symbolic
+// link of that name leads to when that lies in the program folder or in the
+// link's own folder. nullopt for a link that leads elsewhere or nowhere.
+std::optional<std::string> SaveTarget(const std::string& path);
+
 // Replaces the file's contents atomically (temporary file in the same folder,
-// then rename). False when it could not be written; the old file then stays.
-bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
+// then rename), keeping its mode, and its owner and group where allowed.
+// Refused for a file that is read-only, not a regular file, has other hard
+// links, or would grow past kMaxProfileFileBytes. False when it could not be
+// written (why then says why); the old file then stays as it was.
+bool ReplaceFileAtomically(const std::string& path, const std::string& contents, std::string* why = nullptr);
+
+// An exclusive lock on the folder of path while it lives: read, change and
+// replace of files in one folder follow one another. Reads take no lock.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace platform

@@ -113,11 +113,11 @@ TEST(Confinement, WritingThroughALinkNeverChangesTheFileOutside) {
   const auto outsideBefore = Snapshot(outside.Path());
 
   EXPECT_EQ(ReadINI("GEN", "NAME", tmp.File("link.ini")), "Outside");
-  ASSERT_NE(WriteINI("GEN", "NAME", "Inside", tmp.File("link.ini")), 0);
-  // The save replaces the link with a file of its own in the program folder.
+  // A link that leads out of the program folder is not written through, nor
+  // replaced by a copy: the save is refused and both stay as they were.
+  EXPECT_EQ(WriteINI("GEN", "NAME", "Inside", tmp.File("link.ini")), 0);
   EXPECT_EQ(Describe(outsideBefore, Snapshot(outside.Path())), "");
-  EXPECT_FALSE(std::filesystem::is_symlink(tmp.File("link.ini")));
-  EXPECT_EQ(tmp.Read("link.ini"), "[GEN]\r\nNAME=Inside\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(tmp.File("link.ini")));
 }
 
 TEST(Confinement, IniToolOnFifosAndDevicesEndsAtOnce) {
