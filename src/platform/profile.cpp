@@ -26,7 +26,7 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (a[i] != b[i] && Lower(a[i]) != Lower(b[i])) return false;
   return true;
 }
 
@@ -179,7 +179,7 @@ size_t ProfileFile::NoCaseHash::operator()(std::string_view s) const {
 
 bool ProfileFile::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return SameNoCase(a, b); }
 
-ProfileFile::ProfileFile(const std::string& path) : path_(ResolvePath(path)) {
+ProfileFile::ProfileFile(const std::string& path) : path_(path) {
   FileRead how = FileRead::Ok;
   auto data = ReadSmallFile(path_, kMaxProfileFileBytes, &how);
   if (data) {
@@ -194,19 +194,73 @@ ProfileFile::ProfileFile(const std::string& path) : path_(ResolvePath(path)) {
 
 ProfileFile::~ProfileFile() = default;
 
+ProfileFile::Line ProfileFile::MakeLine(std::string_view text, Term term) {
+  Line line{text, term, false, {}, {}};
+  line.keyLine = SplitKeyLine(text, line.key, line.value);
+  return line;
+}
+
+// Finds the section headers only: a header is a line whose first character
+// that is not blank is "[", so the search jumps from one "[" to the next.
 void ProfileFile::Parse() {
+  lastFound_ = SIZE_MAX;
   added_.clear();
   sections_.clear();
   first_.clear();
   bom_ = BomLength(data_);
-  sections_.push_back(Section{{std::string_view(), Term::None}, {}, {}});
-  sections_.reserve(64);
-  const char* p = data_.data() + bom_;
+  const char* const begin = data_.data() + bom_;
   const char* const end = data_.data() + data_.size();
+  sections_.reserve(128);
+  sections_.push_back(Section{{std::string_view(), Term::None, false, {}, {}}, {}});
+  const char* from = begin;  // where the lines of the current section begin
+  const char* p = begin;
   while (p < end) {
-    const char* e = p;
+    const char* b = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
+    if (!b) break;
+    const char* q = b;
+    while (q > begin && IsBlank(q[-1])) --q;
+    const char* e = b;
     while (e < end && *e != '\r' && *e != '\n') ++e;
-    Line line{std::string_view(p, static_cast<size_t>(e - p)), Term::None};
+    p = e;
+    if (q != begin && q[-1] != '\r' && q[-1] != '\n') continue;
+    auto name = SectionName(Trim(std::string_view(b, static_cast<size_t>(e - b))));
+    if (!name) continue;
+    Term term = Term::None;
+    const char* next = e;
+    if (e < end) {
+      if (*e == '\r' && e + 1 < end && e[1] == '\n') {
+        term = Term::CrLf;
+        next = e + 2;
+      } else {
+        term = *e == '\r' ? Term::Cr : Term::Lf;
+        next = e + 1;
+      }
+    }
+    sections_.back().raw = std::string_view(from, static_cast<size_t>(q - from));
+    sections_.push_back(Section{{std::string_view(q, static_cast<size_t>(e - q)), term, false, {}, {}}, {}});
+    first_.try_emplace(*name, sections_.size() - 1);
+    from = p = next;
+  }
+  sections_.back().raw = std::string_view(from, static_cast<size_t>(end - from));
+}
+
+void ProfileFile::Split(const Section& s) {
+  if (s.split) return;
+  s.split = true;
+  s.body.reserve(16);
+  const char* p = s.raw.data();
+  const char* const end = p + s.raw.size();
+  while (p < end) {
+    // One pass over the line finds its end and its first "=".
+    const char* e = p;
+    const char* eq = nullptr;
+    for (; e < end && *e != '\r' && *e != '\n'; ++e)
+      if (*e == '=' && !eq) eq = e;
+    Line line{std::string_view(p, static_cast<size_t>(e - p)), Term::None, eq != nullptr, {}, {}};
+    if (eq) {
+      line.key = Trim(std::string_view(p, static_cast<size_t>(eq - p)));
+      line.value = std::string_view(eq + 1, static_cast<size_t>(e - eq - 1));
+    }
     if (e < end) {
       if (*e == '\r' && e + 1 < end && e[1] == '\n') {
         line.term = Term::CrLf;
@@ -217,32 +271,34 @@ void ProfileFile::Parse() {
       }
     }
     p = e;
-    const std::string_view t = Trim(line.text);
-    if (t.empty()) {
-      sections_.back().tail.push_back(line);
-    } else if (auto name = t[0] == '[' ? SectionName(t) : std::nullopt) {
-      sections_.push_back(Section{line, {}, {}});
-      first_.try_emplace(*name, sections_.size() - 1);
+    if (!eq && Trim(line.text).empty()) {
+      s.tail.push_back(line);
     } else {
-      Section& s = sections_.back();
-      s.body.insert(s.body.end(), s.tail.begin(), s.tail.end());
-      s.tail.clear();
+      if (!s.tail.empty()) {
+        s.body.insert(s.body.end(), s.tail.begin(), s.tail.end());
+        s.tail.clear();
+      }
       s.body.push_back(line);
     }
   }
 }
 
 const ProfileFile::Section* ProfileFile::Find(std::string_view section) const {
+  // Reads come section by section: the last one found is tried first.
+  if (lastFound_ < sections_.size() && SameNoCase(section, lastName_)) return &sections_[lastFound_];
   auto it = first_.find(section);
-  return it == first_.end() ? nullptr : &sections_[it->second];
+  if (it == first_.end()) return nullptr;
+  Split(sections_[it->second]);
+  lastName_.assign(section);
+  lastFound_ = it->second;
+  return &sections_[it->second];
 }
 
 std::string ProfileFile::Read(const std::string& section, const std::string& key) const {
   const Section* s = Find(section);
   if (!s) return {};
-  std::string_view k, v;
   for (const Line& line : s->body)
-    if (SplitKeyLine(line.text, k, v) && SameNoCase(k, key)) return std::string(ValueAsRead(v));
+    if (line.keyLine && SameNoCase(line.key, key)) return std::string(ValueAsRead(line.value));
   return {};
 }
 
@@ -255,6 +311,7 @@ std::string_view ProfileFile::Keep(std::string text) {
 
 ProfileFile::Line* ProfileFile::LastLine() {
   for (auto s = sections_.rbegin(); s != sections_.rend(); ++s) {
+    Split(*s);
     if (!s->tail.empty()) return &s->tail.back();
     if (!s->body.empty()) return &s->body.back();
     if (s != std::prev(sections_.rend())) return &s->header;
@@ -277,27 +334,29 @@ bool ProfileFile::Apply(const std::string& section, const std::string& key, cons
     if (Line* last = LastLine()) {
       if (last->term == Term::None) last->term = Term::CrLf;
     } else if (bom_ > 0) {
-      sections_[0].tail.push_back({std::string_view(), Term::CrLf});
+      sections_[0].tail.push_back({std::string_view(), Term::CrLf, false, {}, {}});
     }
     const std::string_view header = Keep("[" + section + "]");
-    sections_.push_back(Section{{header, Term::CrLf}, {{Keep(key + "=" + v), Term::CrLf}}, {}});
+    sections_.push_back(Section{{header, Term::CrLf, false, {}, {}}, {}});
+    sections_.back().split = true;
+    sections_.back().body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
     first_.try_emplace(*SectionName(Trim(header)), sections_.size() - 1);
     changed_ = true;
     return true;
   }
   Section& s = sections_[found->second];
-  std::string_view k, old;
+  Split(s);
   for (Line& line : s.body) {
-    if (!SplitKeyLine(line.text, k, old) || !SameNoCase(k, key)) continue;
-    if (Trim(old) == v) return true;  // already so
-    line.text = Keep(std::string(k) + "=" + v);
+    if (!line.keyLine || !SameNoCase(line.key, key)) continue;
+    if (Trim(line.value) == v) return true;  // already so
+    line = MakeLine(Keep(std::string(line.key) + "=" + v), line.term);
     changed_ = true;
     return true;
   }
   // A new key after the section's last line that is not blank.
   Line& last = s.body.empty() ? s.header : s.body.back();
   if (last.term == Term::None) last.term = Term::CrLf;
-  s.body.push_back({Keep(key + "=" + v), Term::CrLf});
+  s.body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
   changed_ = true;
   return true;
 }
@@ -318,9 +377,14 @@ std::string ProfileFile::Text() const {
     }
   };
   for (size_t i = 0; i < sections_.size(); ++i) {
-    if (i > 0) put(sections_[i].header);
-    for (const Line& line : sections_[i].body) put(line);
-    for (const Line& line : sections_[i].tail) put(line);
+    const Section& s = sections_[i];
+    if (i > 0) put(s.header);
+    if (!s.split) {
+      out.append(s.raw);
+      continue;
+    }
+    for (const Line& line : s.body) put(line);
+    for (const Line& line : s.tail) put(line);
   }
   return out;
 }

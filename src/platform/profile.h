@@ -80,11 +80,18 @@ class ProfileFile {
   struct Line {
     std::string_view text;
     Term term;
+    bool keyLine;           // holds "=": key and value are set
+    std::string_view key;   // trimmed, as spelled
+    std::string_view value; // after "=", untrimmed
   };
+  // A section's lines are taken apart only when a read or a write first
+  // looks into it; until then it is the bytes of the file, kept as they are.
   struct Section {
-    Line header;              // empty for the lines before the first section
-    std::vector<Line> body;   // up to the last line that is not blank
-    std::vector<Line> tail;   // the blank lines after it
+    Line header;                    // empty for the lines before the first section
+    std::string_view raw;           // its lines after the header, while not split
+    mutable bool split = false;
+    mutable std::vector<Line> body; // up to the last line that is not blank
+    mutable std::vector<Line> tail; // the blank lines after it
   };
   struct NoCaseHash {
     size_t operator()(std::string_view s) const;
@@ -97,6 +104,8 @@ class ProfileFile {
   };
 
   void Parse();
+  static void Split(const Section& s);
+  static Line MakeLine(std::string_view text, Term term);
   bool Apply(const std::string& section, const std::string& key, const std::string& value);
   Line* LastLine();
   std::string_view Keep(std::string text);
@@ -109,6 +118,8 @@ class ProfileFile {
   std::deque<std::string> added_;  // the text of lines the writes made
   std::vector<Section> sections_;  // [0] holds the lines before the first header
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> first_;
+  mutable std::string lastName_;   // the section the last lookup found
+  mutable size_t lastFound_ = SIZE_MAX;
   std::vector<Edit> edits_;        // every write since the last save
   bool changed_ = false;
   std::string error_;
