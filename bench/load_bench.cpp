@@ -85,11 +85,13 @@ std::string PaddedFile(size_t size) {
   return path;
 }
 
-// Counts the files renamed into the benchmark's folder: one for each replace.
+// Counts the files renamed in the benchmark's folder: one for each replace.
+// (The temporary names differ, so the system does not merge these events as
+// it merges the equal events of the target's name.)
 class ReplaceCounter {
  public:
   ReplaceCounter() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ >= 0) inotify_add_watch(fd_, g_dir.c_str(), IN_MOVED_TO);
+    if (fd_ >= 0) inotify_add_watch(fd_, g_dir.c_str(), IN_MOVED_FROM);
   }
   ~ReplaceCounter() {
     if (fd_ >= 0) ::close(fd_);

@@ -199,10 +199,12 @@ TEST(ProfileFile, ManyWritesThenOneSaveEqualTheWritesOneByOne) {
 }
 
 // How often a save replaces the file: once, or not at all when nothing changed.
+// Each replace renames a temporary file of its own name away, so the events
+// of those names are not merged as the events of the target's name would be.
 int RenamesInto(const std::string& folder, const std::function<void()>& act) {
   const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) return -1;
-  ::inotify_add_watch(fd, folder.c_str(), IN_MOVED_TO);
+  ::inotify_add_watch(fd, folder.c_str(), IN_MOVED_FROM);
   act();
   int moves = 0;
   alignas(inotify_event) char buf[4096];
