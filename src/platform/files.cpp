@@ -74,7 +74,38 @@ void InitProgramFolderFromExecutable(const char* argv0) {
   SetProgramFolder(slash == std::string::npos ? "." : exe.substr(0, slash));
 }
 
-std::string ProgramPath(const std::string& name) { return ProgramFolder() + "/" + name; }
+std::string ProgramPath(const std::string& name) {
+  // Only the name, which comes from a level file or from the player, is
+  // taken apart at "\\"; the program folder's own path is used as it is.
+  std::string n = name;
+  for (char& c : n) if (c == '\\') c = '/';
+  return ProgramFolder() + "/" + n;
+}
+
+namespace {
+
+// True when the real place of path (through every link) lies outside the
+// real program folder. For a path that does not exist yet, its deepest part
+// that does is what counts.
+bool LeadsOutsideProgramFolder(std::string path) {
+  char root[PATH_MAX];
+  if (!::realpath(ProgramFolder().c_str(), root)) return false;
+  const std::string r = root;
+  for (;;) {
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real)) {
+      const std::string p = real;
+      const bool inside = p == r || (p.size() > r.size() && p.compare(0, r.size(), r) == 0 &&
+                                     (r == "/" || p[r.size()] == '/'));
+      return !inside;
+    }
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    path.resize(slash);
+  }
+}
+
+}  // namespace
 
 bool IsConfinedName(const std::string& name) {
   if (name.empty()) return true;
@@ -95,12 +126,12 @@ bool IsConfinedName(const std::string& name) {
     }
     i = j + 1;
   }
-  return true;
+  // Nor may a link inside the folder lead out of it.
+  return !LeadsOutsideProgramFolder(ResolvePath(ProgramPath(name)));
 }
 
 std::string ResolvePath(const std::string& path) {
-  std::string p = path;
-  for (char& c : p) if (c == '\\') c = '/';
+  const std::string& p = path;
   if (p.empty() || Exists(p)) return p;
   // Walk the components; keep exact ones, match missing ones without case.
   std::string out;
@@ -140,7 +171,6 @@ std::optional<std::string> ReadSmallFile(const std::string& path, long long maxB
   // The exact name first, and only when it is missing the lookup without case
   // (reads come by the hundred while a level loads).
   std::string p = path;
-  for (char& c : p) if (c == '\\') c = '/';
   // O_NONBLOCK keeps a FIFO or device from blocking the open; it is refused below.
   int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {

@@ -16,15 +16,17 @@ void SetProgramFolder(const std::string& folder);
 // Sets the program folder from argv[0] / /proc/self/exe.
 void InitProgramFolderFromExecutable(const char* argv0);
 
-// The program folder, a separator and the name, as the game builds every path.
+// The program folder, a separator and the name, as the game builds every
+// path. "\" separators in the name become "/".
 std::string ProgramPath(const std::string& name);
 
 // A name as it comes from inside a level file (NEXT, MIDI): true when it is a
-// plain relative name that stays inside the program folder.
+// plain relative name that stays inside the program folder, also through the
+// links it passes.
 bool IsConfinedName(const std::string& name);
 
-// Turns "\" separators into "/" and, when the exact path does not exist, looks
-// each missing component up without regard to case. Returns the path to use.
+// When the exact path does not exist, looks each missing component up without
+// regard to case. Returns the path to use.
 std::string ResolvePath(const std::string& path);
 
 // True when path (after ResolvePath) is an existing regular file.

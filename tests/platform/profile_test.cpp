@@ -154,12 +154,24 @@ TEST(ProfileScan, HasSection) {
   EXPECT_FALSE(platform::ProfileHasSection("GEN", tmp.File("none.ini")));
 }
 
+// A name from a level file or the player may use "\\" between folders; the
+// program folder's own path is taken as it is, "\\" and all.
 TEST(ProfileScan, NamesWithBackslashesAndOtherCase) {
   TempFolder tmp;
-  tmp.Write("Level1.INI", "[GEN]\nNAME=found\n");
-  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.Path() + "\\level1.ini"), "found");
-  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.Path() + "\\Level1.INI"), "found");
-  EXPECT_TRUE(platform::ProfileHasSection("gen", tmp.Path() + "/LEVEL1.ini"));
+  const std::string folder = tmp.File("back\\slash");
+  std::filesystem::create_directories(folder + "/sub");
+  std::ofstream(folder + "/Level1.INI") << "[GEN]\nNAME=found\n";
+  std::ofstream(folder + "/sub/Level2.ini") << "[GEN]\nNAME=below\n";
+  const std::string keep = platform::ProgramFolder();
+  platform::SetProgramFolder(folder);
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", platform::ProgramPath("level1.ini")), "found");
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", platform::ProgramPath("Level1.INI")), "found");
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", platform::ProgramPath("sub\\level2.ini")), "below");
+  EXPECT_EQ(platform::ProfileFile(platform::ProgramPath("SUB\\LEVEL2.INI")).Read("GEN", "NAME"), "below");
+  EXPECT_TRUE(platform::ProfileHasSection("gen", platform::ProgramPath("LEVEL1.ini")));
+  EXPECT_TRUE(platform::ProfileWrite("GEN", "NEXT", "x", platform::ProgramPath("sub\\level2.ini")));
+  EXPECT_EQ(platform::ProfileRead("GEN", "NEXT", folder + "/sub/Level2.ini"), "x");
+  platform::SetProgramFolder(keep);
 }
 
 // Many writes into one file in memory, then one save, give the bytes that
