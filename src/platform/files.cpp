@@ -337,6 +337,11 @@ std::optional<std::string> SaveTarget(const std::string& path) {
   return std::nullopt;
 }
 
+std::string SaveTemporaryPrefix(const std::string& path) {
+  const Folder f = SplitPath(path);
+  return f.dir + "/" + TemporaryStem(f.base);
+}
+
 FolderLock::FolderLock(const std::string& path) {
   fd_ = ::open(SplitPath(path).dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;  // a folder we cannot read: saves go on unlocked

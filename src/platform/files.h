@@ -55,6 +55,11 @@ std::optional<std::string> SaveTarget(const std::string& path);
 // written (why then says why); the old file then stays as it was.
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents, std::string* why = nullptr);
 
+// How the temporary files of a save of path begin (folder included): a text
+// of fixed length whatever the length of the file's name. A save removes what
+// a killed save of the same file left under that name.
+std::string SaveTemporaryPrefix(const std::string& path);
+
 // An exclusive lock on the folder of path while it lives: read, change and
 // replace of files in one folder follow one another. Reads take no lock.
 class FolderLock {
