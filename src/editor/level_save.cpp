@@ -20,6 +20,8 @@ class Writer {
   platform::ProfileFile& file_;
 };
 
+static_assert(int64_t{kLargestCanvasPx} * kTwipsPerPixel <= INT16_MAX, "the largest canvas must save a readable size");
+
 std::string Num(int64_t v) { return std::to_string(v); }
 const char* TrueFalse(VBool b) { return b != kFalse ? "TRUE" : "FALSE"; }
 

@@ -26,6 +26,10 @@ int32_t FramesPerSecond(int16_t delay) {
   return static_cast<int32_t>(std::nearbyint(1000.0 / delay));
 }
 
+void AssignSize(int32_t& twips, const std::string& text) {
+  if (auto v = platform::ToInt16(text); v && *v >= kTwipsPerPixel) twips = *v;
+}
+
 void LoadSprite(LevelState& S, const Catalogue& pictures, const platform::ProfileFile& F, int i) {
   const std::string sec = "SPRITE" + std::to_string(i);
   LevelSprite& s = S.Sprites(static_cast<size_t>(i));
@@ -155,8 +159,10 @@ void LoadLevelState(LevelState& S, const Catalogue& pictures, const std::string&
   // The file is read once; every value comes from that one reading.
   const platform::ProfileFile F(path);
   S.ShakeCount = 0;
-  AssignInt16(S.OuterWidthTwips, F.Read("GEN", "WIDTH"));
-  AssignInt16(S.OuterHeightTwips, F.Read("GEN", "HEIGHT"));
+  // A size too small for one pixel, or below zero, cannot be shown: it counts
+  // as a size that does not convert, each on its own.
+  AssignSize(S.OuterWidthTwips, F.Read("GEN", "WIDTH"));
+  AssignSize(S.OuterHeightTwips, F.Read("GEN", "HEIGHT"));
   std::string name = F.Read("GEN", "NAME");
   if (name.empty()) name = "Unnamed Level";
   S.Caption = "Varnok: " + name;
