@@ -192,7 +192,9 @@ TEST(SavePromises, ModeOwnerAndGroupAreKept) {
     tmp.Write("f.ini", kOldLevel);
     ASSERT_EQ(::chmod(tmp.File("f.ini").c_str(), mode), 0);
     const bool asRoot = ::geteuid() == 0;
-    if (asRoot) ASSERT_EQ(::chown(tmp.File("f.ini").c_str(), 65534, 65534), 0);
+    if (asRoot) {
+      ASSERT_EQ(::chown(tmp.File("f.ini").c_str(), 65534, 65534), 0);
+    }
     ASSERT_NE(WriteINI("GEN", "NAME", "New", tmp.File("f.ini")), 0);
     struct stat st;
     ASSERT_EQ(::stat(tmp.File("f.ini").c_str(), &st), 0);
