@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,7 +154,11 @@ void Save(benchmark::State& state, const std::string& before) {
     if (!WriteLevel(m, target)) state.SkipWithError("the save failed");
     ++saves;
   }
-  state.counters["replaces_per_save"] = saves ? static_cast<double>(replaces.Take()) / static_cast<double>(saves) : 0;
+  // A label, not a counter: the CSV output wants the same counters in every line.
+  char label[64];
+  std::snprintf(label, sizeof label, "%.0f replaces per save",
+                saves ? static_cast<double>(replaces.Take()) / static_cast<double>(saves) : 0.0);
+  state.SetLabel(label);
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(target));
 }
 
