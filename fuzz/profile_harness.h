@@ -5,10 +5,14 @@
 //
 // Checked after every step:
 //  - a read gives at most 254 bytes;
-//  - a write to a small regular file succeeds and leaves no stray file behind;
+//  - a write to a small regular file succeeds and leaves no stray file behind,
+//    unless its section or key could read back as another, when it is
+//    refused and the file stays as it was;
 //  - after writing a one-line value, a read of that key gives it back;
 //  - a write changes no other key: every name read before reads the same;
-//  - writing the same value again leaves the file byte for byte as it was.
+//  - writing the same value again leaves the file byte for byte as it was;
+//  - the same writes made into the file held in memory, then saved once, give
+//    the very bytes the writes one by one gave.
 #include "data_provider.h"
 
 #include <map>
@@ -147,6 +151,12 @@ inline void RunProfileInput(const uint8_t* data, size_t size, const std::string&
     std::map<Pair, std::string> before;
     for (const Pair& p : watched) before[p] = CheckedRead(p.first, p.second, path);
 
+    if (!platform::ProfileNameWritable(s.section, s.key)) {
+      const std::string unchanged = ReadFile(path);
+      if (platform::ProfileWrite(s.section, s.key, s.value, path) || ReadFile(path) != unchanged)
+        Fail("a write of " + Show(s.section) + "/" + Show(s.key) + " was not refused");
+      continue;
+    }
     if (!platform::ProfileWrite(s.section, s.key, s.value, path))
       Fail("write of " + Show(s.section) + "/" + Show(s.key) + " to a small file failed");
     const auto names = ListFolder(dir);
@@ -177,6 +187,15 @@ inline void RunProfileInput(const uint8_t* data, size_t size, const std::string&
     if (ReadFile(path) != written) Fail("writing the same value again changed the file");
     watched.emplace_back(s.section, s.key);
   }
+
+  // All the writes again, into the first file held in memory.
+  const std::string once = dir + "/once.ini";
+  if (fileExists) WriteFile(once, file);
+  platform::ProfileFile f(once);
+  for (const Step& s : plan)
+    if (s.write) f.Write(s.section, s.key, s.value);
+  if (!f.Save()) Fail("the save of the file held in memory failed");
+  if (ReadFile(once) != ReadFile(path)) Fail("the file saved once differs from the writes one by one");
 }
 
 }  // namespace fuzz
