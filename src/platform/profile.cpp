@@ -151,7 +151,10 @@ bool ProfileNameWritable(const std::string& section, const std::string& key) {
     if (c == '\r' || c == '\n' || c == ']' || c == '=') return false;
   for (char c : key)
     if (c == '\r' || c == '\n' || c == ']' || c == '=') return false;
-  return true;
+  // A key line that begins with "[" reads back as a header when its value
+  // holds a "]".
+  const std::string_view k = Trim(key);
+  return k.empty() || k.front() != '[';
 }
 
 bool ProfileWrite(const std::string& section, const std::string& key, const std::string& value,

@@ -21,9 +21,9 @@ inline constexpr size_t kProfileValueMax = 254;
 // or the key is missing. Sections and keys match without regard to case.
 std::string ProfileRead(const std::string& section, const std::string& key, const std::string& path);
 
-// True when section and key can be written as they are: a section holds no
-// "]" and a key no "=", and neither holds a line break or "=" / "]" that
-// would make the line read back as something else.
+// True when section and key can be written as they are and read back as
+// themselves: neither holds a line break, "=" or "]", and the key does not
+// begin with "[".
 bool ProfileNameWritable(const std::string& section, const std::string& key);
 
 // Sets key in section to value, creating the file, the section or the key as

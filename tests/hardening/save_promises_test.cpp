@@ -37,7 +37,7 @@ TEST(SavePromises, IniToolRefusesNamesThatWouldReadBackOtherwise) {
     const char *section, *key;
   } cases[] = {
       {"GEN", "A=B"}, {"GEN", "A\nB"},  {"GEN", "A\r"},   {"GEN", " NAME"}, {"GEN", "NAME\t"}, {"GEN", "[X]"},
-      {"GE]N", "A"},  {"GEN\n[X", "A"}, {" GEN", "NAME"}, {"GEN ", "NAME"}, {"A=B", "K"},
+      {"GEN", "[X"},  {"GE]N", "A"},  {"GEN\n[X", "A"}, {" GEN", "NAME"}, {"GEN ", "NAME"}, {"A=B", "K"},
   };
   TempFolder tmp;
   tmp.Write("f.ini", "[GEN]\r\nNAME=a\r\n");

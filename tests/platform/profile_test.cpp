@@ -279,12 +279,13 @@ TEST(ProfileFile, WhatCannotBeReadIsNeverWritten) {
 
 // A section or key that would read back as something else is not written:
 // "A=B" as a key would become the key A, a line break would split the line,
-// and "]" ends a section's name.
+// "]" ends a section's name, and a key line that begins with "[" is a header
+// once its value holds a "]".
 TEST(ProfileWrite, RefusesSectionsAndKeysThatWouldReadBackOtherwise) {
   const struct {
     const char *section, *key;
   } refused[] = {
-      {"GEN", "A=B"}, {"GEN", "A\nB"}, {"GEN", "A\r\nB"}, {"GEN", "A\rB"}, {"GEN", "[X]"},
+      {"GEN", "A=B"}, {"GEN", "A\nB"}, {"GEN", "A\r\nB"}, {"GEN", "A\rB"}, {"GEN", "[X]"}, {"GEN", " [X"},
       {"GE]N", "A"},  {"GEN\n[X", "A"}, {"GEN\r", "A"},    {"A=B", "K"},
   };
   for (const auto& c : refused) {

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     if (!sectionOk || !keyOk) {
       std::fprintf(stderr,
                    "varnok-ini: the %s \"%s\" cannot be written: sections and keys hold no line break, \"=\" or \"]\", "
-                   "and begin and end with no blank\n",
+                   "begin and end with no blank, and a key does not begin with \"[\"\n",
                    sectionOk ? "key" : "section", sectionOk ? key.c_str() : section.c_str());
       return 2;
     }
