@@ -329,7 +329,7 @@ bool ProfileFile::Write(const std::string& section, const std::string& key, cons
   return true;
 }
 
-bool ProfileFile::Apply(const std::string& section, const std::string& key, const std::string& value) {
+void ProfileFile::Apply(const std::string& section, const std::string& key, const std::string& value) {
   const std::string v = NormaliseValue(value);
   auto found = first_.find(section);
   if (found == first_.end()) {
@@ -345,23 +345,22 @@ bool ProfileFile::Apply(const std::string& section, const std::string& key, cons
     sections_.back().body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
     first_.try_emplace(*SectionName(Trim(header)), sections_.size() - 1);
     changed_ = true;
-    return true;
+    return;
   }
   Section& s = sections_[found->second];
   Split(s);
   for (Line& line : s.body) {
     if (!line.keyLine || !SameNoCase(line.key, key)) continue;
-    if (Trim(line.value) == v) return true;  // already so
+    if (Trim(line.value) == v) return;  // already so
     line = MakeLine(Keep(std::string(line.key) + "=" + v), line.term);
     changed_ = true;
-    return true;
+    return;
   }
   // A new key after the section's last line that is not blank.
   Line& last = s.body.empty() ? s.header : s.body.back();
   if (last.term == Term::None) last.term = Term::CrLf;
   s.body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
   changed_ = true;
-  return true;
 }
 
 std::string ProfileFile::Text() const {

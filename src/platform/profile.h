@@ -106,7 +106,8 @@ class ProfileFile {
   void Parse();
   static void Split(const Section& s);
   static Line MakeLine(std::string_view text, Term term);
-  bool Apply(const std::string& section, const std::string& key, const std::string& value);
+  // Makes one write in memory, as ProfileWrite makes it in the file.
+  void Apply(const std::string& section, const std::string& key, const std::string& value);
   Line* LastLine();
   std::string_view Keep(std::string text);
   const Section* Find(std::string_view section) const;
