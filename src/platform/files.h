@@ -52,7 +52,9 @@ std::optional<std::string> SaveTarget(const std::string& path);
 // then rename), keeping its mode, and its owner and group where allowed.
 // Refused for a file that is read-only, not a regular file, has other hard
 // links, or would grow past kMaxProfileFileBytes. False when it could not be
-// written (why then says why); the old file then stays as it was.
+// written (why then says why); the old file then stays as it was. Callers
+// hold the folder's FolderLock, since it clears what killed saves of the same
+// file left behind.
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents, std::string* why = nullptr);
 
 // How the temporary files of a save of path begin (folder included): a text
