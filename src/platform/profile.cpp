@@ -197,8 +197,15 @@ ProfileFile::ProfileFile(const std::string& path) : path_(path) {
 
 ProfileFile::~ProfileFile() = default;
 
+ProfileFile::Line ProfileFile::PlainLine(std::string_view text, Term term) {
+  Line line;
+  line.text = text;
+  line.term = term;
+  return line;
+}
+
 ProfileFile::Line ProfileFile::MakeLine(std::string_view text, Term term) {
-  Line line{text, term, false, {}, {}};
+  Line line = PlainLine(text, term);
   line.keyLine = SplitKeyLine(text, line.key, line.value);
   return line;
 }
@@ -214,7 +221,7 @@ void ProfileFile::Parse() {
   const char* const begin = data_.data() + bom_;
   const char* const end = data_.data() + data_.size();
   sections_.reserve(128);
-  sections_.push_back(Section{{std::string_view(), Term::None, false, {}, {}}, {}});
+  sections_.emplace_back();
   const char* from = begin;  // where the lines of the current section begin
   const char* p = begin;
   while (p < end) {
@@ -240,7 +247,7 @@ void ProfileFile::Parse() {
       }
     }
     sections_.back().raw = std::string_view(from, static_cast<size_t>(q - from));
-    sections_.push_back(Section{{std::string_view(q, static_cast<size_t>(e - q)), term, false, {}, {}}, {}});
+    sections_.emplace_back().header = PlainLine(std::string_view(q, static_cast<size_t>(e - q)), term);
     first_.try_emplace(*name, sections_.size() - 1);
     from = p = next;
   }
@@ -259,7 +266,8 @@ void ProfileFile::Split(const Section& s) {
     const char* eq = nullptr;
     for (; e < end && *e != '\r' && *e != '\n'; ++e)
       if (*e == '=' && !eq) eq = e;
-    Line line{std::string_view(p, static_cast<size_t>(e - p)), Term::None, eq != nullptr, {}, {}};
+    Line line = PlainLine(std::string_view(p, static_cast<size_t>(e - p)), Term::None);
+    line.keyLine = eq != nullptr;
     if (eq) {
       line.key = Trim(std::string_view(p, static_cast<size_t>(eq - p)));
       line.value = std::string_view(eq + 1, static_cast<size_t>(e - eq - 1));
@@ -337,10 +345,10 @@ void ProfileFile::Apply(const std::string& section, const std::string& key, cons
     if (Line* last = LastLine()) {
       if (last->term == Term::None) last->term = Term::CrLf;
     } else if (bom_ > 0) {
-      sections_[0].tail.push_back({std::string_view(), Term::CrLf, false, {}, {}});
+      sections_[0].tail.push_back(PlainLine(std::string_view(), Term::CrLf));
     }
     const std::string_view header = Keep("[" + section + "]");
-    sections_.push_back(Section{{header, Term::CrLf, false, {}, {}}, {}});
+    sections_.emplace_back().header = PlainLine(header, Term::CrLf);
     sections_.back().split = true;
     sections_.back().body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
     first_.try_emplace(*SectionName(Trim(header)), sections_.size() - 1);

@@ -79,8 +79,8 @@ class ProfileFile {
   enum class Term : uint8_t { None, Lf, Cr, CrLf };
   struct Line {
     std::string_view text;
-    Term term;
-    bool keyLine;           // holds "=": key and value are set
+    Term term = Term::None;
+    bool keyLine = false;   // holds "=": key and value are set
     std::string_view key;   // trimmed, as spelled
     std::string_view value; // after "=", untrimmed
   };
@@ -105,6 +105,7 @@ class ProfileFile {
 
   void Parse();
   static void Split(const Section& s);
+  static Line PlainLine(std::string_view text, Term term);  // no key taken from it
   static Line MakeLine(std::string_view text, Term term);
   // Makes one write in memory, as ProfileWrite makes it in the file.
   void Apply(const std::string& section, const std::string& key, const std::string& value);
