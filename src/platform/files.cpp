@@ -235,10 +235,8 @@ bool WriteAllAndSync(int fd, const std::string& contents) {
 // owner and group where the system allows it, the mode exactly, whatever the
 // umask.
 void TakeOverOwnerAndMode(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      // Neither is ours to give; the file keeps ours.
-    }
+  // Failing both, the file is the saving user's, as any file it makes.
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
   }
   ::fchmod(fd, old.st_mode & 07777);
 }
@@ -278,34 +276,36 @@ void RemoveLeftovers(const std::string& dir, const std::string& stem) {
   for (const std::string& n : stale) ::unlink((dir + "/" + n).c_str());
 }
 
+enum class Unnamed { Written, Unsupported, Failed };
+
 // Writes contents into a new file that gets the name tmp only once it is
 // complete, so a writer killed half way leaves nothing behind in the folder.
-// False when the system cannot make unnamed files here; nothing is left then.
-bool WriteUnnamedThenLink(const std::string& dir, const std::string& tmp, const std::string& contents,
-                          const struct stat* old, bool& linked, int& error) {
-  linked = false;
+// Unsupported when the system cannot make unnamed files here (or has no
+// /proc to name them by); nothing is left then.
+Unnamed WriteUnnamedThenLink(const std::string& dir, const std::string& tmp, const std::string& contents,
+                             const struct stat* old, int& error) {
   int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = errno;
-    return false;
+    return (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) ? Unnamed::Unsupported : Unnamed::Failed;
   }
   if (old) TakeOverOwnerAndMode(fd, *old);
-  bool ok = WriteAllAndSync(fd, contents);
-  if (!ok) error = errno;
-  if (ok) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    if (!linked) error = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
+  if (!WriteAllAndSync(fd, contents)) {
     error = errno;
+    ::close(fd);
+    return Unnamed::Failed;
   }
-  return ok && linked;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const bool linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  if (!linked) error = errno;
+  ::close(fd);
+  if (linked) return Unnamed::Written;
+  return error == ENOENT ? Unnamed::Unsupported : Unnamed::Failed;
 }
 
 std::string Reason(int error) {
   if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+  if (error == EFBIG) return "the file would be larger than may be written here";
   if (error == EACCES || error == EPERM || error == EROFS) return "it may not be written here";
   if (error == ENOENT || error == ENOTDIR) return "its folder does not exist";
   if (error == ENAMETOOLONG) return "the name is too long";
@@ -400,11 +400,13 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents,
   const std::string tmp = f.dir + "/" + stem + tail;
   int error = 0;
   bool ok = true;
-  bool linked = false;
-  if (!WriteUnnamedThenLink(f.dir, tmp, contents, exists ? &st : nullptr, linked, error)) {
-    if (linked) ::unlink(tmp.c_str());
-    // No unnamed files here (or no /proc): write the named temporary directly.
-    error = 0;
+  const Unnamed unnamed = WriteUnnamedThenLink(f.dir, tmp, contents, exists ? &st : nullptr, error);
+  if (unnamed == Unnamed::Failed) {
+    reason = Reason(error);
+    return false;
+  }
+  if (unnamed == Unnamed::Unsupported) {
+    // No unnamed files here: write the named temporary directly.
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
       reason = Reason(errno);
