@@ -22,18 +22,15 @@ std::string LevelPath(const std::string& name) {
   return fs::path(name).is_absolute() ? name : platform::ProgramPath(name);
 }
 
-bool Readable(const std::string& path) {
-  return platform::ReadSmallFile(path, platform::kMaxProfileFileBytes).has_value();
-}
-
 bool ReadInto(EditorModel& m, const std::string& name) {
   const std::string path = LevelPath(name);
-  if (!Readable(path)) {
+  const platform::ProfileFile file(path);
+  if (!file.Readable()) {
     platform::MsgBox("The level file \"" + path + "\" could not be found or read, so nothing was opened.", "",
                      platform::MsgIcon::Error);
     return false;
   }
-  RecordEdit(m, "Open " + name, [&] { ReadLevel(m, path); }, kMergeNone, true);
+  RecordEdit(m, "Open " + name, [&] { ReadLevel(m, file); }, kMergeNone, true);
   m.Selected = {};
   m.FileName = name;
   m.JustSaved = false;
@@ -92,8 +89,10 @@ bool SaveLevelAsked(EditorModel& m) {
                                         platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
       return false;
   }
-  if (!WriteLevel(m, path)) {
-    platform::MsgBox("The level file \"" + path + "\" could not be saved.", "", platform::MsgIcon::Error);
+  std::string why;
+  if (!WriteLevel(m, path, &why)) {
+    platform::MsgBox("The level file \"" + path + "\" could not be saved (" + why + "); the file on disk is unchanged.",
+                     "", platform::MsgIcon::Error);
     return false;
   }
   m.FileName = name;

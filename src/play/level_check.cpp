@@ -38,7 +38,9 @@ void CheckNamedFile(std::vector<std::string>& out, const std::string& key, const
     out.push_back("GEN: " + key + " \"" + name + "\" is not a file name in the level's folder");
     return;
   }
-  if (!platform::IsRegularFile(folder + "/" + name))
+  std::string inFolder = name;
+  for (char& c : inFolder) if (c == '\\') c = '/';
+  if (!platform::IsRegularFile(folder + "/" + inFolder))
     out.push_back("GEN: " + key + " \"" + name + "\" names no file in " + folder);
 }
 

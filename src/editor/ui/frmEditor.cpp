@@ -83,6 +83,7 @@ frmEditor::frmEditor(EditorShell& editor)
     editor_.Edited();
   });
   const CanvasModel& c = editor_.Model().Canvas;
+  setMaximumSize(kLargestCanvasPx, kLargestCanvasPx);  // every size saved reads back
   resize(c.WidthPx, c.HeightPx);
   setWindowTitle(Title());
   ShowPosition();
