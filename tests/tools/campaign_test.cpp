@@ -279,7 +279,7 @@ TEST(LevelCheck, NamesEachFaultOnItsOwnLine) {
       {"hidden_hide_zero.ini", "SPRITE1: raider (kind 13) is hidden at the start with HIDE 0"},
       {"hides_for_good.ini", "SPRITE1: raider (kind 10) hides after 3 s and with HIDE 0 never shows again"},
       {"no_picture.ini", "SPRITE2: sprite (kind 19) has no picture"},
-      {"no_bg_picture.ini", "BG1: background kind 5 has no picture"},
+      {"no_bg_picture.ini", "BG1: background kind 99 has no picture"},
       {"off_playfield.ini", "SPRITE1: its path leaves the playfield (494x396): in frame 153 it stands at (460,100)"},
       {"off_bottom.ini", "SPRITE1: its path leaves the playfield (494x396): in frame 85 it stands at (100,364)"},
       {"out_of_sight.ini", "SPRITE1: its path leaves the playfield"},

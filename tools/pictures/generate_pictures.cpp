@@ -8,6 +8,7 @@
 #include <string>
 
 #include "art.h"
+#include "level/bg_kinds.h"
 
 namespace {
 
@@ -82,6 +83,21 @@ int main(int argc, char** argv) {
     ok &= Write(out, "sprite" + Two(i) + ".png", sprites[i], spriteSize(i).w, spriteSize(i).h);
   }
   for (int i = 0; i < 5; ++i) ok &= Write(out, "bg" + Two(i) + ".png", bgs[i], bgSize[i].w, bgSize[i].h);
+  // The scenery kit: each picture is also its own palette thumbnail.
+  const std::function<Canvas()> kit[] = {
+      art::Bush,      art::Hedge,       art::ShortFence, art::LongFence,  art::Gate,        art::Haystack,
+      art::BurningHaystack, art::HayBale, art::Pond,     art::Rocks,      art::WheatField,  art::CornRows,
+      art::PathAcross, art::PathDown,   art::Well,       art::Scarecrow,  art::Cart,        art::SignPost,
+      art::Flowers,   art::GrassTuft,   art::SmallCloud, art::LargeCloud, art::Sun,         art::Moon,
+      art::Stars,     art::DaySky,      art::DuskSky,    art::NightSky,   art::NightField,  art::BarnAtNight,
+      art::TreeAtNight, art::Board};
+  static_assert(std::size(kit) == kBGKindCount - kFirstKitKind, "one drawing for every kind of the kit");
+  for (int i = kFirstKitKind; i < kBGKindCount; ++i) {
+    const Canvas pic = kit[i - kFirstKitKind]();
+    const BGKindInfo& k = kBGKinds[i];
+    ok &= Write(out, "bg" + Two(i) + ".png", pic, k.Picture.Width, k.Picture.Height);
+    ok &= Write(out, "thumb_bg" + Two(i) + ".png", pic, k.Thumb.Width, k.Thumb.Height);
+  }
 
   // Palette thumbnails: the game picture itself, except where the palette
   // shows a different frame or a mark.
