@@ -260,6 +260,66 @@ TEST(CatalogueThumbnails, TwinsOfTheBlackWolfAreOutlinedInBlue) {
     for (uint32_t p : c.SpriteThumb(i)->pixels) ASSERT_FALSE(Blue(p)) << i;
 }
 
+int Luma(uint32_t p) { return (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10; }
+
+// The black wolves carry a light rim, so they read on dark grass and in the
+// barn's dark doorway: nearly every pixel of their outer edge is light.
+TEST(CatalogueGamePictures, BlackWolvesHaveALightRim) {
+  const Catalogue& c = RealCatalogue();
+  for (int kind : {13, 14}) {
+    const platform::Bitmap& pic = *c.Picture(PictureSet::Sprite, kind);
+    const platform::Bitmap& mask = *c.Picture(PictureSet::SpriteMask, kind);
+    auto covered = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < mask.width && y < mask.height && mask.At(x, y) == kBlack;
+    };
+    int edge = 0, light = 0, darkInside = 0, inside = 0;
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        if (!covered(x, y)) continue;
+        if (!covered(x - 1, y) || !covered(x + 1, y) || !covered(x, y - 1) || !covered(x, y + 1)) {
+          ++edge;
+          light += Luma(pic.At(x, y)) >= 90;
+        } else {
+          ++inside;
+          darkInside += Luma(pic.At(x, y)) < 90;
+        }
+      }
+    EXPECT_GT(light * 10, edge * 9) << kind << ": " << light << " of " << edge << " edge pixels light";
+    EXPECT_GT(darkInside * 10, inside * 8) << kind << ": the wolf itself stays black";
+  }
+}
+
+// The winged wolf is one figure: halo, wings and wolf touch, nothing floats apart.
+TEST(CatalogueGamePictures, WingedWolfIsOnePiece) {
+  const Catalogue& c = RealCatalogue();
+  for (int kind : {8, 9}) {
+    const platform::Bitmap& mask = *c.Picture(PictureSet::SpriteMask, kind);
+    std::vector<int> seen(mask.pixels.size(), 0);
+    int pieces = 0;
+    for (int start = 0; start < static_cast<int>(mask.pixels.size()); ++start) {
+      if (mask.pixels[static_cast<size_t>(start)] != kBlack || seen[static_cast<size_t>(start)]) continue;
+      ++pieces;
+      std::vector<int> todo{start};
+      seen[static_cast<size_t>(start)] = 1;
+      while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        const int x = i % mask.width, y = i / mask.width;
+        const std::pair<int, int> next[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (auto [nx, ny] : next) {
+          if (nx < 0 || ny < 0 || nx >= mask.width || ny >= mask.height) continue;
+          const size_t n = static_cast<size_t>(ny * mask.width + nx);
+          if (mask.pixels[n] == kBlack && !seen[n]) {
+            seen[n] = 1;
+            todo.push_back(static_cast<int>(n));
+          }
+        }
+      }
+    }
+    EXPECT_EQ(pieces, 1) << kind;
+  }
+}
+
 // First and last rows of a thumbnail that hold anything.
 std::pair<int, int> UsedRows(const platform::Bitmap& t) {
   int first = -1, last = -1;
