@@ -16,6 +16,8 @@
 #include "editor/editor_model.h"
 #include "editor/level_open.h"
 #include "editor/level_save.h"
+#include "level/bg_kinds.h"
+#include "level/catalogue.h"
 #include "level/loader.h"
 #include "level/modZozodLVL.h"
 #include "support/temp_folder.h"
@@ -200,7 +202,11 @@ TEST_F(Campaign, UsesEveryKindAndEveryRule) {
     EXPECT_TRUE(front && back) << "scenery in front of the sprites and behind them";
   }
   EXPECT_EQ(spriteKinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17}));
-  EXPECT_EQ(bgKinds, (std::set<int>{0, 1, 2, 3, 4}));
+  // Every picture of the scenery kit serves somewhere; holes and blood are
+  // left for the shots to make.
+  std::set<int> scenery = {0, 1, 4};  // tree, barn, fire
+  for (int k = kFirstKitKind; k < kBGPictures; ++k) scenery.insert(k);
+  EXPECT_EQ(bgKinds, scenery);
   EXPECT_TRUE(hidingRaider);
   EXPECT_TRUE(attackingGunman);
   EXPECT_TRUE(howlingWolf);

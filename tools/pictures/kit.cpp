@@ -292,9 +292,11 @@ Canvas Rocks() {
 Canvas WheatField() {
   const Colour gold = Rgb(0xD8B040), goldLight = Rgb(0xF6DC78), goldDark = Rgb(0xA07C20), line = Rgb(0x5A4010);
   Canvas c(110, 60);
-  // The body of the crop, with a ragged top of ears.
-  c.Rect(1, 14, 108, 58, gold);
-  for (int x = 1; x < 109; x += 3) {
+  // The crop runs to the patch's sides and bottom, so patches laid side by
+  // side, or a row over the top of the next, read as one field; only the
+  // ragged top of ears against the grass is outlined.
+  c.Rect(0, 14, 109, 59, gold);
+  for (int x = 0; x < 110; x += 3) {
     const int top = 6 + (x * 7) % 7;
     c.Rect(x, top, x + 1, 14, gold);
     c.Set(x, top - 1, goldLight);
@@ -302,15 +304,19 @@ Canvas WheatField() {
   // Rows of stalks running away from the viewer, ears along them.
   for (int row = 0; row < 5; ++row) {
     const int y = 18 + row * 8;
-    for (int x = 2 + (row % 2) * 3; x < 108; x += 6) {
+    for (int x = 1 + (row % 2) * 3; x < 110; x += 6) {
       c.Paint(x, y, goldLight);
       c.Paint(x + 1, y - 1, goldLight);
       c.Paint(x + 1, y + 1, goldDark);
       c.Paint(x + 2, y + 2, goldDark);
     }
   }
-  for (int x = 1; x < 109; x += 3) c.Paint(x + 1, 12, goldDark);
+  for (int x = 0; x < 110; x += 3) c.Paint(x + 1, 12, goldDark);
   c.EdgeShade(gold, goldDark, 1, 1, 2);
+  // Shade and outline only where the crop meets the grass above it.
+  for (int y = 15; y < 60; ++y)
+    for (int x = 0; x < 110; ++x)
+      if (c.At(x, y) == goldDark && (x >= 107 || y >= 57)) c.Set(x, y, gold);
   c.Outline(line);
   return c;
 }
@@ -596,10 +602,10 @@ void Star(Canvas& c, int x, int y, bool big, Colour core, Colour ray) {
 }  // namespace
 
 Canvas Stars() {
-  Canvas c(120, 56);
+  Canvas c(120, 44);
   Dice d{11};
   for (int i = 0; i < 34; ++i) {
-    const int x = 2 + d.Next(116), y = 2 + d.Next(52);
+    const int x = 2 + d.Next(116), y = 2 + d.Next(40);
     const bool big = i % 2 == 0;
     Star(c, x, y, big, i % 3 == 0 ? Rgb(0xFFF4C0) : Rgb(0xFFFFFF), Rgb(0x8898D0));
   }
@@ -607,18 +613,20 @@ Canvas Stars() {
 }
 
 Canvas DaySky() {
-  return Bands(270, 60, {Rgb(0x4C98E0), Rgb(0x5CA6E8), Rgb(0x6EB4EE), Rgb(0x82C2F2), Rgb(0x98CFF4), Rgb(0xB0DCF6)});
+  return Bands(270, 48, {Rgb(0x4C98E0), Rgb(0x56A0E6), Rgb(0x62ACEA), Rgb(0x70B6EE), Rgb(0x80C0F2), Rgb(0x92CAF4),
+                         Rgb(0xA4D4F6), Rgb(0xB6DEF8)});
 }
 
 Canvas DuskSky() {
-  return Bands(270, 60, {Rgb(0x2C2058), Rgb(0x4A2A6A), Rgb(0x7A3270), Rgb(0xB0446A), Rgb(0xE06A48), Rgb(0xF89A48)});
+  return Bands(270, 48, {Rgb(0x2A2058), Rgb(0x3C2664), Rgb(0x56306C), Rgb(0x763A70), Rgb(0x9A4270), Rgb(0xBE5062),
+                         Rgb(0xDE6A4C), Rgb(0xF08E46)});
 }
 
 Canvas NightSky() {
-  Canvas c = Bands(270, 60, {Rgb(0x060A1E), Rgb(0x0A1028), Rgb(0x0E1632), Rgb(0x121C3C), Rgb(0x162246)});
+  Canvas c = Bands(270, 48, {Rgb(0x060A1E), Rgb(0x0A1028), Rgb(0x0E1632), Rgb(0x121C3C), Rgb(0x162246)});
   Dice d{23};
   for (int i = 0; i < 40; ++i) {
-    const int x = 2 + d.Next(266), y = 1 + d.Next(56);
+    const int x = 2 + d.Next(266), y = 1 + d.Next(45);
     Star(c, x, y, i % 7 == 0, i % 3 == 0 ? Rgb(0xFFF0B0) : Rgb(0xE8ECFF), Rgb(0x6070A8));
   }
   return c;
