@@ -132,13 +132,19 @@ Canvas Bush() {
 }
 
 Canvas Hedge() {
-  std::vector<Clump> clumps = {{48, 24, 46, 8}};
-  for (int i = 0; i < 9; ++i) clumps.push_back({7.0 + i * 10.2, 14.0 + (i % 3) * 1.5, 7.5, 9});
+  // A clipped hedge: straight sides, a flat foot, the top a row of clumps.
+  std::vector<Clump> clumps;
+  for (int i = 0; i < 12; ++i) clumps.push_back({5.0 + i * 7.8, 11.0 + (i % 3) * 1.2, 6, 6});
+  for (int i = 0; i < 12; ++i) clumps.push_back({5.0 + i * 7.8, 24.0, 5.5, 6.5});
   Canvas c = Leaves(96, 34, clumps, kLeafDark, kLeaf, kLeafLight, kLeafTop, kLeafLine);
-  // Clipped flat underneath, with its shadow on the ground.
-  for (int x = 0; x < 96; ++x)
-    if (c.Opaque(x, 31)) c.Set(x, 31, kLeafLine);
-  for (int x = 0; x < 96; ++x) {
+  Canvas body(96, 34);
+  body.Rect(2, 12, 93, 30, kLeafDark);
+  for (int y = 0; y < 34; ++y)
+    for (int x = 0; x < 96; ++x)
+      if (body.Opaque(x, y) && !c.Opaque(x, y)) c.Set(x, y, kLeafDark);
+  // Its shade on the ground along the foot.
+  for (int x = 1; x < 95; ++x) {
+    c.Set(x, 31, kLeafLine);
     c.Set(x, 32, kClear);
     c.Set(x, 33, kClear);
   }
