@@ -54,7 +54,7 @@ const Catalogue& BenchPictures(bool* real) {
         c.SetGamePicture(true, i, Shape(dog ? 40 : 35, dog ? 33 : raider ? 34 : 35, 0xFF806040u + 0x000811u * i));
       }
       for (int i = 0; i < kBGPictures; ++i)
-        c.SetGamePicture(false, i, Shape(kBGKinds[i].Picture.Width, kBGKinds[i].Picture.Height, 0xFF30A020u + 0x200000u * i));
+        c.SetGamePicture(false, i, Shape(kBGKinds[i].Picture.Width, kBGKinds[i].Picture.Height, 0xFF000000u | (0x30A020u + 0x200000u * i)));
     }
     loaded = true;
   }
