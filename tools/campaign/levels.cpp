@@ -176,9 +176,9 @@ LevelSpec Level2() {
       Back(LongFence, 30, 236),
       Back(HayBale, 40, 318),
       Back(HayBale, 150, 270),
-      Back(PathDown, 330, 230),
-      Back(PathAcross, 200, 300),
       Back(Pond, 366, 332),
+      Back(PathDown, 336, 230),
+      Back(PathAcross, 200, 300),
       Back(GrassTuft, 250, 360),
       Back(Flowers, 300, 378),
   });
@@ -222,7 +222,7 @@ LevelSpec Level3() {
   });
   Row(l.Scenery, PathAcross, 240, 0, 494);
   l.Scenery.insert(l.Scenery.end(), {
-      Back(Pond, 20, 306),
+      Back(Pond, 56, 310),
       Back(Rocks, 230, 370),
       Back(Bush, 300, 340),
       Back(SignPost, 130, 270),
@@ -269,7 +269,7 @@ LevelSpec Level4() {
       Back(Barn, 10, 64),
       Back(Tree, 300, 48),
       Back(Tree, 392, 48),
-      Back(BurningHaystack, 340, 208),
+      Back(BurningHaystack, 340, 215),
       Back(Haystack, 16, 300),
       Back(PathDown, 105, 256),
       Back(LongFence, 250, 304),
@@ -522,8 +522,8 @@ LevelSpec Level9() {
       Back(WheatField, 480, 115),
       Back(WheatField, 480, 70),
       Back(LongFence, 330, 344),
-      Back(LongFence, 270, 344),
-      Back(LongFence, 150, 344),
+      Back(LongFence, 210, 344),
+      Back(ShortFence, 186, 344),
       Back(Cart, 60, 290),
       Back(HayBale, 438, 304),
       Back(Haystack, 110, 124),
