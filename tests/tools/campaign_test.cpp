@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -229,6 +230,27 @@ TEST_F(Campaign, ColouredAreasStayOnThePlayfield) {
       EXPECT_LE(c.Left + c.Width, w);
       EXPECT_LE(c.Top + c.Height, h);
     }
+  }
+}
+
+// The hit points are written in black at the top left: under them every
+// level keeps a light ground (open day sky, or a board on a dark one).
+TEST_F(Campaign, HitPointsTextStandsOnALightGround) {
+  for (const auto& name : CampaignChain()) {
+    SCOPED_TRACE(name);
+    TempFolder out;
+    const Ran r = RunTool("varnok-replay", {"--frames", "1", "--png", "1:" + out.File("first.png"), kProgram + "/" + name});
+    ASSERT_EQ(r.Exit, 0);
+    const auto shot = platform::ReadPictureFile(out.File("first.png"));
+    ASSERT_TRUE(shot);
+    std::vector<int> luma;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const uint32_t p = shot->At(x, y);
+        luma.push_back(static_cast<int>((((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10));
+      }
+    std::nth_element(luma.begin(), luma.begin() + static_cast<ptrdiff_t>(luma.size() / 2), luma.end());
+    EXPECT_GE(luma[luma.size() / 2], 100) << "the ground under the hit points is dark";
   }
 }
 
