@@ -257,7 +257,6 @@ Canvas Pond() {
   c.PaintEllipse(38, 31, 29, 17, water);
   c.PaintEllipse(92, 39, 29, 16, water);
   c.EdgeShade(water, deep, 0, -1, 3);
-  c.Replace(deep, deep);
   // The far bank's shadow on the water, ripples and the sky's shine.
   const int ripples[][3] = {{30, 30, 16}, {70, 44, 20}, {92, 34, 14}, {50, 50, 12}, {24, 40, 10}, {100, 48, 10}};
   for (const auto& r : ripples)
@@ -675,7 +674,7 @@ Canvas Board() {
   c.Rect(0, 0, 95, 20, plank);
   c.Line(0, 10, 95, 10, plankDark);
   for (int x : {30, 71}) c.Line(x, 0, x, 9, plankDark);
-  for (int x : {52}) c.Line(x, 11, x, 20, plankDark);
+  c.Line(52, 11, 52, 20, plankDark);
   c.EdgeShade(plank, plankLight, -1, -1, 1);
   c.EdgeShade(plank, plankDark, 1, 1, 1);
   for (int x = 0; x < 96; ++x) c.Set(x, 21, kWoodLine);
