@@ -54,9 +54,9 @@ void LevelPlay::LoadNextLvl() {
     platform::MsgBox(std::string("Thank you for playing the Varnok demo!  Visit ") + platform::WebAddress() +
                          " for more updates.",
                      "Thanks For Playing!", platform::MsgIcon::Information);
-    platform::Navigation().ShowIntro();
+    nav_.ShowIntro();
   } else {
-    platform::Navigation().ShowLoad();
+    nav_.ShowLoad();
   }
 }
 
@@ -64,5 +64,5 @@ void LevelPlay::Unload() {
   platform::Music().CloseMidi();
   S.Running = kFalse;
   ClearImage();
-  platform::Navigation().ShowIntro();
+  nav_.ShowIntro();
 }
