@@ -55,6 +55,7 @@ inline constexpr BGKindInfo kBGKinds[] = {
     {"Barn at night", {225, 169}, {225, 169}},
     {"Tree at night", {90, 160}, {90, 160}},
     {"Board", {96, 22}, {96, 22}},
+    {"Middle fence", {90, 30}, {90, 30}},
 };
 
 inline constexpr int kBGKindCount = static_cast<int>(std::size(kBGKinds));

@@ -13,7 +13,7 @@ enum Scenery {
   Tree = 0, Barn = 1, Hole = 2, Blood = 3, Fire = 4,
   Bush, Hedge, ShortFence, LongFence, Gate, Haystack, BurningHaystack, HayBale, Pond, Rocks, WheatField,
   CornRows, PathAcross, PathDown, Well, Scarecrow, Cart, SignPost, Flowers, GrassTuft, SmallCloud, LargeCloud,
-  Sun, Moon, Stars, DaySky, DuskSky, NightSky, NightField, BarnAtNight, TreeAtNight, Board
+  Sun, Moon, Stars, DaySky, DuskSky, NightSky, NightField, BarnAtNight, TreeAtNight, Board, MiddleFence
 };
 
 struct AreaSpec {

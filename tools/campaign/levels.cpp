@@ -591,6 +591,7 @@ LevelSpec Level10() {
       Back(Fire, 300, 400),
       Back(Cart, 300, 250),
       Back(Scarecrow, 60, 250),
+      Back(MiddleFence, 0, 290),
   });
   return l;
 }

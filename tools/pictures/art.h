@@ -60,6 +60,7 @@ Canvas NightField();
 Canvas BarnAtNight();
 Canvas TreeAtNight();
 Canvas Board();
+Canvas MiddleFence();
 
 // The figure's outer edge redrawn in colour c (the palette marks some kinds so).
 Canvas WithEdge(const Canvas& figure, Colour c);

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
       art::PathAcross, art::PathDown,   art::Well,       art::Scarecrow,  art::Cart,        art::SignPost,
       art::Flowers,   art::GrassTuft,   art::SmallCloud, art::LargeCloud, art::Sun,         art::Moon,
       art::Stars,     art::DaySky,      art::DuskSky,    art::NightSky,   art::NightField,  art::BarnAtNight,
-      art::TreeAtNight, art::Board};
+      art::TreeAtNight, art::Board, art::MiddleFence};
   static_assert(std::size(kit) == kBGKindCount - kFirstKitKind, "one drawing for every kind of the kit");
   for (int i = kFirstKitKind; i < kBGKindCount; ++i) {
     const Canvas pic = kit[i - kFirstKitKind]();

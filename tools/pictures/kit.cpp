@@ -153,6 +153,7 @@ Canvas Hedge() {
 
 Canvas ShortFence() { return Fence(60, 27); }
 Canvas LongFence() { return Fence(120, 28); }
+Canvas MiddleFence() { return Fence(90, 28); }
 
 Canvas Gate() {
   const Colour white = Rgb(0xF2F0E8), whiteShade = Rgb(0xC8C4B8), line = Rgb(0x3A3630);
