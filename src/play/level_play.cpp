@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "level/loader.h"
+#include "level/progress.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
 #include "platform/music.h"
@@ -56,6 +57,7 @@ void LevelPlay::LoadNextLvl() {
                      "Thanks For Playing!", platform::MsgIcon::Information);
     nav_.ShowIntro();
   } else {
+    if (Session().InCampaign) RecordCampaignLevel(Session().CurrentLevelFile);
     nav_.ShowLoad();
   }
 }
