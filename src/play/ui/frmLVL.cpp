@@ -80,11 +80,14 @@ void frmLVL::ApplySize() {
 
 void frmLVL::SetCaption(const std::string& caption) { setWindowTitle(platform::FromCp1252(caption)); }
 
+// The rules place the window by its client area, in game pixels: the frame
+// the window manager adds around it never enters the figures, so a window
+// hidden and shown again (when the frame may not be known yet) stays put.
 int32_t frmLVL::WindowLeft() {
-  return shakePicture_ ? pictureOffset_.x() * kTwipsPerPixel : x() * kTwipsPerPixel;
+  return shakePicture_ ? pictureOffset_.x() * kTwipsPerPixel : geometry().x() * kTwipsPerPixel;
 }
 int32_t frmLVL::WindowTop() {
-  return shakePicture_ ? pictureOffset_.y() * kTwipsPerPixel : y() * kTwipsPerPixel;
+  return shakePicture_ ? pictureOffset_.y() * kTwipsPerPixel : geometry().y() * kTwipsPerPixel;
 }
 
 bool frmLVL::MoveTo(int32_t leftTwips, int32_t topTwips) {
@@ -93,7 +96,7 @@ bool frmLVL::MoveTo(int32_t leftTwips, int32_t topTwips) {
     pictureOffset_ = QPoint(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
     return true;
   }
-  move(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
+  setGeometry(QRect(QPoint(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel), size()));
   return true;
 }
 
