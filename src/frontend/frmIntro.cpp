@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "frontend/form_zoom.h"
 #include "level/catalogue.h"
 #include "level/modZozodLVL.h"
 #include "level/session.h"
@@ -44,6 +45,7 @@ frmIntro::frmIntro(const Catalogue& pictures, frontend::Timers timers, QWidget* 
   setFixedSize(kWidth, kHeight);
   frontend::SetBackground(this, Qt::black);
   setFocusPolicy(Qt::StrongFocus);
+  new frontend::FormZoom(this, QSize(kWidth, kHeight), true);  // zoom and full screen
 
   const QImage tree = ToImage(pictures.Scene(ScenePicture::Tree));
   // Created back to front: a later sibling is drawn over an earlier one.

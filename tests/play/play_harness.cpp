@@ -12,6 +12,7 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "test_play";
   static char* argv[] = {name, nullptr};
+  UseFreshConfigFolder();
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }

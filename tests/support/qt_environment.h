@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "platform/qt/qt_text.h"
+#include "support/temp_folder.h"
 
 class QtTestEnvironment : public ::testing::Environment {
  public:
@@ -14,6 +15,7 @@ class QtTestEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "varnok-test";
     static char* argv[] = {name, nullptr};
+    UseFreshConfigFolder();
     app_ = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);

@@ -17,3 +17,7 @@ class TempFolder {
   std::string oldProgramFolder_;
   bool asProgramFolder_;
 };
+
+// Points XDG_CONFIG_HOME at a fresh folder for the rest of the test process,
+// so that no player's own settings reach a test; the folder goes at exit.
+void UseFreshConfigFolder();
