@@ -15,8 +15,10 @@ FormZoom::FormZoom(QWidget* form, QSize size, bool fullScreen) : QObject(form), 
   if (fullScreen) platform::InstallDisplayKeys(form_, [this] { ToggleFullScreen(); });
   else platform::InstallDisplayKeys(form_);
   connect(&platform::Zoom::Instance(), &platform::Zoom::Changed, this, &FormZoom::Apply);
-  // While the stage shows, its picture follows it at the forms' own timer pace.
-  refresh_.setInterval(35);
+  // A control on the stage that changes asks the window for an update; the
+  // picture is taken again once the change's handler has returned.
+  refresh_.setSingleShot(true);
+  refresh_.setInterval(0);
   connect(&refresh_, &QTimer::timeout, this, &FormZoom::Render);
 }
 
@@ -80,7 +82,6 @@ void FormZoom::UseStage(bool on) {
   }
   if (on) {
     stage_->show();
-    refresh_.start();
   } else {
     refresh_.stop();
     delete stage_;
@@ -156,6 +157,9 @@ bool FormZoom::eventFilter(QObject* watched, QEvent* e) {
       if (form_->isFullScreen() && stage_) {
         Apply();
       }
+      return false;
+    case QEvent::UpdateRequest:
+      if (stage_ && !refresh_.isActive()) refresh_.start();
       return false;
     case QEvent::Paint: {
       if (!stage_) return false;
