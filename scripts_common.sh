@@ -3,7 +3,7 @@
 
 VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libsdl2-dev libfluidsynth-dev \
 timgm6mb-soundfont libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
-xvfb xauth openbox"
+xvfb xauth openbox libxcb1-dev"
 
 varnok_install_packages() {
   local missing=()

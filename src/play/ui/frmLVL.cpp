@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
 
 #include "level/loader.h"
 #include "level/session.h"
@@ -172,7 +173,16 @@ void frmLVL::EventStep() {
   inEventStep_ = false;
 }
 
-void frmLVL::Refresh() { update(); }
+void frmLVL::Refresh() {
+  // Only the parts that changed since the last refresh are painted again;
+  // the rest of the window still shows them.
+  const size_t n = platform::CopyChanges(shown_, game_.Image, changes_, std::size(changes_));
+  const play_ui::Presentation at = Presenting();
+  for (size_t i = 0; i < n; ++i) {
+    const platform::PixelRect& r = changes_[i];
+    update(play_ui::WindowRectOf(QRect(r.x, r.y, r.w, r.h), devicePixelRatioF(), pictureOffset_, at));
+  }
+}
 
 bool frmLVL::event(QEvent* e) {
   // Moved to a screen of another density: keep the whole-factor size.
