@@ -44,18 +44,28 @@ game_start=$(median <"$work/game.ms"); bare_start=$(median <"$work/bare.ms")
 
 # --- CPU in play, both at once ------------------------------------------------
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null; }
+# The game's sound thread (the mixer and the synthesiser) on its own.
+audio_ticks() {
+  local sum=0 t
+  for t in /proc/$1/task/*; do
+    case "$(cat "$t/comm" 2>/dev/null)" in SDLAudio*) sum=$((sum + $(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$t/stat"))) ;; esac
+  done
+  echo "$sum"
+}
 read -r _ game < <("$build/bench/map_wait" --keep "$prog/varnok" "$level" 2>/dev/null)
 read -r _ bare < <("$build/bench/map_wait" --keep "$build/bench/bare_window" 2>/dev/null)
 sleep 2  # past the level's load and first frames
-t1=$(date +%s.%N); g1=$(ticks "$game"); b1=$(ticks "$bare")
+t1=$(date +%s.%N); g1=$(ticks "$game"); b1=$(ticks "$bare"); a1=$(audio_ticks "$game")
 sleep 10
-t2=$(date +%s.%N); g2=$(ticks "$game"); b2=$(ticks "$bare")
+t2=$(date +%s.%N); g2=$(ticks "$game"); b2=$(ticks "$bare"); a2=$(audio_ticks "$game")
 kill "$game" "$bare" 2>/dev/null
 hz=$(getconf CLK_TCK)
 share() { awk -v c="$(($2 - $1))" -v hz="$hz" -v a="$t1" -v b="$t2" 'BEGIN { printf "%.2f", 100 * c / hz / (b - a) }'; }
 game_cpu=""; bare_cpu=""
 [ -n "${g1:-}" ] && [ -n "${g2:-}" ] && game_cpu=$(share "$g1" "$g2")
 [ -n "${b1:-}" ] && [ -n "${b2:-}" ] && bare_cpu=$(share "$b1" "$b2")
+audio_cpu=""; [ -n "$game_cpu" ] && audio_cpu=$(share "$a1" "$a2")
+picture_cpu=""; [ -n "$audio_cpu" ] && picture_cpu=$(awk -v g="$game_cpu" -v a="$audio_cpu" 'BEGIN { printf "%.2f", g - a }')
 
 # --- The frame benchmark's worst case -----------------------------------------
 worst=""; crowded=""; clear=""
@@ -74,6 +84,8 @@ echo "startup_ratio $(ratio "${game_start:-}" "${bare_start:-}")"
 echo "cpu_game_percent ${game_cpu:-n/a}"
 echo "cpu_bare_percent ${bare_cpu:-n/a}"
 echo "cpu_ratio $(ratio "$game_cpu" "$bare_cpu")"
+echo "cpu_game_sound_thread_percent ${audio_cpu:-n/a}"
+echo "cpu_ratio_without_sound_thread $(ratio "$picture_cpu" "$bare_cpu")"
 echo "frame_worst_us ${worst:-n/a}"
 echo "frame_crowded_us ${crowded:-n/a}"
 echo "frame_clear_copy_us ${clear:-n/a}"
