@@ -44,11 +44,19 @@ void FormZoom::Apply() {
 void FormZoom::ToggleFullScreen() {
   if (!form_->isFullScreen()) {
     normal_ = form_->geometry();
+    // Window managers keep tool windows out of full screen: an ordinary
+    // window while it lasts.
+    tool_ = form_->windowFlags().testFlag(Qt::Tool);
+    if (tool_) form_->setWindowFlag(Qt::Tool, false);
     form_->setMinimumSize(0, 0);
     form_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     form_->showFullScreen();
     Apply();
   } else {
+    if (tool_) {
+      form_->setWindowFlag(Qt::Tool, true);
+      tool_ = false;
+    }
     form_->showNormal();
     scale_ = 0;
     Apply();
@@ -156,6 +164,14 @@ bool FormZoom::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::Resize:
       if (form_->isFullScreen() && stage_) {
         Apply();
+      }
+      return false;
+    case QEvent::PaletteChange:
+      // The form's background is the stage's.
+      if (stage_) {
+        stage_->setPalette(form_->palette());
+        stage_->setAutoFillBackground(form_->autoFillBackground());
+        refresh_.start();
       }
       return false;
     case QEvent::UpdateRequest:

@@ -45,6 +45,7 @@ class FormZoom final : public QObject {
   QTimer refresh_;
   QPointer<QWidget> pressed_;
   QRect normal_;
+  bool tool_ = false;
 };
 
 }  // namespace frontend

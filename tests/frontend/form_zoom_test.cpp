@@ -63,6 +63,9 @@ bool IntroAtTwice() {
   const QRgb barn = SceneColour(ScenePicture::Barn) | 0xFF000000u;
   CHECK(shot.pixel(2 * 150, 2 * 85) == barn && shot.pixel(2 * 150 + 1, 2 * 85 + 1) == barn);
   CHECK(shot.pixel(2 * 144, 2 * 85) == barn && shot.pixel(2 * 144 - 1, 2 * 85) != barn);
+  // The title scene's green ground, which the form took after the stage was made.
+  CHECK(shot.pixel(2 * 10, 2 * 300) == w.palette().color(QPalette::Window).rgb());
+  CHECK(w.palette().color(QPalette::Window) != QColor(Qt::black));
   // A press on Campaign, at the screen pixels that show it, reaches the button.
   QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(2 * (216 + 5), 2 * (128 + 4)));
   CHECK(nav.Shown == std::vector<std::string>{"Load"});
@@ -73,6 +76,11 @@ bool IntroAtTwice() {
   CHECK(play && play->parentWidget() == &w && play->isVisible());
   QTest::mouseClick(play, Qt::LeftButton);
   CHECK(nav.Shown.size() == 2);
+  // The keys work whichever of the window's controls has the focus.
+  QTest::keyClick(play, Qt::Key_Equal, Qt::ControlModifier);
+  CHECK(w.size() == QSize(511 * 2, 317 * 2));
+  QTest::keyClick(w.findChild<QPushButton*>("cmdExit"), Qt::Key_Minus, Qt::ControlModifier);
+  CHECK(w.size() == QSize(511, 317));
   // Full screen: three times (1533 x 951 fits 1920 x 1440), centred on black.
   QTest::keyClick(&w, Qt::Key_F11);
   RunPending();

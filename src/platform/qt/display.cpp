@@ -55,8 +55,10 @@ class DisplayKeys final : public QObject {
   DisplayKeys(QWidget* window, std::function<void()> toggle) : QObject(window), window_(window), toggle_(std::move(toggle)) {}
 
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+    // Keys go to the control that has the focus: any one of this window's.
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     const auto mods = k->modifiers() & ~Qt::KeypadModifier;
     int zoom = 0;
@@ -138,7 +140,8 @@ bool Zoom::Step(int delta, const QScreen* screen) {
 }
 
 void InstallDisplayKeys(QWidget* window, std::function<void()> toggleFullScreen) {
-  window->installEventFilter(new DisplayKeys(window, std::move(toggleFullScreen)));
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::instance()->installEventFilter(new DisplayKeys(window, std::move(toggleFullScreen)));
 }
 
 QScreen* GameScreen() {
