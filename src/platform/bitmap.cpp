@@ -207,64 +207,6 @@ void FillBoxes(Bitmap& dst, const Box* boxes, size_t count) {
   }
 }
 
-size_t CopyChanges(Bitmap& shown, const Bitmap& now, PixelRect* out, size_t most) {
-  if (most == 0) return 0;
-  constexpr int kBand = 16, kColumn = 32, kMostColumns = 128;
-  const int w = now.width, h = now.height;
-  const int columns = (w + kColumn - 1) / kColumn;
-  auto whole = [&] {
-    shown = now;
-    out[0] = {0, 0, std::max(w, 0), std::max(h, 0)};
-    return size_t{1};
-  };
-  if (shown.width != w || shown.height != h || columns > kMostColumns) return whole();
-  size_t n = 0;
-  for (int top = 0; top < h; top += kBand) {
-    const int rows = std::min(kBand, h - top);
-    bool changed[kMostColumns] = {};
-    bool any = false;
-    for (int r = top; r < top + rows; ++r) {
-      const uint32_t* a = &now.pixels[static_cast<size_t>(r) * w];
-      const uint32_t* b = &shown.pixels[static_cast<size_t>(r) * w];
-      if (std::memcmp(a, b, static_cast<size_t>(w) * 4) == 0) continue;
-      for (int c = 0; c < columns; ++c) {
-        if (changed[c]) continue;
-        const int x = c * kColumn, len = std::min(kColumn, w - x);
-        if (std::memcmp(a + x, b + x, static_cast<size_t>(len) * 4) != 0) changed[c] = any = true;
-      }
-    }
-    const size_t bandStart = n;
-    if (any) {
-      for (int c = 0; c < columns;) {
-        if (!changed[c]) {
-          ++c;
-          continue;
-        }
-        int end = c;
-        while (end + 1 < columns && changed[end + 1]) ++end;
-        const int x = c * kColumn, len = std::min((end + 1) * kColumn, w) - x;
-        for (int r = top; r < top + rows; ++r)
-          std::memcpy(&shown.pixels[static_cast<size_t>(r) * w + x], &now.pixels[static_cast<size_t>(r) * w + x],
-                      static_cast<size_t>(len) * 4);
-        // The same columns as a rectangle of the band above: one taller rectangle.
-        bool joined = false;
-        for (size_t i = 0; i < bandStart; ++i)
-          if (out[i].x == x && out[i].w == len && out[i].y + out[i].h == top) {
-            out[i].h += rows;
-            joined = true;
-            break;
-          }
-        if (!joined) {
-          if (n == most) return whole();
-          out[n++] = {x, top, len, rows};
-        }
-        c = end + 1;
-      }
-    }
-  }
-  return n;
-}
-
 TextPainter& Text() { return *gText; }
 void SetTextPainter(TextPainter* painter) { gText = painter ? painter : &gNoText; }
 

@@ -53,15 +53,6 @@ struct Box {
 };
 void FillBoxes(Bitmap& dst, const Box* boxes, size_t count);
 
-// The parts of `now` that differ from `shown`, as whole tiles: copies them
-// into shown (which becomes a copy of now) and writes up to `most` rectangles
-// that cover every changed pixel; returns how many. A surface of another
-// size counts as changed everywhere.
-struct PixelRect {
-  int x, y, w, h;
-};
-size_t CopyChanges(Bitmap& shown, const Bitmap& now, PixelRect* out, size_t most);
-
 // Text output onto a surface, provided by the window-system side.
 struct FontSpec {
   std::string name = "Arial";

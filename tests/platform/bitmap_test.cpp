@@ -80,45 +80,4 @@ TEST(FillBoxes, SameAsEachBoxInTurn) {
   }
 }
 
-TEST(CopyChanges, CoversEveryChangedPixelAndCopiesIt) {
-  std::mt19937 rng(5);
-  Bitmap now(494, 396, 0xFF008000u), shown = now;
-  platform::PixelRect rects[64];
-  EXPECT_EQ(platform::CopyChanges(shown, now, rects, 64), 0u) << "nothing changed";
-  for (int round = 0; round < 40; ++round) {
-    SCOPED_TRACE(round);
-    const Bitmap before = shown;
-    // A few small boxes change, as sprites that moved; now and then a lone pixel at an edge.
-    for (int i = 0; i < round % 6; ++i) {
-      const int x = static_cast<int>(rng() % 460), y = static_cast<int>(rng() % 360);
-      platform::FillBox(now, x, y, x + 34, y + 33, rng() | 0xFF000000u);
-    }
-    if (round % 4 == 1) now.At(493, 395) ^= 1;
-    if (round % 4 == 2) now.At(0, 0) ^= 0x100;
-    const size_t n = platform::CopyChanges(shown, now, rects, 64);
-    ASSERT_EQ(shown.pixels, now.pixels);
-    for (int y = 0; y < now.height; ++y)
-      for (int x = 0; x < now.width; ++x) {
-        if (before.At(x, y) == now.At(x, y)) continue;
-        bool inside = false;
-        for (size_t i = 0; i < n && !inside; ++i)
-          inside = x >= rects[i].x && x < rects[i].x + rects[i].w && y >= rects[i].y && y < rects[i].y + rects[i].h;
-        ASSERT_TRUE(inside) << x << "," << y;
-      }
-    // The changed tiles only: far less than the whole surface.
-    long long area = 0;
-    for (size_t i = 0; i < n; ++i) area += static_cast<long long>(rects[i].w) * rects[i].h;
-    EXPECT_LE(area, 5 * 64LL * 48 * 2 + 2 * 32 * 16) << n << " rectangles";
-  }
-  // Too many to name one by one, or a surface of another size: all of it.
-  Bitmap other(100, 50);
-  ASSERT_EQ(platform::CopyChanges(shown, other, rects, 64), 1u);
-  EXPECT_EQ(rects[0].w, 100);
-  EXPECT_EQ(rects[0].h, 50);
-  EXPECT_EQ(shown.pixels, other.pixels);
-  for (auto& p : other.pixels) p = rng();
-  ASSERT_EQ(platform::CopyChanges(shown, other, rects, 2), 1u);
-  EXPECT_EQ(shown.pixels, other.pixels);
-}
-
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <iterator>
 
 #include "level/loader.h"
 #include "level/session.h"
@@ -173,16 +172,9 @@ void frmLVL::EventStep() {
   inEventStep_ = false;
 }
 
-void frmLVL::Refresh() {
-  // Only the parts that changed since the last refresh are painted again;
-  // the rest of the window still shows them.
-  const size_t n = platform::CopyChanges(shown_, game_.Image, changes_, std::size(changes_));
-  const play_ui::Presentation at = Presenting();
-  for (size_t i = 0; i < n; ++i) {
-    const platform::PixelRect& r = changes_[i];
-    update(play_ui::WindowRectOf(QRect(r.x, r.y, r.w, r.h), devicePixelRatioF(), pictureOffset_, at));
-  }
-}
+// The whole picture each frame: on X11 a partial update costs this process
+// more (the tiles' comparison, the clipped painting) than it saves.
+void frmLVL::Refresh() { update(); }
 
 bool frmLVL::event(QEvent* e) {
   // Moved to a screen of another density: keep the whole-factor size.

@@ -80,6 +80,4 @@ class frmLVL : public QWidget, public LevelHost {
   int zoom_ = 1;
   QRect normalGeometry_;  // the window's place before it went full screen
   QImage view_;           // the off-screen image as Qt sees it, made again only when it moves
-  platform::Bitmap shown_;  // the image as last put on the screen
-  platform::PixelRect changes_[64];
 };

@@ -42,8 +42,6 @@ inline QPointF ScenePoint(QPointF logical, qreal devicePixelRatio, QPoint offset
 
 // The rectangle, in logical pixels, the scene covers.
 QRectF SceneRect(QSize scenePixels, qreal devicePixelRatio, QPoint offsetScene, const Presentation& at);
-// The window's logical pixels that show a part of the scene (whole pixels, rounded outwards).
-QRect WindowRectOf(const QRect& scenePart, qreal devicePixelRatio, QPoint offsetScene, const Presentation& at);
 
 // Paints the part of the scene inside `dirty` (logical pixels) into a painter
 // whose device has the given pixel ratio.
