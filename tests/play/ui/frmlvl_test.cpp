@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <cstdlib>
 
@@ -11,7 +12,6 @@
 #include "play/ui/frmLVL.h"
 #include "play/ui/pixel_scale.h"
 #include "platform/qt/display.h"
-#include <QSettings>
 
 namespace {
 

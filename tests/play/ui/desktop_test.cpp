@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "play/play_harness.h"
+#include "support/play_harness.h"
 #include "play/ui/frmLVL.h"
 #include "support/desktop_session.h"
 
