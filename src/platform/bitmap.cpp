@@ -27,42 +27,57 @@ Span Clip(const Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) {
 // AVX2 register on processors that have it); the surfaces never overlap.
 typedef uint32_t Pixels8 __attribute__((vector_size(32)));
 
-inline Pixels8 Load(const uint32_t* p) {
-  Pixels8 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void Store(uint32_t* p, Pixels8 v) { std::memcpy(p, &v, sizeof v); }
-
 #if defined(__x86_64__) && !defined(__clang__) && defined(__GLIBC__)
 #define VARNOK_WIDE __attribute__((target_clones("avx2", "default")))
 #else
 #define VARNOK_WIDE
 #endif
 
+// Eight pixels are moved with memcpy inside each kernel, never through a
+// helper of its own, whose calling convention would differ between the
+// kernel's instruction sets.
 VARNOK_WIDE void FillRow(uint32_t* __restrict d, size_t n, uint32_t v) {
   const Pixels8 all = {v, v, v, v, v, v, v, v};
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) Store(d + i, all);
+  for (; i + 8 <= n; i += 8) std::memcpy(d + i, &all, sizeof all);
   for (; i < n; ++i) d[i] = v;
 }
 
 VARNOK_WIDE void AndRow(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) Store(d + i, Load(d + i) & Load(s + i));
+  for (; i + 8 <= n; i += 8) {
+    Pixels8 a, b;
+    std::memcpy(&a, d + i, sizeof a);
+    std::memcpy(&b, s + i, sizeof b);
+    a &= b;
+    std::memcpy(d + i, &a, sizeof a);
+  }
   for (; i < n; ++i) d[i] &= s[i];
 }
 
 VARNOK_WIDE void OrRow(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) Store(d + i, Load(d + i) | Load(s + i));
+  for (; i + 8 <= n; i += 8) {
+    Pixels8 a, b;
+    std::memcpy(&a, d + i, sizeof a);
+    std::memcpy(&b, s + i, sizeof b);
+    a |= b;
+    std::memcpy(d + i, &a, sizeof a);
+  }
   for (; i < n; ++i) d[i] |= s[i];
 }
 
 VARNOK_WIDE void MaskRow(uint32_t* __restrict d, const uint32_t* __restrict m, const uint32_t* __restrict p,
                          size_t n) {
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) Store(d + i, (Load(d + i) & Load(m + i)) | Load(p + i));
+  for (; i + 8 <= n; i += 8) {
+    Pixels8 a, b, c;
+    std::memcpy(&a, d + i, sizeof a);
+    std::memcpy(&b, m + i, sizeof b);
+    std::memcpy(&c, p + i, sizeof c);
+    a = (a & b) | c;
+    std::memcpy(d + i, &a, sizeof a);
+  }
   for (; i < n; ++i) d[i] = (d[i] & m[i]) | p[i];
 }
 

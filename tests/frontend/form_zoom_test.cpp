@@ -141,7 +141,9 @@ TEST(Placement, CentredWithTheFrameInsideTheFreeArea) {
     const QRect r = platform::CentredClientRect(c.client, c.area, frame);
     EXPECT_EQ(r.topLeft(), c.expect) << c.area.x();
     EXPECT_EQ(r.size(), c.client);
-    if (c.client.height() + 21 <= c.area.height()) EXPECT_TRUE(c.area.contains(r.marginsAdded(frame)));
+    if (c.client.height() + 21 <= c.area.height()) {
+      EXPECT_TRUE(c.area.contains(r.marginsAdded(frame)));
+    }
   }
 }
 
