@@ -26,11 +26,6 @@ QString ConfigFolder() {
   return QDir::homePath() + "/.config";
 }
 
-QSize FreeArea(const QScreen* screen) {
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry().size() : QSize(1280, 800);
-}
-
 QMargins FrameOf(const QWidget* w) {
   if (!w || !w->isVisible()) return {};
   const QRect f = w->frameGeometry(), c = w->geometry();
@@ -41,6 +36,15 @@ QWidget* StartUpWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("frmIntro")) return w;
   return nullptr;
+}
+
+// The room a window's client area has on the screen: the free area less the
+// frame the window manager puts around the start-up window.
+QSize FreeArea(const QScreen* screen) {
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return QSize(1280, 800);
+  const QMargins m = FrameOf(StartUpWindow());
+  return screen->availableGeometry().size() - QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 // The frame a window will get: its own once shown, else the start-up window's.
