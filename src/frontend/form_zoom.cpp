@@ -33,7 +33,8 @@ void FormZoom::Apply() {
     scale_ = platform::FittingScale(size_, area);
     UseStage(true);
   } else {
-    scale_ = platform::Zoom::Instance().ScaleFor(size_, form_->isVisible() ? form_->screen() : platform::GameScreen());
+    scale_ = platform::Zoom::Instance().ScaleFor(size_, form_->isVisible() ? form_->screen() : platform::GameScreen(),
+                                                 form_);
     UseStage(scale_ > 1);
     platform::ResizeGameWindow(form_, size_ * scale_);
   }

@@ -38,20 +38,20 @@ QWidget* StartUpWindow() {
   return nullptr;
 }
 
-// The room a window's client area has on the screen: the free area less the
-// frame the window manager puts around the start-up window.
-QSize FreeArea(const QScreen* screen) {
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return QSize(1280, 800);
-  const QMargins m = FrameOf(StartUpWindow());
-  return screen->availableGeometry().size() - QSize(m.left() + m.right(), m.top() + m.bottom());
-}
-
 // The frame a window will get: its own once shown, else the start-up window's.
 QMargins ExpectedFrame(const QWidget* w) {
   QMargins m = FrameOf(w);
   if (m.isNull()) m = FrameOf(StartUpWindow());
   return m;
+}
+
+// The room a window's client area has on the screen: the free area less the
+// frame the window manager puts around it.
+QSize FreeArea(const QScreen* screen, const QWidget* window) {
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return QSize(1280, 800);
+  const QMargins m = ExpectedFrame(window);
+  return screen->availableGeometry().size() - QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 class DisplayKeys final : public QObject {
@@ -80,7 +80,7 @@ class DisplayKeys final : public QObject {
     // Claimed before any shortcut or the window sees it; acted on at the press.
     e->accept();
     if (e->type() == QEvent::KeyPress && !k->isAutoRepeat()) {
-      if (zoom) Zoom::Instance().Step(zoom, window_->screen());
+      if (zoom) Zoom::Instance().Step(zoom, window_);
       if (full) toggle_();
     }
     return true;
@@ -126,13 +126,15 @@ int Zoom::Level(const QScreen* screen) {
   return DefaultScale(screen ? screen->geometry().size() : QSize(1280, 800));
 }
 
-int Zoom::ScaleFor(QSize picture, const QScreen* screen) {
-  return std::min(Level(screen), FittingScale(picture, FreeArea(screen)));
+int Zoom::ScaleFor(QSize picture, const QScreen* screen, const QWidget* window) {
+  return std::min(Level(screen), FittingScale(picture, FreeArea(screen, window)));
 }
 
-bool Zoom::Step(int delta, const QScreen* screen) {
-  const int now = std::min(Level(screen), FittingScale(kLargestWindow, FreeArea(screen)));
-  const int next = std::clamp(now + delta, 1, FittingScale(kLargestWindow, FreeArea(screen)));
+bool Zoom::Step(int delta, const QWidget* window) {
+  const QScreen* screen = window ? window->screen() : nullptr;
+  const int most = FittingScale(kLargestWindow, FreeArea(screen, window));
+  const int now = std::min(Level(screen), most);
+  const int next = std::clamp(now + delta, 1, most);
   if (next == Level(screen)) return false;
   chosen_ = next;
   QDir().mkpath(QFileInfo(DisplaySettingsPath()).absolutePath());

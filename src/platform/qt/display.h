@@ -36,11 +36,12 @@ class Zoom : public QObject {
   // default for the screen when none was chosen.
   int Level(const QScreen* screen);
   // The scale a window whose picture is `picture` pixels shows at on the
-  // screen: Level, but never more than fits the screen's free area.
-  int ScaleFor(QSize picture, const QScreen* screen);
-  // One step up or down, within 1 and what fits the screen; kept in the
-  // settings file. Returns whether the level changed.
-  bool Step(int delta, const QScreen* screen);
+  // screen: Level, but never more than fits the screen's free area with the
+  // window's frame (or the start-up window's) around it.
+  int ScaleFor(QSize picture, const QScreen* screen, const QWidget* window = nullptr);
+  // One step up or down from a window, within 1 and what fits its screen;
+  // kept in the settings file. Returns whether the level changed.
+  bool Step(int delta, const QWidget* window);
   // Forgets what was read, so that the settings file is read again (tests).
   void Reload();
 

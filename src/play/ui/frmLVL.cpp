@@ -88,7 +88,7 @@ void frmLVL::ApplySize() {
   const QSize scene(sceneWidth_, sceneHeight_);
   const qreal dpr = devicePixelRatioF();
   zoom_ = platform::Zoom::Instance().ScaleFor(play_ui::ClientSizeFor(scene, dpr),
-                                              isVisible() ? screen() : platform::GameScreen());
+                                              isVisible() ? screen() : platform::GameScreen(), this);
   platform::ResizeGameWindow(this, play_ui::ClientSizeFor(scene, dpr, zoom_));
   update();
 }
