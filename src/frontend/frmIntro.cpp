@@ -5,13 +5,16 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 #include "frontend/form_zoom.h"
 #include "level/catalogue.h"
 #include "level/modZozodLVL.h"
+#include "level/progress.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/music.h"
 #include "platform/navigation.h"
 #include "platform/qt/codec.h"
@@ -36,8 +39,9 @@ constexpr int kLetterBaseline = 106;
 
 }  // namespace
 
-frmIntro::frmIntro(const Catalogue& pictures, frontend::Timers timers, QWidget* parent)
+frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      nav_(nav),
       timers_(timers),
       anim_(kLetterHeight, &LetterWidthOf) {
   setObjectName("frmIntro");
@@ -206,10 +210,25 @@ void frmIntro::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmIntro::cmdPlay_Click() {
+  // The campaign goes on where the player got to, if they like.
+  std::string start = "level1.ini";
+  const std::string furthest = FurthestCampaignLevel();
+  if (!furthest.empty()) {
+    const std::vector<std::string> chain = CampaignChain();
+    const auto at = std::find(chain.begin(), chain.end(), furthest) - chain.begin() + 1;
+    std::string name = ReadINI("GEN", "NAME", platform::ResolvePath(platform::ProgramPath(furthest)));
+    if (name.empty()) name = furthest;
+    const auto answer = platform::UserDialogs().Message(
+        "Continue the campaign at level " + std::to_string(at) + ", \"" + name +
+            "\"?  Choose No to start again at level 1.",
+        "Campaign", platform::MsgIcon::Question, platform::MsgButtons::YesNo);
+    if (answer == platform::MsgResult::Yes) start = furthest;
+  }
   // The loading screen reads the name only after this handler has returned.
-  platform::Navigation().ShowLoad();
-  Session().CurrentLevelFile = "level1.ini";
+  nav_.ShowLoad();
+  Session().CurrentLevelFile = start;
   Session().CurrentLevelFromFile = false;
+  Session().InCampaign = true;
 }
 
 void frmIntro::cmdCustom_Click() {
@@ -218,12 +237,13 @@ void frmIntro::cmdCustom_Click() {
       "");
   Session().CurrentLevelFile = name;
   Session().CurrentLevelFromFile = false;
-  platform::Navigation().ShowLoad();
+  Session().InCampaign = false;
+  nav_.ShowLoad();
 }
 
-void frmIntro::cmdEditor_Click() { platform::Navigation().ShowEditor(); }
+void frmIntro::cmdEditor_Click() { nav_.ShowEditor(); }
 
-void frmIntro::cmdOptions_Click() { platform::Navigation().ShowPlayerOptions(); }
+void frmIntro::cmdOptions_Click() { nav_.ShowPlayerOptions(); }
 
 void frmIntro::cmdExit_Click() { close(); }
 

@@ -8,6 +8,7 @@
 
 #include "frontend/form_parts.h"
 #include "frontend/load_walk.h"
+#include "platform/navigation.h"
 
 class Catalogue;
 class QLabel;
@@ -21,8 +22,9 @@ class frmLoad : public QWidget {
 
   enum class State { Hidden, Walking, Waiting };
 
-  explicit frmLoad(const Catalogue& pictures, frontend::Timers timers = frontend::Timers::Real,
-                   QWidget* parent = nullptr);
+  // nav shows the windows this one leads to.
+  frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers = frontend::Timers::Real,
+          QWidget* parent = nullptr);
 
   // Shows the screen for the bare level name in the session's
   // CurrentLevelFile; the start step runs once the caller's handler has
@@ -44,6 +46,7 @@ class frmLoad : public QWidget {
  private:
   void Refuse(const std::string& path);
 
+  platform::Navigator& nav_;
   frontend::Timers timers_;
   LoadWalk walk_;
   QTimer timeLoad_;

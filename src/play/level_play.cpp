@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "level/loader.h"
+#include "level/progress.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
 #include "platform/music.h"
@@ -54,9 +55,10 @@ void LevelPlay::LoadNextLvl() {
     platform::MsgBox(std::string("Thank you for playing the Varnok demo!  Visit ") + platform::WebAddress() +
                          " for more updates.",
                      "Thanks For Playing!", platform::MsgIcon::Information);
-    platform::Navigation().ShowIntro();
+    nav_.ShowIntro();
   } else {
-    platform::Navigation().ShowLoad();
+    if (Session().InCampaign) RecordCampaignLevel(Session().CurrentLevelFile);
+    nav_.ShowLoad();
   }
 }
 
@@ -64,5 +66,5 @@ void LevelPlay::Unload() {
   platform::Music().CloseMidi();
   S.Running = kFalse;
   ClearImage();
-  platform::Navigation().ShowIntro();
+  nav_.ShowIntro();
 }

@@ -49,7 +49,7 @@ bool IntroAtTwice() {
   FakeNavigator nav;
   Catalogue pictures = SceneCatalogue();
   platform::Zoom::Instance().Reload();
-  frmIntro w(pictures, frontend::Timers::Driven);
+  frmIntro w(pictures, nav, frontend::Timers::Driven);
   w.show();
   RunPending();
   // No choice yet: twice, the largest at which 396 rows fit 80 % of 1440.
@@ -110,7 +110,7 @@ bool LoadingScreenKeys() {
   FakeNavigator nav;
   Catalogue pictures = SceneCatalogue();
   platform::Zoom::Instance().Reload();
-  frmLoad w(pictures, frontend::Timers::Driven);
+  frmLoad w(pictures, nav, frontend::Timers::Driven);
   w.show();
   RunPending();
   CHECK(w.size() == QSize(537 * 2, 259 * 2));

@@ -56,7 +56,7 @@ struct DesktopWindow {
   FakeNavigator nav;
   Catalogue pictures = MakeTestCatalogue();
   platform::ManualClock clock{1000};
-  frmLVL w{pictures, clock};
+  frmLVL w{pictures, clock, nav};
   int levels = 0;
 
   // Where the client area stands on the screen, as the X server has it.
