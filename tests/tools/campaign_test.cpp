@@ -417,10 +417,17 @@ TEST(LevelCheck, CleanLevelPasses) {
   EXPECT_EQ(r.Out, kFixtures + "/clean.ini: no problems found\n");
 }
 
-TEST(LevelCheck, MissingLevelFileIsAFinding) {
-  const Ran r = RunTool("varnok-replay", {"--check", kFixtures + "/no_such_level.ini"});
-  EXPECT_EQ(r.Exit, 1);
-  EXPECT_NE(r.Out.find("cannot be read"), std::string::npos) << r.Out;
+// A level that is missing, a folder or a device is refused by --check and
+// --autoplay as by the plain replay: exit 2, and no finding or win printed.
+TEST(LevelCheck, WhatIsNoLevelFileIsRefused) {
+  TempFolder tmp;
+  for (const std::string& level : {kFixtures + "/no_such_level.ini", tmp.Path(), std::string("/dev/null")})
+    for (const char* mode : {"--check", "--autoplay"}) {
+      SCOPED_TRACE(std::string(mode) + " " + level);
+      const Ran r = RunTool("varnok-replay", {mode, level});
+      EXPECT_EQ(r.Exit, 2);
+      EXPECT_EQ(r.Out, "");
+    }
 }
 
 // A gunman with 40 HP who shows for a second and hides for a second. Shown
