@@ -34,8 +34,8 @@ const Catalogue& SizedPictures() {
     std::string failed;
     if (LoadCatalogue(k, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile)) return k;
     for (int i = 0; i < kSpritePictures; ++i) k.SetGamePicture(true, i, platform::Bitmap(35, 35, 0xFF804020u));
-    const int bg[5][2] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
-    for (int i = 0; i < kBGPictures; ++i) k.SetGamePicture(false, i, platform::Bitmap(bg[i][0], bg[i][1], 0xFF208040u));
+    for (int i = 0; i < kBGPictures; ++i)
+      k.SetGamePicture(false, i, platform::Bitmap(kBGKinds[i].Picture.Width, kBGKinds[i].Picture.Height, 0xFF208040u));
     return k;
   }();
   return c;

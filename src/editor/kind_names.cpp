@@ -1,12 +1,7 @@
 #include "editor/kind_names.h"
 
-#include <iterator>
-
+#include "level/bg_kinds.h"
 #include "level/kinds.h"
-
-namespace {
-const char* const kBGNames[] = {"tree", "barn", "hole", "blood pool", "fire"};
-}  // namespace
 
 std::string SpriteKindName(int kind) {
   const std::string number = "kind " + std::to_string(kind);
@@ -14,6 +9,6 @@ std::string SpriteKindName(int kind) {
 }
 
 std::string BGKindName(int kind) {
-  if (kind >= 0 && kind < static_cast<int>(std::size(kBGNames))) return kBGNames[kind];
+  if (kind >= 0 && kind < kBGKindCount) return kBGKinds[kind].Name;
   return "kind " + std::to_string(kind);
 }

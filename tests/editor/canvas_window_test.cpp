@@ -165,10 +165,12 @@ TEST_F(CanvasWindow, OneChosenIndexServesEveryLayer) {
 }
 
 TEST_F(CanvasWindow, KindWithoutAnEntryInTheLayerPlacesNothing) {
-  Click(InPalette("imgSprite9"));
+  // A background kind of the scenery kit has no sprite of its own.
   Click(InPalette("opBG"));
+  model.ChooseKind(static_cast<int16_t>(kSpriteThumbs + 2));
+  Click(InPalette("opSprite"));
   Press(40, 40);
-  EXPECT_FALSE(model.Canvas.bg[1].Visible);
+  EXPECT_FALSE(Sprite(1).Visible);
   EXPECT_EQ(model.Canvas.CurrentSlot, kNoSlot);
   Click(InPalette("opColors"));
   Press(40, 40);

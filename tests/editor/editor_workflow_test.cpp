@@ -202,7 +202,9 @@ TEST_F(EditorWorkflow, TheBackgroundPageOffersEveryKindWithItsName) {
     EXPECT_FALSE(b->toolTip().isEmpty()) << b->Index();
     EXPECT_TRUE(scroll->widget()->isAncestorOf(b));
   }
-  EXPECT_EQ(Palette().BGButtons()[0]->toolTip(), "tree");
+  EXPECT_EQ(Palette().BGButtons()[0]->toolTip(), "Tree");
+  EXPECT_GT(Palette().BGButtons().size(), 20u);  // the whole kit, however many kinds it has
+  EXPECT_GT(scroll->widget()->width(), scroll->viewport()->width());  // more than fit: it scrolls
 }
 
 TEST_F(EditorWorkflow, TheDialogShowsAndMovesTheSpritesPosition) {
