@@ -21,8 +21,10 @@ void LevelPlay::Activate(const std::string& path) {
   // The persistent image starts in the window's background colour.
   if (Image.width != std::max(w, 0) || Image.height != std::max(h, 0))
     Image = platform::Bitmap(std::max(w, 0), std::max(h, 0), platform::FromWinColor(kLevelBackground));
+  unloaded_ = false;
   host_.EventStep();
-  S.Running = kTrue;
+  // A close handled in that event step wins: the level does not run.
+  if (!unloaded_) S.Running = kTrue;
 }
 
 bool LevelPlay::GameLoopPass(int64_t now) {
@@ -61,6 +63,7 @@ void LevelPlay::LoadNextLvl() {
 }
 
 void LevelPlay::Unload() {
+  unloaded_ = true;
   platform::Music().CloseMidi();
   S.Running = kFalse;
   ClearImage();

@@ -88,4 +88,5 @@ class LevelPlay {
   LevelHost& host_;
   platform::FontSpec font_;
   uint32_t textColor_ = 0;
+  bool unloaded_ = false;  // the window was closed since the load began
 };

@@ -4,6 +4,7 @@
 
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -95,6 +96,32 @@ TEST(frmLVL, ClosingUnloads) {
   EXPECT_FALSE(t.w.Game().GameLoopPass(t.clock.NowMs() + 1000) && t.w.Game().S.Running);
   QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));
   EXPECT_EQ(t.w.Game().S.Sprites(1).HP, 1);
+}
+
+// A close that arrives while the level loads (handled in the load's own
+// event step) wins: no frame runs, no attack, no game-over box later.
+TEST(frmLVL, ClosingWhileTheLevelLoadsStopsIt) {
+  Window t;
+  t.folder.Write("level.ini", LevelFile()
+                                  .Gen("MIDI", "tune.mid")
+                                  .Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}})
+                                  .Text());
+  Session().CurrentLevelFile = t.folder.File("level.ini");
+  t.w.ShowForLevel();
+  // Queued behind the activation, so the load's event step delivers it.
+  QTimer::singleShot(0, &t.w, [&] { t.w.close(); });
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(t.music.Calls, (Strings{"PlayMidi tune.mid 1", "CloseMidi"})) << "the level was loaded, then closed";
+  EXPECT_FALSE(t.w.Game().S.Running);
+  EXPECT_FALSE(t.w.isVisible());
+  for (int i = 0; i < 200; ++i) {
+    t.clock.Advance(36);
+    QTest::qWait(1);
+  }
+  EXPECT_EQ(t.w.Game().S.LastTick, 0) << "no frame ran";
+  EXPECT_EQ(t.w.Game().S.PlayerHP, 100);
+  EXPECT_TRUE(t.dialogs.Messages.empty());
+  EXPECT_EQ(t.nav.Shown, Strings{"Intro"});
 }
 
 TEST(frmLVL, NewLevelReplacesTheRunningOne) {
