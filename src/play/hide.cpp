@@ -1,6 +1,7 @@
 // Hiding and showing on timers, the raiders' attacks, and game over.
 #include "level/modZozodLVL.h"
 #include "platform/dialogs.h"
+#include "platform/music.h"
 #include "platform/navigation.h"
 #include "play/checked.h"
 #include "play/level_play.h"
@@ -32,6 +33,8 @@ void LevelPlay::CheckHide() {
   }
   if (S.PlayerHP <= 0) {
     S.Running = kFalse;
+    // The level's music ends with the level, as it does when the window closes.
+    platform::Music().CloseMidi();
     ClearImage();
     // The window redraws itself from the image while the message is up, so
     // the player sees the field cleared behind it.

@@ -136,9 +136,9 @@ TEST(frmLVL, NewLevelReplacesTheRunningOne) {
   EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
 }
 
-TEST(frmLVL, GameOverHidesTheWindow) {
+TEST(frmLVL, GameOverHidesTheWindowAndStopsTheMusic) {
   Window t;
-  t.Start(LevelFile().Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}));
+  t.Start(LevelFile().Gen("MIDI", "tune.mid").Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}));
   t.w.Game().S.PlayerHP = 10;
   while (t.frames < 29) t.Frame();
   EXPECT_FALSE(t.w.Game().S.Running);
@@ -146,6 +146,7 @@ TEST(frmLVL, GameOverHidesTheWindow) {
   ASSERT_EQ(t.dialogs.Messages.size(), 1u);
   EXPECT_EQ(t.dialogs.Messages[0].Text, "You are out of HP!  Game over!");
   EXPECT_EQ(t.nav.Shown, Strings{"Intro"});
+  EXPECT_EQ(t.music.Calls, (Strings{"PlayMidi tune.mid 1", "CloseMidi"}));
 }
 
 // While the game-over message is up, the window repaints and shows the
