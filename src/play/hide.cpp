@@ -23,11 +23,13 @@ void LevelPlay::CheckHide() {
         S.ShakeCount = 1;
         PlayWav("gundead");
         AddGuarded(S.PlayerHP, -10);
+        Feedback.Tell(PlayEventKind::Attack, static_cast<int>(i), int64_t{s.Left} + s.Width / 2, int64_t{s.Top} + s.Height / 2);
       }
       if (s.Type >= 13 && s.Type <= 16) {
         S.ShakeCount = 1;
         PlayWav("howl");
         AddGuarded(S.PlayerHP, -10);
+        Feedback.Tell(PlayEventKind::Attack, static_cast<int>(i), int64_t{s.Left} + s.Width / 2, int64_t{s.Top} + s.Height / 2);
       }
     }
   }

@@ -15,6 +15,7 @@ void LevelPlay::Activate(const std::string& path) {
   // cannot move now, the next shake's end takes it home instead.
   if (ShakeRestKnown && host_.MoveTo(ShakeRestLeft, ShakeRestTop)) ShakeRestKnown = false;
   LoadLevelState(S, pictures_, path);
+  Feedback.Start(S);
   const int w = S.OuterWidthTwips / kTwipsPerPixel, h = S.OuterHeightTwips / kTwipsPerPixel;
   host_.SetClientSize(w, h);
   host_.SetCaption(S.Caption);
@@ -31,6 +32,7 @@ bool LevelPlay::GameLoopPass(int64_t now) {
   S.NowTick = now;
   if (S.NowTick - S.LastTick <= S.Delay) return false;
   S.LastTick = S.NowTick;
+  Feedback.BeginFrame();
   ClearImage();
   DoShake();
   CheckHide();

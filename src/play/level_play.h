@@ -9,6 +9,7 @@
 #include "level/catalogue.h"
 #include "level/level_state.h"
 #include "platform/bitmap.h"
+#include "play/feedback.h"
 
 // What the game needs of the window it runs in.
 class LevelHost {
@@ -71,6 +72,9 @@ class LevelPlay {
   // Level end, and the player closing the window.
   void LoadNextLvl();
   void Unload();
+
+  // What the rules report for the window's feedback effects; play never reads it.
+  PlayFeedback Feedback;
 
   // Told when the level ends (for the replay tool's record).
   std::function<void()> OnLoadNextLvl;

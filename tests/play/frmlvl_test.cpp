@@ -206,6 +206,7 @@ TEST(frmLVL, ShakeMovesThePictureWhereTheWindowCannotMove) {
   Window t;
   t.Start(LevelFile().Sprite(1, 6, 100, 100, {{"HP", "9"}}));
   t.w.SetShakeMovesPicture(true);
+  t.w.SetFeedbackShown(false);  // the frame alone, without the hit's effects over it
   const QPoint pos = t.w.pos();
   QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));
   t.Frame();

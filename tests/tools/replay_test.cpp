@@ -190,7 +190,9 @@ TEST_F(Replay, LevelEndAndGameOverAsEvents) {
   EXPECT_EQ(s[0]["frame"].toInt(), 29 + 9 * 58);
   EXPECT_EQ(s[0]["PlayerHP"].toInt(), 0);
   EXPECT_EQ(s[0]["Sounds"].toArray()[0].toString(), "howl");
-  EXPECT_EQ(s[0]["Events"].toArray()[0].toString(), "Message You are out of HP!  Game over!");
+  // The music stops with the game, before the message.
+  EXPECT_EQ(s[0]["Events"].toArray()[0].toString(), "CloseMidi");
+  EXPECT_EQ(s[0]["Events"].toArray()[1].toString(), "Message You are out of HP!  Game over!");
 }
 
 TEST_F(Replay, MalformedScriptLine) {

@@ -17,7 +17,8 @@ frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, QWidget* paren
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       game_(pictures, *this),
-      clock_(clock) {
+      clock_(clock),
+      feedback_(pictures) {
   setWindowTitle(QString::fromStdString(game_.S.Caption));
   SetClientSize(game_.S.OuterWidthTwips / kTwipsPerPixel, game_.S.OuterHeightTwips / kTwipsPerPixel);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -125,7 +126,19 @@ void frmLVL::paintEvent(QPaintEvent*) {
   if (img.Empty()) return;
   const QImage view(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height, img.width * 4,
                     QImage::Format_RGB32);
-  play_ui::PaintScene(p, devicePixelRatioF(), view, pictureOffset_);
+  play_ui::PaintScene(p, devicePixelRatioF(), view, DrawnOffset());
+  if (feedbackShown_) {
+    p.setWorldTransform(play_ui::SceneTransform(devicePixelRatioF(), DrawnOffset()));
+    feedback_.Paint(p, game_);
+  }
+  if (cursorRatio_ != devicePixelRatioF()) {
+    cursorRatio_ = devicePixelRatioF();
+    setCursor(play_ui::CrosshairCursor(cursorRatio_));
+  }
+}
+
+QPoint frmLVL::DrawnOffset() const {
+  return feedbackShown_ ? pictureOffset_ + play_ui::FeedbackLayer::Jolt(game_) : pictureOffset_;
 }
 
 void frmLVL::mousePressEvent(QMouseEvent* e) {
@@ -137,8 +150,11 @@ void frmLVL::mousePressEvent(QMouseEvent* e) {
     case Qt::MiddleButton: button = 4; break;
     default: break;
   }
-  const QPointF pos = play_ui::ScenePoint(e->position(), devicePixelRatioF(), pictureOffset_);
+  // A press lands on what is drawn under it, jolted or not.
+  const QPointF pos = play_ui::ScenePoint(e->position(), devicePixelRatioF(), DrawnOffset());
   game_.MouseDown(button, 0, pos.x(), pos.y());
+  // Its effects show at once, over the frame already shown.
+  if (feedbackShown_ && play_ui::FeedbackLayer::Busy(game_)) update();
 }
 
 void frmLVL::closeEvent(QCloseEvent* e) {

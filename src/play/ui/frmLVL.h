@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "play/level_play.h"
+#include "play/ui/feedback_layer.h"
 
 class frmLVL : public QWidget, public LevelHost {
   Q_OBJECT
@@ -30,6 +31,8 @@ class frmLVL : public QWidget, public LevelHost {
   void SetShakeMovesPicture(bool on) { shakePicture_ = on; }
   bool ShakeMovesPicture() const { return shakePicture_; }
   QPoint PictureOffset() const { return pictureOffset_; }
+  // The feedback effects over the frame (on unless turned off).
+  void SetFeedbackShown(bool on) { feedbackShown_ = on; }
 
   // LevelHost
   void SetClientSize(int widthPx, int heightPx) override;
@@ -62,4 +65,9 @@ class frmLVL : public QWidget, public LevelHost {
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool shakePicture_ = false;
   QPoint pictureOffset_;  // scene pixels
+  // Where the picture is drawn now: the shake's offset and an attack's jolt.
+  QPoint DrawnOffset() const;
+  play_ui::FeedbackLayer feedback_;
+  bool feedbackShown_ = true;
+  qreal cursorRatio_ = 0;  // the pixel ratio the crosshair was made for
 };

@@ -1,0 +1,281 @@
+#include "play/ui/feedback_layer.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+#include "play/ui/pixel_scale.h"
+
+namespace play_ui {
+
+namespace {
+
+// Frames each effect lasts (a frame is at least 36 ms).
+constexpr int64_t kFlashFrames = 4;
+constexpr int64_t kBarFrames = 12;
+constexpr int64_t kFloatFrames = 13;
+constexpr int64_t kEdgeFrames = 8;
+constexpr int64_t kBurstFrames = 8;
+constexpr int64_t kPuffFrames = 10;
+constexpr int64_t kDustFrames = 5;
+
+// The attack's jolt, frame by frame, in scene pixels.
+constexpr QPoint kJolt[] = {{4, 3}, {-4, -2}, {3, -2}, {-2, 2}, {1, -1}};
+
+const LevelSprite* LiveSprite(const LevelPlay& game, int slot) {
+  if (slot < 1 || slot > static_cast<int>(game.S.Sprites.size())) return nullptr;
+  const LevelSprite& s = game.S.Sprites(static_cast<size_t>(slot));
+  return s.Active && !s.Hidden ? &s : nullptr;
+}
+
+// 1 at the start of an effect, falling to 0 at its end.
+qreal Left(int64_t age, int64_t life) { return 1.0 - static_cast<qreal>(age) / static_cast<qreal>(life); }
+
+void HitsLeftBar(QPainter& p, const LevelSprite& s, int32_t startHP, qreal opacity) {
+  const int32_t left = std::clamp<int32_t>(s.HP, 0, startHP);
+  const qreal w = std::clamp<qreal>(s.Width, 24, 64), h = 5;
+  const QRectF box(s.Left + (s.Width - w) / 2.0, s.Top - h - 4, w, h);
+  p.setOpacity(opacity);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 200));
+  p.drawRect(box.adjusted(-1, -1, 1, 1));
+  p.setBrush(QColor(70, 20, 20));
+  p.drawRect(box);
+  // Green while plenty is left, yellow, then red for the last hit.
+  const qreal share = static_cast<qreal>(left) / startHP;
+  const QColor fill = share > 0.5 ? QColor(90, 220, 60) : share > 0.25 || left > 1 ? QColor(240, 200, 40) : QColor(235, 60, 40);
+  p.setBrush(fill);
+  p.drawRect(QRectF(box.left(), box.top(), w * share, h));
+  // One notch between hits, for bosses of a few.
+  if (startHP <= 12) {
+    p.setBrush(QColor(0, 0, 0, 160));
+    for (int32_t i = 1; i < startHP; ++i) p.drawRect(QRectF(box.left() + w * i / startHP - 0.5, box.top(), 1, h));
+  }
+}
+
+void FloatingNumber(QPainter& p, const PlayEvent& e, int64_t age) {
+  const int change = PlayerHPChange(e.Kind);
+  const QString text = change > 0 ? QStringLiteral("+10") : QString(QChar(0x2212)) + QStringLiteral("10");
+  const qreal rise = 22.0 * age / kFloatFrames;
+  const qreal opacity = age < kFloatFrames / 2 ? 1.0 : Left(age - kFloatFrames / 2, kFloatFrames - kFloatFrames / 2);
+  QFont f = p.font();
+  f.setBold(true);
+  f.setPixelSize(13);
+  p.setFont(f);
+  const QRectF box(e.X - 30, e.Y - 24 - rise, 60, 16);
+  p.setOpacity(opacity);
+  p.setPen(QColor(0, 0, 0, 220));
+  p.drawText(box.translated(1, 1), Qt::AlignCenter, text);
+  p.setPen(change > 0 ? QColor(120, 255, 90) : QColor(255, 70, 60));
+  p.drawText(box, Qt::AlignCenter, text);
+}
+
+void EdgeFlash(QPainter& p, QSizeF field, int64_t age) {
+  const qreal depth = 16;
+  p.setOpacity(Left(age, kEdgeFrames));
+  p.setPen(Qt::NoPen);
+  const QColor red(230, 20, 10, 190), clear(230, 20, 10, 0);
+  auto band = [&](QRectF r, QPointF from, QPointF to) {
+    QLinearGradient g(from, to);
+    g.setColorAt(0, red);
+    g.setColorAt(1, clear);
+    p.setBrush(g);
+    p.drawRect(r);
+  };
+  const qreal w = field.width(), h = field.height();
+  band(QRectF(0, 0, w, depth), {0, 0}, {0, depth});
+  band(QRectF(0, h - depth, w, depth), {0, h}, {0, h - depth});
+  band(QRectF(0, 0, depth, h), {0, 0}, {depth, 0});
+  band(QRectF(w - depth, 0, depth, h), {w, 0}, {w - depth, 0});
+}
+
+void Burst(QPainter& p, const PlayEvent& e, int64_t age) {
+  const qreal t = static_cast<qreal>(age + 1) / kBurstFrames;
+  p.setOpacity(Left(age, kBurstFrames));
+  p.setBrush(Qt::NoBrush);
+  QPen pen(QColor(255, 200, 60), 2.5, Qt::SolidLine, Qt::RoundCap);
+  p.setPen(pen);
+  const QPointF c(e.X, e.Y);
+  for (int i = 0; i < 10; ++i) {
+    const qreal a = i * 2 * M_PI / 10 + 0.3;
+    const QPointF d(std::cos(a), std::sin(a));
+    p.drawLine(c + d * (4 + 14 * t), c + d * (8 + 22 * t));
+  }
+  if (age < 2) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 250, 220, 220));
+    p.drawEllipse(c, 7.0 - 2 * age, 7.0 - 2 * age);
+  }
+}
+
+void Heart(QPainter& p, QPointF c, qreal size) {
+  QPainterPath heart;
+  heart.moveTo(c + QPointF(0, size * 0.35));
+  heart.cubicTo(c + QPointF(-size * 1.1, -size * 0.35), c + QPointF(-size * 0.45, -size * 1.05), c + QPointF(0, -size * 0.4));
+  heart.cubicTo(c + QPointF(size * 0.45, -size * 1.05), c + QPointF(size * 1.1, -size * 0.35), c + QPointF(0, size * 0.35));
+  p.setPen(QPen(QColor(120, 0, 40), 1));
+  p.setBrush(QColor(255, 90, 140));
+  p.drawPath(heart);
+}
+
+void Puff(QPainter& p, const PlayEvent& e, int64_t age) {
+  const qreal t = static_cast<qreal>(age + 1) / kPuffFrames;
+  const QPointF c(e.X, e.Y);
+  p.setOpacity(Left(age, kPuffFrames) * 0.9);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 200));
+  for (int i = 0; i < 6; ++i) {
+    const qreal a = i * 2 * M_PI / 6;
+    p.drawEllipse(c + QPointF(std::cos(a), std::sin(a) * 0.7) * (6 + 16 * t), 5 - 3 * t, 5 - 3 * t);
+  }
+  p.setOpacity(std::min<qreal>(1.0, Left(age, kPuffFrames) * 1.6));
+  Heart(p, c - QPointF(0, 6 + 14 * t), 7 + 2 * t);
+}
+
+void Dust(QPainter& p, const PlayEvent& e, int64_t age) {
+  p.setOpacity(Left(age, kDustFrames) * 0.8);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(230, 220, 190), 1.5));
+  const qreal r = 3 + 3 * age;
+  p.drawEllipse(QPointF(e.X, e.Y), r, r * 0.6);
+}
+
+}  // namespace
+
+const QImage* FeedbackLayer::Silhouette(int64_t index) {
+  if (index < 0 || index >= kSpritePictures) return nullptr;
+  const int i = static_cast<int>(index);
+  auto found = silhouettes_.find(i);
+  if (found != silhouettes_.end()) return &found->second;
+  const platform::Bitmap* mask = pictures_.Picture(PictureSet::SpriteMask, i);
+  if (!mask || mask->Empty()) return nullptr;
+  // Made once per picture, the first time it is struck.
+  QImage white(mask->width, mask->height, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < mask->height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(white.scanLine(y));
+    for (int x = 0; x < mask->width; ++x) row[x] = (mask->At(x, y) & 0x00FFFFFFu) == 0 ? 0xFFFFFFFFu : 0u;
+  }
+  return &silhouettes_.emplace(i, std::move(white)).first->second;
+}
+
+bool FeedbackLayer::Busy(const LevelPlay& game) { return game.S.Running && !game.Feedback.Recent().empty(); }
+
+QPoint FeedbackLayer::Jolt(const LevelPlay& game) {
+  if (!game.S.Running) return {};
+  const PlayFeedback& fb = game.Feedback;
+  // The latest attack sets the jolt.
+  for (auto it = fb.Recent().rbegin(); it != fb.Recent().rend(); ++it)
+    if (it->Kind == PlayEventKind::Attack) {
+      const int64_t age = fb.Age(*it);
+      return age < static_cast<int64_t>(std::size(kJolt)) ? kJolt[age] : QPoint();
+    }
+  return {};
+}
+
+void FeedbackLayer::Paint(QPainter& p, const LevelPlay& game) {
+  if (!Busy(game)) return;
+  const PlayFeedback& fb = game.Feedback;
+  const auto& recent = fb.Recent();
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  bool edge = false;
+  int64_t edgeAge = 0;
+  // The newest strike of each slot draws its flash and bar; older ones are covered by it.
+  std::array<const PlayEvent*, 21> lastStrike{};
+  for (const PlayEvent& e : recent)
+    if (e.Kind == PlayEventKind::RaiderStruck && e.Slot >= 1 && e.Slot <= 20) lastStrike[e.Slot] = &e;
+  for (int slot = 1; slot <= 20; ++slot) {
+    const PlayEvent* e = lastStrike[slot];
+    const LevelSprite* s = e ? LiveSprite(game, slot) : nullptr;
+    if (!s) continue;
+    const int64_t age = fb.Age(*e);
+    if (age < kFlashFrames) {
+      if (const QImage* white = Silhouette(static_cast<int64_t>(s->Type) + s->Facing - 1)) {
+        p.setOpacity(0.85 * Left(age, kFlashFrames));
+        p.drawImage(QPointF(s->Left, s->Top), *white);
+      }
+    }
+    const int32_t startHP = fb.StartHP(slot);
+    if (startHP > 1 && age < kBarFrames) HitsLeftBar(p, *s, startHP, age < kBarFrames - 3 ? 1.0 : Left(age - (kBarFrames - 3), 3));
+  }
+  for (const PlayEvent& e : recent) {
+    const int64_t age = fb.Age(e);
+    switch (e.Kind) {
+      case PlayEventKind::RaiderKilled:
+        if (age < kBurstFrames) Burst(p, e, age);
+        break;
+      case PlayEventKind::AnimalSaved:
+        if (age < kPuffFrames) Puff(p, e, age);
+        break;
+      case PlayEventKind::Miss:
+        if (age < kDustFrames) Dust(p, e, age);
+        break;
+      case PlayEventKind::Attack:
+        edge = true;
+        edgeAge = age;
+        break;
+      default: break;
+    }
+  }
+  for (const PlayEvent& e : recent)
+    if (PlayerHPChange(e.Kind) != 0 && fb.Age(e) < kFloatFrames) FloatingNumber(p, e, fb.Age(e));
+  if (edge && edgeAge < kEdgeFrames) EdgeFlash(p, QSizeF(game.Image.width, game.Image.height), edgeAge);
+  p.restore();
+}
+
+QTransform SceneTransform(qreal dpr, QPoint offsetScene) {
+  if (!(dpr > 0)) dpr = 1;
+  const qreal k = WholeScale(dpr) / dpr;
+  return QTransform::fromScale(k, k).translate(offsetScene.x(), offsetScene.y());
+}
+
+QCursor CrosshairCursor(qreal dpr) {
+  if (!(dpr > 0)) dpr = 1;
+  const int k = WholeScale(dpr);
+  // 25 logical pixels across, drawn in whole device pixels: a white cross
+  // and ring with a black rim, open in the middle so the aim stays visible.
+  const int n = 25 * k, c = 12 * k, line = k;
+  QImage img(n, n, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    auto cross = [&](QColor colour, int grow) {
+      const int w = line + 2 * grow;
+      p.fillRect(c - grow, 0, w, 9 * k + grow, colour);
+      p.fillRect(c - grow, n - 9 * k - grow, w, 9 * k + grow, colour);
+      p.fillRect(0, c - grow, 9 * k + grow, w, colour);
+      p.fillRect(n - 9 * k - grow, c - grow, 9 * k + grow, w, colour);
+    };
+    cross(Qt::black, k);
+    cross(Qt::white, 0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 3.0 * k));
+    p.drawEllipse(QPointF(c + line / 2.0, c + line / 2.0), 7.0 * k, 7.0 * k);
+    p.setPen(QPen(Qt::white, 1.0 * k));
+    p.drawEllipse(QPointF(c + line / 2.0, c + line / 2.0), 7.0 * k, 7.0 * k);
+    p.fillRect(c, c, line, line, QColor(255, 40, 40));
+  }
+  QPixmap pixmap = QPixmap::fromImage(img);
+  pixmap.setDevicePixelRatio(k);
+  return QCursor(pixmap, 12, 12);
+}
+
+QImage FrameWithFeedback(const LevelPlay& game, FeedbackLayer& layer) {
+  const platform::Bitmap& img = game.Image;
+  if (img.Empty()) return {};
+  const QImage frame(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height, img.width * 4,
+                     QImage::Format_RGB32);
+  QImage out(img.width, img.height, QImage::Format_RGB32);
+  out.fill(QColor(0, 0x80, 0));
+  QPainter p(&out);
+  const QPoint jolt = FeedbackLayer::Jolt(game);
+  p.drawImage(jolt, frame);
+  p.translate(jolt);
+  layer.Paint(p, game);
+  return out;
+}
+
+}  // namespace play_ui
