@@ -33,6 +33,7 @@ bool LevelPlay::GameLoopPass(int64_t now) {
   if (S.NowTick - S.LastTick <= S.Delay) return false;
   S.LastTick = S.NowTick;
   Feedback.BeginFrame();
+  if (Feedback.Frame() == 1) firstFrameTick_ = S.NowTick;
   ClearImage();
   DoShake();
   CheckHide();
@@ -60,6 +61,9 @@ void LevelPlay::LoadNextLvl() {
                      "Thanks For Playing!", platform::MsgIcon::Information);
     platform::Navigation().ShowIntro();
   } else {
+    const std::string prefix = "Varnok: ";
+    const std::string name = S.Caption.compare(0, prefix.size(), prefix) == 0 ? S.Caption.substr(prefix.size()) : S.Caption;
+    Session().LastCleared = GameSession::Cleared{name, S.PlayerHP, (S.NowTick - firstFrameTick_ + 500) / 1000};
     platform::Navigation().ShowLoad();
   }
 }

@@ -93,4 +93,5 @@ class LevelPlay {
   platform::FontSpec font_;
   uint32_t textColor_ = 0;
   bool unloaded_ = false;  // the window was closed since the load began
+  int64_t firstFrameTick_ = 0;  // the clock at the level's first frame
 };

@@ -238,6 +238,63 @@ TEST(frmLVL, ShowsTheImagePixelForPixel) {
     for (int x = 0; x < img.width; ++x) ASSERT_EQ(shot.pixel(x, y), img.At(x, y)) << x << "," << y;
 }
 
+// The effects lie over the frame, never in it: the off-screen image is the
+// same with them shown or not, and the window shows that image wherever no
+// effect is drawn.
+TEST(frmLVL, FeedbackLiesOverTheFrameNeverInIt) {
+  Window on, off;
+  off.w.SetFeedbackShown(false);
+  const LevelFile level = LevelFile()
+                              .Colour(1, "255", 10, 10, 50, 50)
+                              .Sprite(1, 6, 100, 100, {{"HP", "3"}})
+                              .Sprite(2, 6, 300, 100, {{"HP", "1"}})
+                              .Sprite(3, 0, 200, 250)
+                              .Sprite(4, 13, 400, 300, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "9"}});
+  for (Window* t : {&on, &off}) {
+    t->Start(level);
+    QTest::mouseClick(&t->w, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));  // struck
+    QTest::mouseClick(&t->w, Qt::LeftButton, Qt::NoModifier, QPoint(310, 110));  // killed
+    QTest::mouseClick(&t->w, Qt::RightButton, Qt::NoModifier, QPoint(210, 260)); // saved
+    QTest::mouseClick(&t->w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 370));   // missed
+    t->Frame();
+  }
+  ASSERT_EQ(on.w.Game().Image.pixels, off.w.Game().Image.pixels);
+  const platform::Bitmap& img = on.w.Game().Image;
+  auto differs = [&](const QImage& shot, QRect area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (shot.pixel(x, y) != img.At(x, y)) return true;
+    return false;
+  };
+  const QImage withEffects = on.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage without = off.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_FALSE(differs(without, QRect(0, 0, img.width, img.height)));
+  EXPECT_TRUE(differs(withEffects, QRect(95, 85, 45, 50))) << "the struck raider's flash and bar";
+  EXPECT_TRUE(differs(withEffects, QRect(290, 90, 40, 40))) << "the burst";
+  EXPECT_TRUE(differs(withEffects, QRect(195, 220, 45, 60))) << "the puff, the heart and +10";
+  EXPECT_FALSE(differs(withEffects, QRect(0, 150, 90, 90))) << "away from the effects the frame shows as it is";
+  // Past half a second nothing of them is left.
+  for (int i = 0; i < 13; ++i) on.Frame();
+  const QImage later = on.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_FALSE(differs(later, QRect(0, 0, img.width, img.height)));
+  // An attack: a red edge and the picture jolted a few pixels inside the window,
+  // while the window itself keeps the rules' own one-pixel shake.
+  while (on.w.Game().S.PlayerHP == 120) on.Frame();
+  EXPECT_EQ(on.w.Game().S.PlayerHP, 110);
+  const QImage attack = on.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb edge = attack.pixel(img.width / 2, img.height - 1);
+  EXPECT_GT(qRed(edge), qGreen(edge) + 60) << "a red edge";
+  const QPoint jolt = on.w.Game().Feedback.Recent().empty() ? QPoint() : play_ui::FeedbackLayer::Jolt(on.w.Game());
+  EXPECT_GE(jolt.manhattanLength(), 3);
+  bool jolted = true, moved = false;
+  for (int y = 90; y < 240; ++y)
+    for (int x = 90; x < 250; ++x) {
+      jolted = jolted && attack.pixel(x + jolt.x(), y + jolt.y()) == img.At(x, y);
+      moved = moved || attack.pixel(x, y) != img.At(x, y);
+    }
+  EXPECT_TRUE(jolted && moved);
+}
+
 TEST(PixelScale, WholeFactorsOnly) {
   const struct {
     double dpr;

@@ -64,7 +64,7 @@ void FloatingNumber(QPainter& p, const PlayEvent& e, int64_t age) {
   f.setBold(true);
   f.setPixelSize(13);
   p.setFont(f);
-  const QRectF box(e.X - 30, e.Y - 24 - rise, 60, 16);
+  const QRectF box(e.X - 30, e.Y - 32 - rise, 60, 16);
   p.setOpacity(opacity);
   p.setPen(QColor(0, 0, 0, 220));
   p.drawText(box.translated(1, 1), Qt::AlignCenter, text);
@@ -131,7 +131,7 @@ void Puff(QPainter& p, const PlayEvent& e, int64_t age) {
     p.drawEllipse(c + QPointF(std::cos(a), std::sin(a) * 0.7) * (6 + 16 * t), 5 - 3 * t, 5 - 3 * t);
   }
   p.setOpacity(std::min<qreal>(1.0, Left(age, kPuffFrames) * 1.6));
-  Heart(p, c - QPointF(0, 6 + 14 * t), 7 + 2 * t);
+  Heart(p, c - QPointF(0, 4 + 12 * t), 9 + 2 * t);
 }
 
 void Dust(QPainter& p, const PlayEvent& e, int64_t age) {
