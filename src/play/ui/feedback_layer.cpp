@@ -1,6 +1,5 @@
 #include "play/ui/feedback_layer.h"
 
-#include <QLinearGradient>
 #include <QPainterPath>
 #include <QPixmap>
 #include <algorithm>
@@ -55,49 +54,55 @@ void HitsLeftBar(QPainter& p, const LevelSprite& s, int32_t startHP, qreal opaci
   }
 }
 
-void FloatingNumber(QPainter& p, const PlayEvent& e, int64_t age) {
-  const int change = PlayerHPChange(e.Kind);
-  const QString text = change > 0 ? QStringLiteral("+10") : QString(QChar(0x2212)) + QStringLiteral("10");
-  const qreal rise = 22.0 * age / kFloatFrames;
-  const qreal opacity = age < kFloatFrames / 2 ? 1.0 : Left(age - kFloatFrames / 2, kFloatFrames - kFloatFrames / 2);
+// The floating points, centred on c.
+void Points(QPainter& p, QPointF c, bool won, int64_t age) {
+  const QString text = won ? QStringLiteral("+10") : QString(QChar(0x2212)) + QStringLiteral("10");
   QFont f = p.font();
   f.setBold(true);
   f.setPixelSize(13);
   p.setFont(f);
-  const QRectF box(e.X - 30, e.Y - 32 - rise, 60, 16);
-  p.setOpacity(opacity);
+  const QRectF box(c.x() - 20, c.y() - 8, 40, 16);
+  p.setOpacity(age < kFloatFrames / 2 ? 1.0 : Left(age - kFloatFrames / 2, kFloatFrames - kFloatFrames / 2));
   p.setPen(QColor(0, 0, 0, 220));
   p.drawText(box.translated(1, 1), Qt::AlignCenter, text);
-  p.setPen(change > 0 ? QColor(120, 255, 90) : QColor(255, 70, 60));
+  p.setPen(won ? QColor(120, 255, 90) : QColor(255, 70, 60));
   p.drawText(box, Qt::AlignCenter, text);
 }
 
-void EdgeFlash(QPainter& p, QSizeF field, int64_t age) {
-  const qreal depth = 16;
-  p.setOpacity(Left(age, kEdgeFrames));
-  p.setPen(Qt::NoPen);
-  const QColor red(230, 20, 10, 190), clear(230, 20, 10, 0);
-  auto band = [&](QRectF r, QPointF from, QPointF to) {
-    QLinearGradient g(from, to);
-    g.setColorAt(0, red);
-    g.setColorAt(1, clear);
-    p.setBrush(g);
-    p.drawRect(r);
-  };
-  const qreal w = field.width(), h = field.height();
-  band(QRectF(0, 0, w, depth), {0, 0}, {0, depth});
-  band(QRectF(0, h - depth, w, depth), {0, h}, {0, h - depth});
-  band(QRectF(0, 0, depth, h), {0, 0}, {depth, 0});
-  band(QRectF(w - depth, 0, depth, h), {w, 0}, {w - depth, 0});
+// Fills a rectangle a few rows at a time. The raster engine hands a fill of
+// many rows to its thread pool, and waking the threads costs far more than
+// these small fills do.
+void FillInRows(QPainter& p, QRect r, const QColor& colour) {
+  const qreal scale = std::max<qreal>(1.0, std::abs(p.deviceTransform().m22()));
+  const int rows = std::max(1, static_cast<int>(80 / scale));
+  for (int y = r.top(); y <= r.bottom(); y += rows)
+    p.fillRect(QRect(r.left(), y, r.width(), std::min(rows, r.bottom() + 1 - y)), colour);
 }
 
-void Burst(QPainter& p, const PlayEvent& e, int64_t age) {
+void EdgeFlash(QPainter& p, QSize field, int64_t age) {
+  // Bands strongest at the edge, fading inwards.
+  const qreal fade = Left(age, kEdgeFrames);
+  const int band = 4, alphas[] = {170, 70};
+  const int w = field.width(), h = field.height();
+  p.setOpacity(1.0);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (int i = 0; i < 2; ++i) {
+    const QColor red(230, 20, 10, static_cast<int>(alphas[i] * fade));
+    const int o = i * band;
+    if (w - 2 * o <= 0 || h - 2 * o - 2 * band <= 0) break;
+    p.fillRect(QRect(o, o, w - 2 * o, band), red);
+    p.fillRect(QRect(o, h - o - band, w - 2 * o, band), red);
+    FillInRows(p, QRect(o, o + band, band, h - 2 * o - 2 * band), red);
+    FillInRows(p, QRect(w - o - band, o + band, band, h - 2 * o - 2 * band), red);
+  }
+}
+
+void Burst(QPainter& p, QPointF c, int64_t age) {
   const qreal t = static_cast<qreal>(age + 1) / kBurstFrames;
   p.setOpacity(Left(age, kBurstFrames));
   p.setBrush(Qt::NoBrush);
   QPen pen(QColor(255, 200, 60), 2.5, Qt::SolidLine, Qt::RoundCap);
   p.setPen(pen);
-  const QPointF c(e.X, e.Y);
   for (int i = 0; i < 10; ++i) {
     const qreal a = i * 2 * M_PI / 10 + 0.3;
     const QPointF d(std::cos(a), std::sin(a));
@@ -120,9 +125,8 @@ void Heart(QPainter& p, QPointF c, qreal size) {
   p.drawPath(heart);
 }
 
-void Puff(QPainter& p, const PlayEvent& e, int64_t age) {
+void Puff(QPainter& p, QPointF c, int64_t age) {
   const qreal t = static_cast<qreal>(age + 1) / kPuffFrames;
-  const QPointF c(e.X, e.Y);
   p.setOpacity(Left(age, kPuffFrames) * 0.9);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(255, 255, 255, 200));
@@ -134,12 +138,30 @@ void Puff(QPainter& p, const PlayEvent& e, int64_t age) {
   Heart(p, c - QPointF(0, 4 + 12 * t), 9 + 2 * t);
 }
 
-void Dust(QPainter& p, const PlayEvent& e, int64_t age) {
+void Dust(QPainter& p, QPointF c, int64_t age) {
   p.setOpacity(Left(age, kDustFrames) * 0.8);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(230, 220, 190), 1.5));
   const qreal r = 3 + 3 * age;
-  p.drawEllipse(QPointF(e.X, e.Y), r, r * 0.6);
+  p.drawEllipse(c, r, r * 0.6);
+}
+
+// Each look of each effect, frame by frame, is drawn once into a small
+// picture at the device's scale; a frame then only puts those pictures on.
+struct LookFrame {
+  QSize size;      // scene pixels
+  QPointF anchor;  // where the event's point lies in it
+};
+
+LookFrame Frame(FeedbackLayer::Look look) {
+  switch (look) {
+    case FeedbackLayer::Look::Burst: return {{72, 72}, {36, 36}};
+    case FeedbackLayer::Look::Puff: return {{64, 84}, {32, 56}};
+    case FeedbackLayer::Look::Dust: return {{40, 28}, {20, 14}};
+    case FeedbackLayer::Look::Won:
+    case FeedbackLayer::Look::Lost: return {{44, 20}, {22, 10}};
+  }
+  return {};
 }
 
 }  // namespace
@@ -158,6 +180,38 @@ const QImage* FeedbackLayer::Silhouette(int64_t index) {
     for (int x = 0; x < mask->width; ++x) row[x] = (mask->At(x, y) & 0x00FFFFFFu) == 0 ? 0xFFFFFFFFu : 0u;
   }
   return &silhouettes_.emplace(i, std::move(white)).first->second;
+}
+
+const QImage& FeedbackLayer::Picture(Look look, int64_t age, int scale) {
+  const int key = (static_cast<int>(look) * 32 + static_cast<int>(age)) * 16 + scale;
+  auto found = looks_.find(key);
+  if (found != looks_.end()) return found->second;
+  const LookFrame f = Frame(look);
+  QImage img(f.size * scale, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  img.setDevicePixelRatio(scale);
+  {
+    QPainter q(&img);
+    q.setRenderHint(QPainter::Antialiasing, true);
+    switch (look) {
+      case Look::Burst: Burst(q, f.anchor, age); break;
+      case Look::Puff: Puff(q, f.anchor, age); break;
+      case Look::Dust: Dust(q, f.anchor, age); break;
+      case Look::Won: Points(q, f.anchor, true, age); break;
+      case Look::Lost: Points(q, f.anchor, false, age); break;
+    }
+  }
+  return looks_.emplace(key, std::move(img)).first->second;
+}
+
+void FeedbackLayer::Put(QPainter& p, Look look, int64_t age, QPointF at) {
+  // Drawn at whole device pixels, one picture pixel to one device pixel.
+  const qreal m = std::abs(p.deviceTransform().m11());
+  const int scale = std::clamp(static_cast<int>(std::lround(m)), 1, 15);
+  const QImage& img = Picture(look, std::clamp<int64_t>(age, 0, 31), scale);
+  const QPointF topLeft = at - Frame(look).anchor;
+  p.setOpacity(1.0);
+  p.drawImage(QPointF(std::round(topLeft.x() * scale) / scale, std::round(topLeft.y() * scale) / scale), img);
 }
 
 bool FeedbackLayer::Busy(const LevelPlay& game) { return game.S.Running && !game.Feedback.Recent().empty(); }
@@ -204,13 +258,13 @@ void FeedbackLayer::Paint(QPainter& p, const LevelPlay& game) {
     const int64_t age = fb.Age(e);
     switch (e.Kind) {
       case PlayEventKind::RaiderKilled:
-        if (age < kBurstFrames) Burst(p, e, age);
+        if (age < kBurstFrames) Put(p, Look::Burst, age, QPointF(e.X, e.Y));
         break;
       case PlayEventKind::AnimalSaved:
-        if (age < kPuffFrames) Puff(p, e, age);
+        if (age < kPuffFrames) Put(p, Look::Puff, age, QPointF(e.X, e.Y));
         break;
       case PlayEventKind::Miss:
-        if (age < kDustFrames) Dust(p, e, age);
+        if (age < kDustFrames) Put(p, Look::Dust, age, QPointF(e.X, e.Y));
         break;
       case PlayEventKind::Attack:
         edge = true;
@@ -219,9 +273,14 @@ void FeedbackLayer::Paint(QPainter& p, const LevelPlay& game) {
       default: break;
     }
   }
-  for (const PlayEvent& e : recent)
-    if (PlayerHPChange(e.Kind) != 0 && fb.Age(e) < kFloatFrames) FloatingNumber(p, e, fb.Age(e));
-  if (edge && edgeAge < kEdgeFrames) EdgeFlash(p, QSizeF(game.Image.width, game.Image.height), edgeAge);
+  // The points rise 22 pixels as they fade.
+  for (const PlayEvent& e : recent) {
+    const int64_t age = fb.Age(e);
+    if (PlayerHPChange(e.Kind) == 0 || age >= kFloatFrames) continue;
+    Put(p, PlayerHPChange(e.Kind) > 0 ? Look::Won : Look::Lost, age,
+        QPointF(e.X, e.Y - 24 - 22.0 * static_cast<qreal>(age) / kFloatFrames));
+  }
+  if (edge && edgeAge < kEdgeFrames) EdgeFlash(p, QSize(game.Image.width, game.Image.height), edgeAge);
   p.restore();
 }
 

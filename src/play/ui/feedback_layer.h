@@ -32,11 +32,17 @@ class FeedbackLayer {
   // True when something would be drawn for the frame now shown.
   static bool Busy(const LevelPlay& game);
 
+  enum class Look { Burst, Puff, Dust, Won, Lost };
+
  private:
+  const QImage& Picture(Look look, int64_t age, int scale);
+  void Put(QPainter& p, Look look, int64_t age, QPointF at);
+
   const QImage* Silhouette(int64_t index);
 
   const Catalogue& pictures_;
   std::map<int, QImage> silhouettes_;  // white where a sprite picture covers
+  std::map<int, QImage> looks_;        // each look at each age and scale
 };
 
 // The transform from scene pixels to a painter's logical pixels, with the
