@@ -295,6 +295,33 @@ TEST(frmLVL, FeedbackLiesOverTheFrameNeverInIt) {
   EXPECT_TRUE(jolted && moved);
 }
 
+// The crosshair is drawn for the screen: whole device pixels, its arms
+// fully opaque white with a black rim, the aim at its middle.
+TEST(frmLVL, CrosshairCrispAtEveryScale) {
+  playtest::App();
+  for (double dpr : {1.0, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(dpr);
+    const int k = play_ui::WholeScale(dpr);
+    const QCursor c = play_ui::CrosshairCursor(dpr);
+    EXPECT_EQ(c.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(c.hotSpot(), QPoint(12, 12));
+    const QImage img = c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(img.size(), QSize(25 * k, 25 * k));
+    EXPECT_EQ(c.pixmap().devicePixelRatio(), k);
+    // Down the top arm: k columns of white, a column of black either side.
+    for (int y = k; y < 4 * k; ++y) {
+      for (int x = 12 * k; x < 13 * k; ++x) ASSERT_EQ(img.pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+      ASSERT_EQ(img.pixel(12 * k - 1, y), 0xFF000000u) << y;
+      ASSERT_EQ(img.pixel(13 * k, y), 0xFF000000u) << y;
+      ASSERT_EQ(qAlpha(img.pixel(10 * k, y)), 0) << y;
+    }
+  }
+  Window t;
+  t.Start(LevelFile().Sprite(1, 6, 100, 100));
+  t.w.grab();  // the first paint sets the cursor for the window's screen
+  EXPECT_EQ(t.w.cursor().shape(), Qt::BitmapCursor);
+}
+
 TEST(PixelScale, WholeFactorsOnly) {
   const struct {
     double dpr;

@@ -82,7 +82,7 @@ void FillInRows(QPainter& p, QRect r, const QColor& colour) {
 void EdgeFlash(QPainter& p, QSize field, int64_t age) {
   // Bands strongest at the edge, fading inwards.
   const qreal fade = Left(age, kEdgeFrames);
-  const int band = 4, alphas[] = {170, 70};
+  const int band = 4, alphas[] = {215, 110};
   const int w = field.width(), h = field.height();
   p.setOpacity(1.0);
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -309,7 +309,8 @@ QCursor CrosshairCursor(qreal dpr) {
     };
     cross(Qt::black, k);
     cross(Qt::white, 0);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    // At one device pixel a point a smoothed ring would blur to grey: it is drawn plain there.
+    p.setRenderHint(QPainter::Antialiasing, k > 1);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::black, 3.0 * k));
     p.drawEllipse(QPointF(c + line / 2.0, c + line / 2.0), 7.0 * k, 7.0 * k);
