@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "level/catalogue.h"
+#include "platform/qt/picture_file.h"
 #include "platform/qt/qt_text.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
@@ -51,7 +52,7 @@ Scene& TheScene(bool busy) {
   Scene& s = scenes[busy ? 1 : 0];
   if (s.game) return s;
   std::string failed;
-  if (!LoadCatalogue(s.pictures, VARNOK_PROGRAM_DIR, &failed)) {
+  if (!LoadCatalogue(s.pictures, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile)) {
     std::fprintf(stderr, "feedback_bench: the program's pictures are missing (%s)\n", failed.c_str());
     std::exit(1);
   }

@@ -25,6 +25,7 @@
 #include "platform/qt/qt_text.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
+#include "platform/qt/picture_file.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ const Catalogue& BenchPictures(bool* real) {
   static bool loaded = false, isReal = false;
   if (!loaded) {
     std::string failed;
-    isReal = LoadCatalogue(c, VARNOK_PROGRAM_DIR, &failed);
+    isReal = LoadCatalogue(c, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile);
     if (!isReal) {
       c = Catalogue();
       for (int i = 0; i < kSpritePictures; ++i) {

@@ -14,6 +14,7 @@
 #include "level/catalogue.h"
 #include "level/loader.h"
 #include "level/session.h"
+#include "platform/qt/picture_file.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const Catalogue& SizedPictures() {
   static Catalogue c = [] {
     Catalogue k;
     std::string failed;
-    if (LoadCatalogue(k, VARNOK_PROGRAM_DIR, &failed)) return k;
+    if (LoadCatalogue(k, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile)) return k;
     for (int i = 0; i < kSpritePictures; ++i) k.SetGamePicture(true, i, platform::Bitmap(35, 35, 0xFF804020u));
     const int bg[5][2] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
     for (int i = 0; i < kBGPictures; ++i) k.SetGamePicture(false, i, platform::Bitmap(bg[i][0], bg[i][1], 0xFF208040u));

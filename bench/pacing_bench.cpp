@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
 #include "play/ui/frmLVL.h"
+#include "platform/qt/picture_file.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::SetProgramFolder(VARNOK_PROGRAM_DIR);
   std::string failed;
-  const bool realPictures = LoadCatalogue(Pictures(), VARNOK_PROGRAM_DIR, &failed);
+  const bool realPictures = LoadCatalogue(Pictures(), VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile);
   if (!realPictures) FillPlainCatalogue(Pictures());
   platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
   platform::QtTextPainter text;

@@ -16,6 +16,7 @@
 #include "level/catalogue.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/picture_file.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void StartUpToVisibleTitleWindow(benchmark::State& state) {
     platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
     Catalogue pictures;
     std::string failed;
-    if (!LoadCatalogue(pictures, VARNOK_PROGRAM_DIR, &failed)) {
+    if (!LoadCatalogue(pictures, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile)) {
       state.SkipWithError(("the pictures are not in the program folder: " + failed).c_str());
       break;
     }

@@ -4,16 +4,18 @@
 // and the editor's palette.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "level/kinds.h"
 #include "platform/bitmap.h"
 
 enum class PictureSet { Sprite, SpriteMask, BG, BGMask };
 
-inline constexpr int kSpritePictures = 19;  // picSprite 0..18
-inline constexpr int kBGPictures = 5;       // picBG 0..4
-inline constexpr int kSpriteThumbs = 18;    // imgSprite 0..17
+inline constexpr int kSpritePictures = kKindCount;   // picSprite 0..18
+inline constexpr int kBGPictures = 5;                 // picBG 0..4
+inline constexpr int kSpriteThumbs = KindsWithThumbs();  // imgSprite 0..17
 inline constexpr int kBGThumbs = 5;         // imgBG 0..4
 inline constexpr int kSwatches = 8;         // picColor 0..7
 inline constexpr int kLevelColours = 5;     // chkBGColor 0..4
@@ -69,8 +71,13 @@ class Catalogue {
 // The program's catalogue.
 Catalogue& Pictures();
 
-// Loads every picture file of the catalogue from folder's pictures/. On
-// failure returns false and names the file that was missing, did not decode or
-// did not have its picture's size. Thumbnails, swatches and screen pictures
-// come out with one transparent colour: every pixel opaque or 0.
-bool LoadCatalogue(Catalogue& catalogue, const std::string& folder, std::string* failedFile);
+// Decodes one picture file into ARGB pixels; nothing when the file is missing
+// or does not decode (the program passes platform::ReadPictureFile).
+using PictureReader = std::function<std::optional<platform::Bitmap>(const std::string& path)>;
+
+// Loads every picture file of the catalogue from folder's pictures/, each
+// decoded by read. On failure returns false and names the file that was
+// missing, did not decode or did not have its picture's size. Thumbnails,
+// swatches and screen pictures come out with one transparent colour: every
+// pixel opaque or 0.
+bool LoadCatalogue(Catalogue& catalogue, const std::string& folder, std::string* failedFile, const PictureReader& read);

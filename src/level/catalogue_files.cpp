@@ -2,10 +2,8 @@
 // Each file has the size the game relies on (hit boxes, turning limits,
 // drawing); a file that is missing, does not decode or has another size stops
 // the load, so the program never starts with a picture it cannot draw.
-#include <QImage>
-#include <QString>
-
 #include "level/catalogue.h"
+#include "level/kinds.h"
 
 namespace {
 
@@ -16,47 +14,35 @@ struct PictureFile {
 
 std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
-PictureSize SpriteSize(int kind) {
-  if (kind >= 17) return {40, 33};
-  if ((kind >= 6 && kind <= 9) || (kind >= 13 && kind <= 16)) return {35, 34};
-  return {35, 35};
-}
-
 constexpr PictureSize kBGSize[kBGPictures] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
 // The palette frames the hole, the blood and the fire in boxes of their own.
 constexpr PictureSize kBGThumbSize[kBGThumbs] = {{90, 160}, {225, 169}, {20, 20}, {35, 35}, {35, 35}};
 
-// Decodes to 0xAARRGGBB. With oneTransparentColour every pixel comes out
-// either opaque or fully clear (0), so soft edges from an image editor cannot
-// leave half-drawn pixels behind.
-std::optional<platform::Bitmap> Decode(const std::string& path, int width, int height, bool oneTransparentColour) {
-  QImage img(QString::fromStdString(path));
-  if (img.isNull() || img.width() != width || img.height() != height) return std::nullopt;
-  img = img.convertToFormat(QImage::Format_ARGB32);
-  platform::Bitmap b(img.width(), img.height());
-  for (int y = 0; y < img.height(); ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-    std::copy(row, row + img.width(), b.pixels.begin() + static_cast<ptrdiff_t>(y) * img.width());
-  }
+// A picture of the expected size. With oneTransparentColour every pixel comes
+// out either opaque or fully clear (0), so soft edges from an image editor
+// cannot leave half-drawn pixels behind.
+std::optional<platform::Bitmap> Decode(const PictureReader& read, const std::string& path, int width, int height,
+                                       bool oneTransparentColour) {
+  std::optional<platform::Bitmap> b = read(path);
+  if (!b || b->width != width || b->height != height) return std::nullopt;
   if (oneTransparentColour)
-    for (auto& p : b.pixels) p = (p >> 24) >= 0x80 ? (p | 0xFF000000u) : 0u;
+    for (auto& p : b->pixels) p = (p >> 24) >= 0x80 ? (p | 0xFF000000u) : 0u;
   return b;
 }
 
 }  // namespace
 
-bool LoadCatalogue(Catalogue& c, const std::string& folder, std::string* failedFile) {
+bool LoadCatalogue(Catalogue& c, const std::string& folder, std::string* failedFile, const PictureReader& read) {
   const std::string dir = folder + "/pictures/";
   auto load = [&](const PictureFile& f, bool oneTransparentColour = true) -> std::optional<platform::Bitmap> {
-    auto b = Decode(dir + f.name, f.width, f.height, oneTransparentColour);
+    auto b = Decode(read, dir + f.name, f.width, f.height, oneTransparentColour);
     if (!b && failedFile) *failedFile = dir + f.name;
     return b;
   };
-  // 15 and 16 are the black wolf again: they share the files of 13 and 14.
+  // Some kinds draw the picture file of another.
   for (int i = 0; i < kSpritePictures; ++i) {
-    const int file = (i == 15 || i == 16) ? i - 2 : i;
-    const PictureSize s = SpriteSize(i);
-    auto b = load({"sprite" + Two(file) + ".png", s.Width, s.Height}, false);
+    const KindInfo& k = kKinds[static_cast<size_t>(i)];
+    auto b = load({"sprite" + Two(k.PictureFile) + ".png", k.Picture.Width, k.Picture.Height}, false);
     if (!b) return false;
     c.SetGamePicture(true, i, *b);
   }
@@ -66,8 +52,8 @@ bool LoadCatalogue(Catalogue& c, const std::string& folder, std::string* failedF
     c.SetGamePicture(false, i, *b);
   }
   for (int i = 0; i < kSpriteThumbs; ++i) {
-    // The dog's palette button is smaller than the dog the game draws.
-    const PictureSize s = i == 17 ? PictureSize{32, 32} : SpriteSize(i);
+    // A palette button can be smaller than the picture the game draws.
+    const KindSize s = kKinds[static_cast<size_t>(i)].Thumb;
     auto b = load({"thumb_sprite" + Two(i) + ".png", s.Width, s.Height});
     if (!b) return false;
     c.SetSpriteThumb(i, std::move(*b));

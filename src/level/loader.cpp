@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "level/kinds.h"
 #include "level/modZozodLVL.h"
 #include "level/session.h"
 #include "platform/convert.h"
@@ -71,14 +72,10 @@ void LoadSprite(LevelState& S, const Catalogue& pictures, const std::string& F, 
   } else {
     s.Active = kFalse;
   }
-  // Pictures come in pairs, one per direction; the slot keeps the first of its pair.
-  if (s.Type < 10) {
-    if (s.Type % 2 != 0) s.Type -= 1;
-  } else if (s.Type == 10) {
-    s.Facing = 1;
-  } else if (s.Type % 2 == 0) {
-    s.Type -= 1;
-  }
+  // Pictures come in pairs, one per direction; the slot keeps the first of
+  // its pair. A kind with no partner always faces one way.
+  if (StandsAlone(s.Type)) s.Facing = 1;
+  s.Type = FirstOfPair(s.Type);
 }
 
 void LoadColour(LevelState& S, const std::string& F, int i) {

@@ -1,4 +1,5 @@
 // Hiding and showing on timers, the raiders' attacks, and game over.
+#include "level/kinds.h"
 #include "level/modZozodLVL.h"
 #include "platform/dialogs.h"
 #include "platform/music.h"
@@ -19,15 +20,10 @@ void LevelPlay::CheckHide() {
     } else if (s.FrameCount == s.ShowFrames) {
       s.Hidden = kTrue;
       s.FrameCount = 0;
-      if (s.Type == 10) {
+      const HideAttack attack = AttackOnHide(s.Type);
+      if (attack != HideAttack::None) {
         S.ShakeCount = 1;
-        PlayWav("gundead");
-        AddGuarded(S.PlayerHP, -10);
-        Feedback.Tell(PlayEventKind::Attack, static_cast<int>(i), int64_t{s.Left} + s.Width / 2, int64_t{s.Top} + s.Height / 2);
-      }
-      if (s.Type >= 13 && s.Type <= 16) {
-        S.ShakeCount = 1;
-        PlayWav("howl");
+        PlayWav(AttackSound(attack));
         AddGuarded(S.PlayerHP, -10);
         Feedback.Tell(PlayEventKind::Attack, static_cast<int>(i), int64_t{s.Left} + s.Width / 2, int64_t{s.Top} + s.Height / 2);
       }
@@ -41,7 +37,7 @@ void LevelPlay::CheckHide() {
     // The window redraws itself from the image while the message is up, so
     // the player sees the field cleared behind it.
     host_.Refresh();
-    platform::MsgBox("You are out of HP!  Game over!");
+    platform::MsgBox(kGameOverText);
     host_.EventStep();
     host_.HideWindow();
     platform::Navigation().ShowIntro();

@@ -33,6 +33,9 @@ class LevelHost {
 // The window's background colour, Windows value 0x00008000.
 inline constexpr uint32_t kLevelBackground = 0x00008000;
 
+// The message shown when the hit points run out.
+inline constexpr const char* kGameOverText = "You are out of HP!  Game over!";
+
 class LevelPlay {
  public:
   LevelPlay(const Catalogue& pictures, LevelHost& host) : pictures_(pictures), host_(host) {}

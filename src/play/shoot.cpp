@@ -1,16 +1,10 @@
 // Shooting raiders and saving animals.
 #include <cmath>
 
+#include "level/kinds.h"
 #include "level/modZozodLVL.h"
 #include "play/checked.h"
 #include "play/level_play.h"
-
-namespace {
-
-bool IsAnimal(int32_t type) { return type <= 5 || type == 17 || type == 18; }
-bool IsRaider(int32_t type) { return type >= 6 && type <= 16; }
-
-}  // namespace
 
 void LevelPlay::MouseDown(int16_t Button, int16_t /*Shift*/, double X, double Y) {
   // Positions round to the nearest pixel, a half to the even one.
@@ -24,8 +18,7 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
   for (size_t i = 1; i <= S.Sprites.size(); ++i) {
     LevelSprite& s = S.Sprites(i);
     if (!s.Active || s.Hidden) continue;
-    const int64_t l = s.Left, t = s.Top;
-    if (!(l - 5 <= X && X <= l + s.Width + 5 && t - 5 <= Y && Y <= t + s.Height + 5)) continue;
+    if (!InHitBox(s.Left, s.Top, s.Width, s.Height, X, Y)) continue;
     hit = true;
     if (IsAnimal(s.Type)) {
       if (Button == 1) {
@@ -36,7 +29,8 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
         s.Active = kFalse;
         AddGuarded(S.PlayerHP, 10);
         AnimalSound(s.Type);
-        Feedback.Tell(PlayEventKind::AnimalSaved, static_cast<int>(i), l + s.Width / 2, t + s.Height / 2);
+        Feedback.Tell(PlayEventKind::AnimalSaved, static_cast<int>(i), int64_t{s.Left} + s.Width / 2,
+                      int64_t{s.Top} + s.Height / 2);
       }
     }
     if (IsRaider(s.Type) && Button == 1) {
@@ -74,8 +68,5 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
 }
 
 void LevelPlay::AnimalSound(int32_t intSprite) {
-  // Compared as an unsigned number: negative kinds are dogs too.
-  const uint32_t kind = static_cast<uint32_t>(intSprite);
-  const char* cry = kind <= 1 ? "pig" : kind <= 3 ? "cow" : kind <= 5 ? "sheep" : "dog";
-  PlayWav(cry);
+  PlayWav(CryOf(intSprite));
 }

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../fuzz/loader_harness.h"
-#include "../../fuzz/media_harness.h"
-#include "../../fuzz/profile_harness.h"
+#include "../../fuzz/harness/loader_harness.h"
+#include "../../fuzz/harness/media_harness.h"
+#include "../../fuzz/harness/profile_harness.h"
 #include "level/session.h"
 #include "platform/bitmap.h"
 #include "support/temp_folder.h"

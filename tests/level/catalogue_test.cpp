@@ -8,6 +8,7 @@
 #include "level/loader.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
+#include "platform/qt/picture_file.h"
 
 namespace {
 
@@ -304,7 +305,7 @@ class PictureFolder : public ::testing::Test {
 TEST_F(PictureFolder, TheWholeSetLoads) {
   Catalogue c;
   std::string failed;
-  EXPECT_TRUE(LoadCatalogue(c, folder.Path(), &failed));
+  EXPECT_TRUE(LoadCatalogue(c, folder.Path(), &failed, platform::ReadPictureFile));
   EXPECT_EQ(failed, "");
   EXPECT_NE(c.Picture(PictureSet::Sprite, 16), nullptr);  // from sprite14.png; there is no file of its own
   EXPECT_FALSE(std::filesystem::exists(File("sprite16.png")));
@@ -337,19 +338,19 @@ TEST_F(PictureFolder, AMissingOrSpoiledFileFailsTheLoadAndIsNamed) {
     }
     Catalogue c;
     std::string failed;
-    EXPECT_FALSE(LoadCatalogue(c, folder.Path(), &failed)) << name;
+    EXPECT_FALSE(LoadCatalogue(c, folder.Path(), &failed, platform::ReadPictureFile)) << name;
     EXPECT_EQ(failed, path) << name;
     std::filesystem::copy_file(backup, path, std::filesystem::copy_options::overwrite_existing);
   }
   Catalogue c;
-  EXPECT_TRUE(LoadCatalogue(c, folder.Path(), nullptr)) << "every file put back";
+  EXPECT_TRUE(LoadCatalogue(c, folder.Path(), nullptr, platform::ReadPictureFile)) << "every file put back";
 }
 
 TEST_F(PictureFolder, NoPicturesFolderNamesTheFirstFile) {
   std::filesystem::remove_all(Pictures());
   Catalogue c;
   std::string failed;
-  EXPECT_FALSE(LoadCatalogue(c, folder.Path(), &failed));
+  EXPECT_FALSE(LoadCatalogue(c, folder.Path(), &failed, platform::ReadPictureFile));
   EXPECT_EQ(failed, File("sprite00.png"));
 }
 
@@ -367,7 +368,7 @@ TEST_F(PictureFolder, HalfClearPixelsAreSettledAtHalfway) {
   Save(thumb, "thumb_sprite00.png");
 
   Catalogue c;
-  ASSERT_TRUE(LoadCatalogue(c, folder.Path(), nullptr));
+  ASSERT_TRUE(LoadCatalogue(c, folder.Path(), nullptr, platform::ReadPictureFile));
   const platform::Bitmap &pic = *c.Picture(PictureSet::Sprite, 0), &mask = *c.Picture(PictureSet::SpriteMask, 0);
   EXPECT_EQ(mask.At(0, 0), kWhite);
   EXPECT_EQ(pic.At(0, 0), kBlack);

@@ -5,7 +5,7 @@
 #include <QFontInfo>
 
 #include "platform/qt/qt_text.h"
-#include "play/play_harness.h"
+#include "support/play_harness.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "play/play_harness.h"
+#include "support/play_harness.h"
 
 namespace {
 

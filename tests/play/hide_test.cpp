@@ -1,7 +1,7 @@
 // Hiding and showing on timers, the raiders' attacks, and game over.
 #include <gtest/gtest.h>
 
-#include "play/play_harness.h"
+#include "support/play_harness.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Sprite movement: walking, turning at the limits, facing, drawing, level end.
 #include <gtest/gtest.h>
 
-#include "play/play_harness.h"
+#include "support/play_harness.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "play/play_harness.h"
+#include "support/play_harness.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Shooting raiders, shooting and saving animals, holes and blood splats.
 #include <gtest/gtest.h>
 
-#include "play/play_harness.h"
+#include "support/play_harness.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "support/fake_seams.h"
+#include "platform/qt/picture_file.h"
 
 #include <stdexcept>
 
@@ -24,7 +25,7 @@ const Catalogue& RealCatalogue() {
   static bool loaded = false;
   if (!loaded) {
     std::string failed;
-    if (!LoadCatalogue(c, VARNOK_PROGRAM_DIR_FOR_SUPPORT, &failed))
+    if (!LoadCatalogue(c, VARNOK_PROGRAM_DIR_FOR_SUPPORT, &failed, platform::ReadPictureFile))
       throw std::runtime_error("cannot load pictures: " + failed);
     loaded = true;
   }

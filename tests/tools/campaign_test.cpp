@@ -19,6 +19,7 @@
 #include "level/loader.h"
 #include "level/modZozodLVL.h"
 #include "support/temp_folder.h"
+#include "platform/qt/picture_file.h"
 
 namespace fs = std::filesystem;
 
@@ -117,7 +118,7 @@ bool Attacks(int32_t type) { return type == 10 || (type >= 13 && type <= 16); }
 struct ProgramPictures : testing::Test {
   static void SetUpTestSuite() {
     std::string failed;
-    ASSERT_TRUE(LoadCatalogue(Pictures(), kProgram, &failed)) << failed;
+    ASSERT_TRUE(LoadCatalogue(Pictures(), kProgram, &failed, platform::ReadPictureFile)) << failed;
   }
 };
 

@@ -15,6 +15,7 @@
 #include "level/catalogue.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/qt/picture_file.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
   }
   platform::InitProgramFolderFromExecutable(argv[0]);
   std::string failed;
-  if (!LoadCatalogue(Pictures(), platform::ProgramFolder(), &failed)) {
+  if (!LoadCatalogue(Pictures(), platform::ProgramFolder(), &failed, platform::ReadPictureFile)) {
     std::fprintf(stderr, "varnok-campaign: picture missing or damaged: %s\n", failed.c_str());
     return 2;
   }

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/picture_file.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   platform::LoadBundledFonts(platform::ProgramFolder());
 
   std::string failed;
-  if (!LoadCatalogue(Pictures(), platform::ProgramFolder(), &failed)) {
+  if (!LoadCatalogue(Pictures(), platform::ProgramFolder(), &failed, platform::ReadPictureFile)) {
     platform::MsgBox("A picture of the game is missing or damaged:\n" + failed, "", platform::MsgIcon::Error);
     return 1;
   }

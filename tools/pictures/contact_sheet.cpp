@@ -13,6 +13,7 @@
 
 #include "level/catalogue.h"
 #include "platform/bitmap.h"
+#include "platform/qt/picture_file.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
 
   Catalogue cat;
   std::string failed;
-  if (!LoadCatalogue(cat, argv[1], &failed)) {
+  if (!LoadCatalogue(cat, argv[1], &failed, platform::ReadPictureFile)) {
     std::fprintf(stderr, "varnok-contact-sheet: picture missing or damaged: %s\n", failed.c_str());
     return 1;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "art.h"
+#include "level/kinds.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
   // Game pictures by kind. 15 and 16 are drawn from the files of 13 and 14.
   const Canvas pig = art::Pig(), cow = art::Cow(), sheep = art::Sheep();
   const Canvas wolf = art::GreyWolf(), winged = art::WingedWolf(), black = art::BlackWolf();
-  const Canvas gunman = art::GunmanFacing(), profile = art::GunmanProfile(), dog = art::Dog(40, 33);
-  const Canvas sprites[19] = {pig,    pig.Mirrored(),    cow,           cow.Mirrored(),   sheep,
+  const Canvas gunman = art::GunmanFacing(), profile = art::GunmanProfile(), dog = art::Dog(kKinds[kDogRight].Picture.Width, kKinds[kDogRight].Picture.Height);
+  const Canvas sprites[kKindCount] = {pig,    pig.Mirrored(),    cow,           cow.Mirrored(),   sheep,
                               sheep.Mirrored(),          wolf,          wolf.Mirrored(),  winged,
                               winged.Mirrored(),         gunman,        profile,          profile.Mirrored(),
                               black,  black.Mirrored(),  black,         black.Mirrored(), dog,
@@ -69,31 +70,27 @@ int main(int argc, char** argv) {
   const Canvas bgs[5] = {art::Tree(), art::Barn(), art::Hole(), art::Blood(), art::Fire()};
 
   struct Size { int w, h; };
-  auto spriteSize = [](int i) -> Size {
-    if (i >= 17) return {40, 33};
-    if ((i >= 6 && i <= 9) || (i >= 13 && i <= 16)) return {35, 34};
-    return {35, 35};
-  };
   const Size bgSize[5] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
 
   bool ok = true;
-  for (int i = 0; i < 19; ++i) {
-    if (i == 15 || i == 16) continue;
-    ok &= Write(out, "sprite" + Two(i) + ".png", sprites[i], spriteSize(i).w, spriteSize(i).h);
+  for (int i = 0; i < kKindCount; ++i) {
+    const KindInfo& k = kKinds[static_cast<size_t>(i)];
+    if (k.PictureFile != i) continue;  // drawn from another kind's file
+    ok &= Write(out, "sprite" + Two(i) + ".png", sprites[i], k.Picture.Width, k.Picture.Height);
   }
   for (int i = 0; i < 5; ++i) ok &= Write(out, "bg" + Two(i) + ".png", bgs[i], bgSize[i].w, bgSize[i].h);
 
   // Palette thumbnails: the game picture itself, except where the palette
   // shows a different frame or a mark.
   const art::Colour blue = art::Rgb(0x2040FF);
-  Canvas thumbs[18];
-  for (int i = 0; i < 15; ++i) thumbs[i] = sprites[i];
-  thumbs[15] = art::WithEdge(sprites[15], blue);
-  thumbs[16] = art::WithEdge(sprites[16], blue);
-  thumbs[17] = art::Dog(32, 32);
-  for (int i = 0; i < 18; ++i) {
-    const Size s = i == 17 ? Size{32, 32} : spriteSize(i);
-    ok &= Write(out, "thumb_sprite" + Two(i) + ".png", thumbs[i], s.w, s.h);
+  Canvas thumbs[KindsWithThumbs()];
+  for (int i = 0; i < kMarkedBlackWolfLeft; ++i) thumbs[i] = sprites[i];
+  thumbs[kMarkedBlackWolfLeft] = art::WithEdge(sprites[kMarkedBlackWolfLeft], blue);
+  thumbs[kMarkedBlackWolfRight] = art::WithEdge(sprites[kMarkedBlackWolfRight], blue);
+  thumbs[kDogRight] = art::Dog(kKinds[kDogRight].Thumb.Width, kKinds[kDogRight].Thumb.Height);
+  for (int i = 0; i < KindsWithThumbs(); ++i) {
+    const KindSize s = kKinds[static_cast<size_t>(i)].Thumb;
+    ok &= Write(out, "thumb_sprite" + Two(i) + ".png", thumbs[i], s.Width, s.Height);
   }
   const Canvas bgThumbs[5] = {bgs[0], bgs[1], Framed(bgs[2], 20, 20, 0, 7), Framed(bgs[3], 35, 35, 0, 12),
                               Framed(bgs[4], 35, 35, 0, 0)};
@@ -108,9 +105,9 @@ int main(int argc, char** argv) {
   // The title and loading screens show copies of some thumbnails.
   ok &= Write(out, "scene_tree.png", bgThumbs[0], 90, 160);
   ok &= Write(out, "scene_barn.png", bgThumbs[1], 225, 169);
-  ok &= Write(out, "scene_pig_right.png", thumbs[1], 35, 35);
-  ok &= Write(out, "scene_cow_left.png", thumbs[2], 35, 35);
-  ok &= Write(out, "scene_sheep_left.png", thumbs[4], 35, 35);
-  ok &= Write(out, "scene_dog.png", thumbs[17], 32, 32);
+  ok &= Write(out, "scene_pig_right.png", thumbs[kPigRight], 35, 35);
+  ok &= Write(out, "scene_cow_left.png", thumbs[kCowLeft], 35, 35);
+  ok &= Write(out, "scene_sheep_left.png", thumbs[kSheepLeft], 35, 35);
+  ok &= Write(out, "scene_dog.png", thumbs[kDogRight], 32, 32);
   return ok ? 0 : 1;
 }

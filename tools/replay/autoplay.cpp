@@ -7,6 +7,7 @@
 
 #include "check.h"
 #include "headless.h"
+#include "level/kinds.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -15,11 +16,6 @@
 #include "play/level_play.h"
 
 namespace {
-
-bool IsAnimal(int32_t type) { return type <= 5 || type == 17 || type == 18; }
-bool IsRaider(int32_t type) { return type >= 6 && type <= 16; }
-
-constexpr const char* kGameOver = "You are out of HP!  Game over!";
 
 struct Rect {
   int64_t L = 0, T = 0, R = -1, B = -1;  // inclusive; empty when R < L or B < T
@@ -39,17 +35,15 @@ Rect VisiblePart(const LevelSprite& s, const Catalogue& pictures, int width, int
   return r;
 }
 
-// The box a press acts on: the sprite's rectangle widened by 5 on every side, edges included.
-bool InWidenedBox(const LevelSprite& s, int64_t x, int64_t y) {
-  return s.Left - 5 <= x && x <= int64_t{s.Left} + s.Width + 5 && s.Top - 5 <= y && y <= int64_t{s.Top} + s.Height + 5;
-}
+// The box a press acts on.
+bool InWidenedBox(const LevelSprite& s, int64_t x, int64_t y) { return InHitBox(s.Left, s.Top, s.Width, s.Height, x, y); }
 
 class AutoplayDialogs final : public platform::Dialogs {
  public:
   bool GameOver = false;
   platform::MsgResult Message(const std::string& text, const std::string&, platform::MsgIcon,
                               platform::MsgButtons b) override {
-    if (text == kGameOver) GameOver = true;
+    if (text == kGameOverText) GameOver = true;
     return b == platform::MsgButtons::YesNo ? platform::MsgResult::No : platform::MsgResult::Ok;
   }
   std::string Input(const std::string&, const std::string&, const std::string&) override { return {}; }

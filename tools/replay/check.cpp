@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "level/kinds.h"
 #include "level/loader.h"
 #include "level/modZozodLVL.h"
 #include "level/session.h"
@@ -20,9 +21,6 @@
 #include "play/level_play.h"
 
 namespace {
-
-bool IsAnimal(int32_t type) { return type <= 5 || type == 17 || type == 18; }
-bool IsRaider(int32_t type) { return type >= 6 && type <= 16; }
 
 // How many frames of walking are looked at; every path the editor can give
 // repeats long before this.

@@ -6,6 +6,7 @@
 #include "level/catalogue.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/picture_file.h"
 
 std::string FolderOfLevel(const std::string& level) {
   auto slash = level.rfind('/');
@@ -25,7 +26,7 @@ bool LoadOwnPictures(const char* argv0) {
   platform::InitProgramFolderFromExecutable(argv0);
   const std::string own = platform::ProgramFolder();
   std::string failed;
-  if (!LoadCatalogue(Pictures(), own, &failed)) {
+  if (!LoadCatalogue(Pictures(), own, &failed, platform::ReadPictureFile)) {
     std::fprintf(stderr, "varnok-replay: picture missing or damaged: %s\n", failed.c_str());
     return false;
   }

@@ -29,6 +29,7 @@
 #include "recorders.h"
 #include "script.h"
 #include "state_json.h"
+#include "platform/qt/picture_file.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
   platform::InitProgramFolderFromExecutable(argv[0]);
   const std::string own = platform::ProgramFolder();
   std::string failed;
-  if (!LoadCatalogue(Pictures(), own, &failed)) {
+  if (!LoadCatalogue(Pictures(), own, &failed, platform::ReadPictureFile)) {
     std::fprintf(stderr, "varnok-replay: picture missing or damaged: %s\n", failed.c_str());
     return 2;
   }

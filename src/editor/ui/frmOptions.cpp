@@ -10,6 +10,7 @@
 
 #include "editor/level_open.h"
 #include "editor/level_save.h"
+#include "level/kinds.h"
 #include "editor/ui/editor_windows.h"
 #include "platform/qt/codec.h"
 
@@ -128,15 +129,17 @@ void frmOptions::BuildSpriteFrame() {
     return b;
   };
   // Left- and right-looking pictures of one animal stand side by side.
-  const int top[] = {0, 1, 2, 3, 4, 5, 15, 16};
+  const int top[] = {kPigLeft,   kPigRight,   kCowLeft,           kCowRight,
+                     kSheepLeft, kSheepRight, kMarkedBlackWolfLeft, kMarkedBlackWolfRight};
   for (int k = 0; k < 8; ++k) thumb(top[k], 6 + k * 38, 16);
-  const int middle[] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
+  const int middle[] = {kGreyWolfLeft,      kGreyWolfRight,      kWingedWolfLeft, kWingedWolfRight, kGunman,
+                        kGunmanProfileLeft, kGunmanProfileRight, kBlackWolfLeft,  kBlackWolfRight};
   for (int k = 0; k < 9; ++k) {
     PictureButton* b = thumb(middle[k], 6 + k * 38, 54);
-    // The gunman in profile has a thumbnail that is never offered.
-    if (middle[k] == 11 || middle[k] == 12) b->hide();
+    // Some kinds have a thumbnail that is never offered.
+    if (!kKinds[static_cast<size_t>(middle[k])].Offered) b->hide();
   }
-  thumb(17, 6, 92);
+  thumb(kDogRight, 6, 92);
 
   sprite_.Create(f);
   chkSpriteHurt_ = new QCheckBox("Can Be Hurt By Harmful BG Objects", f);

@@ -1,7 +1,7 @@
 // Loading a level into the level window's state: the values levels depend on.
 #include <gtest/gtest.h>
 
-#include "play/play_harness.h"
+#include "support/play_harness.h"
 
 namespace {
 

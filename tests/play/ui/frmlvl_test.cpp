@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
-#include "play/play_harness.h"
+#include "support/play_harness.h"
 #include "play/ui/frmLVL.h"
 #include "play/ui/pixel_scale.h"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a while, one after the other.
-#   bench/fuzz.sh [SECONDS] [TARGET...]     (default 30 seconds each, every target)
+#   fuzz/fuzz.sh [SECONDS] [TARGET...]     (default 30 seconds each, every target)
 # Builds build-fuzz/ with clang when needed. Each target keeps its corpus in
 # build-fuzz/fuzz/corpus/<target>/, seeded from the test fixtures and the
 # level files in assets/; findings land in build-fuzz/fuzz/findings/<target>/.
