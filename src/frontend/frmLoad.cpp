@@ -148,8 +148,10 @@ void frmLoad::StartLevel() {
 }
 
 void frmLoad::closeEvent(QCloseEvent* e) {
-  // Closing the screen only puts it away; the title stays behind it.
+  // Closing the screen only puts it away; the title stays behind it. What
+  // it had to say of the level before goes with it.
   startPending_ = false;
+  Session().LastCleared.reset();
   walk_ = LoadWalk();
   timeLoad_.stop();
   state_ = State::Hidden;

@@ -121,6 +121,15 @@ TEST_F(LoadingScreen, TheScreenAfterALevelWonSaysHowItWent) {
   screen.hide();
   ShowFor("lvl.ini");
   EXPECT_TRUE(cleared->isHidden());
+  // Closed before it could say it: the word is lost with the screen, not
+  // said later on a screen the menu opens.
+  Session().LastCleared = GameSession::Cleared{"Gone", 5, 1};
+  Session().CurrentLevelFile = "lvl.ini";
+  screen.ShowForLevel();
+  screen.close();
+  RunPending();
+  ShowFor("lvl.ini");
+  EXPECT_TRUE(cleared->isHidden());
 }
 
 TEST_F(LoadingScreen, AnyKeyAfterTheWalkHidesTheScreenAndShowsTheLevel) {
