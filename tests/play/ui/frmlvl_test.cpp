@@ -293,6 +293,13 @@ TEST(frmLVL, FeedbackLiesOverTheFrameNeverInIt) {
       moved = moved || attack.pixel(x, y) != img.At(x, y);
     }
   EXPECT_TRUE(jolted && moved);
+  // A press lands on what is drawn under it: scene pixel 94 misses the raider
+  // at 100 (5 pixels widened), 95 strikes it.
+  const int hp = on.w.Game().S.Sprites(1).HP;
+  QTest::mouseClick(&on.w, Qt::LeftButton, Qt::NoModifier, QPoint(94, 110) + jolt);
+  EXPECT_EQ(on.w.Game().S.Sprites(1).HP, hp);
+  QTest::mouseClick(&on.w, Qt::LeftButton, Qt::NoModifier, QPoint(95, 110) + jolt);
+  EXPECT_EQ(on.w.Game().S.Sprites(1).HP, hp - 1);
 }
 
 // The crosshair is drawn for the screen: whole device pixels, its arms
