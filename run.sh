@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./scripts_common.sh
-varnok_setup build
+VARNOK_TARGETS=game varnok_setup build  # the game alone: ./test.sh builds the tests and benchmarks
 args=()
 [ $# -gt 0 ] && args=("$(realpath "$1")")
 export OMP_WAIT_POLICY=passive

@@ -1,13 +1,25 @@
 # Shared by run.sh and test.sh: install what is missing, configure, build.
 # Usage: . ./scripts_common.sh; varnok_setup BUILD_DIR [cmake options...]
+# VARNOK_TARGETS, when set, names the targets to build instead of all of them.
 
 VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libsdl2-dev libfluidsynth-dev \
 timgm6mb-soundfont libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
 xvfb xauth"
 
+# What checking the Debian package needs besides (packaging/check_package.sh).
+VARNOK_PACKAGE_TOOLS="desktop-file-utils appstream lintian file"
+
 varnok_install_packages() {
+  varnok_install_list $VARNOK_PACKAGES
+}
+
+varnok_install_package_tools() {
+  varnok_install_list $VARNOK_PACKAGE_TOOLS
+}
+
+varnok_install_list() {
   local missing=()
-  for p in $VARNOK_PACKAGES; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -22,5 +34,6 @@ varnok_setup() {
   local build="$1"; shift
   varnok_install_packages || return 1
   cmake -S . -B "$build" "$@" >/dev/null || cmake -S . -B "$build" "$@" || return 1
-  cmake --build "$build" -j"$(nproc)" || return 1
+  # shellcheck disable=SC2086
+  cmake --build "$build" -j"$(nproc)" ${VARNOK_TARGETS:+--target $VARNOK_TARGETS} || return 1
 }

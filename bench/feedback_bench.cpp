@@ -20,6 +20,7 @@
 #include "level/catalogue.h"
 #include "platform/qt/picture_file.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
 #include "play/ui/feedback_layer.h"
@@ -123,9 +124,8 @@ int main(int argc, char** argv) {
   QGuiApplication app(qargc, argv);
   platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
   platform::QtTextPainter text;
-  platform::SetTextPainter(&text);
+  const platform::ServiceScope services({.text = &text});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  platform::SetTextPainter(nullptr);
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "level/session.h"
 #include "platform/bitmap.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
 #include "platform/qt/picture_file.h"
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
   platform::QtTextPainter text;
-  platform::SetTextPainter(&text);
+  const platform::ServiceScope services({.text = &text});
   bool real = false;
   BenchPictures(&real);
   std::printf("pictures: %s\n", real ? "the program's own" : "stand-ins of the same sizes (no picture files built)");
@@ -207,7 +208,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.Summary();
   benchmark::Shutdown();
-  platform::SetTextPainter(nullptr);
   std::filesystem::remove_all(Folder());
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 #include "play/ui/frmLVL.h"
 #include "platform/qt/picture_file.h"
 
@@ -82,22 +83,21 @@ int main(int argc, char** argv) {
   level = std::filesystem::absolute(level).string();
 
   QApplication app(argc, argv);
-  platform::SetProgramFolder(VARNOK_PROGRAM_DIR);
+  const platform::ServiceScope folder({.programFolder = VARNOK_PROGRAM_DIR});
   std::string failed;
   const bool realPictures = LoadCatalogue(Pictures(), VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile);
   if (!realPictures) FillPlainCatalogue(Pictures());
   platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
   platform::QtTextPainter text;
-  platform::SetTextPainter(&text);
+  const platform::ServiceScope textOutput({.text = &text});
 
   WatchingClock clock;
-  frmLVL window(Pictures(), clock);
+  frmLVL window(Pictures(), clock, platform::Navigation());
   clock.game = &window.Game();
   Session().CurrentLevelFile = level;
   window.ShowForLevel();
   QTimer::singleShot(static_cast<int>(seconds * 1000), &app, &QApplication::quit);
   app.exec();
-  platform::SetTextPainter(nullptr);
 
   std::vector<double> gaps, tickGaps;
   for (size_t i = 1; i < clock.starts.size(); ++i) {

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/picture_file.h"
+#include "platform/seams.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void StartUpToVisibleTitleWindow(benchmark::State& state) {
       state.SkipWithError(("the pictures are not in the program folder: " + failed).c_str());
       break;
     }
-    auto intro = std::make_unique<frmIntro>(pictures, frontend::Timers::Driven);
+    auto intro = std::make_unique<frmIntro>(pictures, platform::Navigation(), frontend::Timers::Driven);
     intro->show();
     while (!intro->windowHandle() || !intro->windowHandle()->isExposed()) QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
   const double appMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   // The application object is made once per process; its cost adds to the figure below.
   std::printf("application object: %.1f ms\n", appMs);
-  platform::SetProgramFolder(VARNOK_PROGRAM_DIR);
+  const platform::ServiceScope folder({.programFolder = VARNOK_PROGRAM_DIR});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

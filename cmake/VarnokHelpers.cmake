@@ -7,15 +7,12 @@ function(varnok_library name dir)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# One test executable per test folder.
+# One test executable per test folder, each with the one Qt test environment.
 function(varnok_test_folder name dir)
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  if(NOT _srcs)
-    return()
-  endif()
   add_executable(${name} ${_srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE varnok_testsupport ${ARGN} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE varnok_testsupport varnok_qt_environment ${ARGN} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${name} PRIVATE
     VARNOK_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"

@@ -20,9 +20,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_profile fuzz_loader)
-  [ -f tools/replay/script.h ] && targets+=(fuzz_replay_script)
-  [ -f src/platform/audio/midi_file.h ] && targets+=(fuzz_media)
+  targets=(fuzz_profile fuzz_loader fuzz_replay_script fuzz_media)
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Turns one fuzz input into choices: whole numbers and flags are taken from the
-// end of the input, the rest of it from the front. Small and header-only, so
-// the regression tests replay the fixtures with exactly the same choices.
+// end of the input, the rest of it from the front. The fuzz targets and the
+// regression tests run the same harnesses, so a kept input makes the same choices.
 #include <bit>
 #include <cstddef>
 #include <cstdint>

@@ -6,58 +6,15 @@
 //
 // Checked: nothing crashes; the structural check of a MIDI file gives only
 // sane facts, and Open refuses exactly what that check refuses.
-#include <cmath>
-#include <vector>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
-#include "fuzz_util.h"
-#include "platform/audio/audio_engine.h"
-#include "platform/audio/midi_file.h"
+#include "harness/fuzz_util.h"
 
 namespace fuzz {
 
-inline void RunMediaInput(const uint8_t* data, size_t size, const std::string& dir) {
-  using namespace platform::audio;
-  if (size == 0) return;
-  const bool wave = (data[0] & 1) != 0;
-  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::vector<int16_t> out(static_cast<size_t>(kMixRate / 4) * kMixChannels);
-
-  if (wave) {
-    const std::string path = dir + "/effect.wav";
-    WriteFile(path, bytes);
-    // An engine of effects only, new each time: decoded waves are kept by path.
-    EngineOptions options;
-    options.OpenDevice = false;
-    options.SoundFont.clear();
-    AudioEngine effects(options);
-    effects.PlayWave("effect", path);
-    effects.Render(out.data(), kMixRate / 4);
-    return;
-  }
-
-  const auto info = ParseMidi(bytes);
-  if (info) {
-    if (info->Format < 0 || info->Format > 2) Fail("MIDI format " + std::to_string(info->Format));
-    if (info->Tracks < 1) Fail("MIDI file without tracks accepted");
-    if (info->Division <= 0) Fail("MIDI division " + std::to_string(info->Division));
-    if (info->TotalTicks < 0) Fail("MIDI length " + std::to_string(info->TotalTicks));
-    if (!std::isfinite(info->Seconds) || info->Seconds < 0) Fail("MIDI seconds " + std::to_string(info->Seconds));
-  }
-  static AudioEngine music([] {
-    EngineOptions options;
-    options.OpenDevice = false;
-    return options;
-  }());
-  const std::string path = dir + "/music.mid";
-  WriteFile(path, bytes);
-  const int32_t opened = music.Open(path);
-  if (opened != kMusicNoDevice && info.has_value() != (opened == kMusicOk))
-    Fail(std::string("the check ") + (info ? "accepted" : "refused") + " a file Open gave " + std::to_string(opened));
-  if (opened == kMusicOk) {
-    music.PlayFromStart(false);
-    music.Render(out.data(), kMixRate / 4);
-  }
-  music.StopAll();
-}
+// One input; dir is a scratch folder of the caller's.
+void RunMediaInput(const uint8_t* data, size_t size, const std::string& dir);
 
 }  // namespace fuzz

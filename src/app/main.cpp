@@ -4,8 +4,9 @@
 #include <QIcon>
 #include <QPixmap>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
+#include "app/command_line.h"
 #include "app/navigator.h"
 #include "app/start_up.h"
 #include "frontend/form_parts.h"
@@ -13,14 +14,21 @@
 #include "frontend/modMIDI.h"
 #include "level/catalogue.h"
 #include "level/session.h"
-#include "platform/dialogs.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 
 int main(int argc, char** argv) {
+  if (const auto answered = AnswerInformationOptions(argc, argv, stdout)) return *answered;
+  if (!DisplayNamed()) {
+    std::fprintf(stderr, "%s\n", kNoDisplay);
+    return 1;
+  }
+  std::optional<DisplayGuard> guard(std::in_place);
   QApplication app(argc, argv);
+  guard.reset();
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InitProgramFolderFromExecutable(argv[0]);
   // The sound device and the music on it; PlayWav and the music routines reach them.
@@ -28,9 +36,8 @@ int main(int argc, char** argv) {
   MidiMusicScope music(audio.Engine());
 
   platform::QtDialogs dialogs;
-  platform::SetUserDialogs(&dialogs);
   platform::QtTextPainter text;
-  platform::SetTextPainter(&text);
+  const platform::ServiceScope services({.dialogs = &dialogs, .text = &text});
   platform::LoadBundledFonts(platform::ProgramFolder());
 
   if (!LoadPicturesOrSayWhich(Pictures(), platform::ProgramFolder())) return 1;
@@ -39,7 +46,7 @@ int main(int argc, char** argv) {
                    frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
 
   AppNavigator nav(Pictures());
-  platform::SetNavigator(&nav);
+  const platform::ServiceScope navigation({.navigation = &nav});
   nav.SetMusicPoll(PollMusicNotice);
 
   const QStringList args = QApplication::arguments();
@@ -48,7 +55,6 @@ int main(int argc, char** argv) {
     const std::string path = QFileInfo(args[1]).absoluteFilePath().toStdString();
     if (!platform::ReadSmallFile(path, platform::kMaxProfileFileBytes)) {
       std::fprintf(stderr, "varnok: cannot read the level file %s\n", path.c_str());
-      platform::SetNavigator(nullptr);
       return 2;
     }
     Session().CurrentLevelFile = path;
@@ -57,9 +63,5 @@ int main(int argc, char** argv) {
   } else {
     nav.ShowIntro();
   }
-  const int rc = app.exec();
-  platform::SetNavigator(nullptr);
-  platform::SetUserDialogs(nullptr);
-  platform::SetTextPainter(nullptr);
-  return rc;
+  return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "editor/editor_model.h"
 #include "editor/ui/editor_windows.h"
 #include "frontend/frmIntro.h"
 #include "frontend/frmLoad.h"
@@ -11,7 +12,7 @@
 #include "play/ui/frmLVL.h"
 
 AppNavigator::AppNavigator(const Catalogue& pictures, platform::Clock* clock, frontend::Timers timers)
-    : pictures_(pictures), clock_(clock ? *clock : steadyClock_), timers_(timers) {
+    : pictures_(pictures), clock_(clock ? *clock : platform::GameClock()), timers_(timers) {
   standInPoll_.setInterval(25);
   QObject::connect(&standInPoll_, &QTimer::timeout, [this] {
     if (musicPoll_) musicPoll_();
@@ -23,7 +24,7 @@ AppNavigator::~AppNavigator() = default;
 frmIntro& AppNavigator::Intro() {
   if (!intro_) {
     standInPoll_.stop();
-    intro_ = std::make_unique<frmIntro>(pictures_, timers_);
+    intro_ = std::make_unique<frmIntro>(pictures_, *this, timers_);
     intro_->SetProgramEnd([this] { EndProgram(); });
     intro_->SetMusicPoll(musicPoll_);
   }
@@ -31,18 +32,26 @@ frmIntro& AppNavigator::Intro() {
 }
 
 frmLoad& AppNavigator::Load() {
-  if (!load_) load_ = std::make_unique<frmLoad>(pictures_, timers_);
+  if (!load_) load_ = std::make_unique<frmLoad>(pictures_, *this, timers_);
   return *load_;
 }
 
 frmLVL& AppNavigator::Level() {
-  if (!level_) level_ = std::make_unique<frmLVL>(pictures_, clock_);
+  if (!level_) level_ = std::make_unique<frmLVL>(pictures_, clock_, *this);
   return *level_;
 }
 
 frmPlayerOptions& AppNavigator::PlayerOptions() {
   if (!options_) options_ = std::make_unique<frmPlayerOptions>();
   return *options_;
+}
+
+EditorWindows& AppNavigator::Editor() {
+  if (!editor_) {
+    editorModel_ = std::make_unique<EditorModel>();
+    editor_ = std::make_unique<EditorWindows>(*editorModel_, pictures_);
+  }
+  return *editor_;
 }
 
 void AppNavigator::SetMusicPoll(std::function<void()> poll) {
@@ -74,7 +83,7 @@ void AppNavigator::ShowLevel() {
 
 void AppNavigator::ShowEditor() {
   if (ending_) return;
-  ShowEditorWindows(pictures_);
+  Editor().ShowEditor();
 }
 
 void AppNavigator::ShowPlayerOptions() {

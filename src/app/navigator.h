@@ -9,6 +9,8 @@
 #include "platform/navigation.h"
 
 class Catalogue;
+class EditorModel;
+class EditorWindows;
 class frmIntro;
 class frmLoad;
 class frmLVL;
@@ -16,8 +18,9 @@ class frmPlayerOptions;
 
 class AppNavigator final : public platform::Navigator {
  public:
-  // clock: the level window's clock (nullptr: the system's); timers: how the
-  // front end's windows run theirs. Tests pass a manual clock and driven timers.
+  // clock: the level window's clock (nullptr: the game clock installed now,
+  // normally the system's); timers: how the front end's windows run theirs.
+  // Tests pass a manual clock and driven timers.
   explicit AppNavigator(const Catalogue& pictures, platform::Clock* clock = nullptr,
                         frontend::Timers timers = frontend::Timers::Real);
   ~AppNavigator() override;
@@ -33,6 +36,8 @@ class AppNavigator final : public platform::Navigator {
   frmLoad& Load();
   frmLVL& Level();
   frmPlayerOptions& PlayerOptions();
+  // The editor's windows over the program's editor model.
+  EditorWindows& Editor();
 
   // The music poll that makes the level music repeat. The start-up window
   // runs it; until that window exists (a level started from the command
@@ -45,7 +50,6 @@ class AppNavigator final : public platform::Navigator {
 
  private:
   const Catalogue& pictures_;
-  platform::SteadyClock steadyClock_;
   platform::Clock& clock_;
   frontend::Timers timers_;
   bool ending_ = false;
@@ -55,4 +59,6 @@ class AppNavigator final : public platform::Navigator {
   std::unique_ptr<frmLoad> load_;
   std::unique_ptr<frmLVL> level_;
   std::unique_ptr<frmPlayerOptions> options_;
+  std::unique_ptr<EditorModel> editorModel_;
+  std::unique_ptr<EditorWindows> editor_;  // after the model: the windows go first
 };

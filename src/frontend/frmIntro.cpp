@@ -35,8 +35,9 @@ constexpr int kLetterBaseline = 106;
 
 }  // namespace
 
-frmIntro::frmIntro(const Catalogue& pictures, frontend::Timers timers, QWidget* parent)
+frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      nav_(nav),
       timers_(timers),
       anim_(kLetterHeight, &LetterWidthOf) {
   setObjectName("frmIntro");
@@ -205,7 +206,7 @@ void frmIntro::keyPressEvent(QKeyEvent* e) {
 
 void frmIntro::cmdPlay_Click() {
   // The loading screen reads the name only after this handler has returned.
-  platform::Navigation().ShowLoad();
+  nav_.ShowLoad();
   Session().CurrentLevelFile = "level1.ini";
   Session().CurrentLevelFromFile = false;
 }
@@ -218,12 +219,12 @@ void frmIntro::cmdCustom_Click() {
   if (name.empty()) return;
   Session().CurrentLevelFile = name;
   Session().CurrentLevelFromFile = false;
-  platform::Navigation().ShowLoad();
+  nav_.ShowLoad();
 }
 
-void frmIntro::cmdEditor_Click() { platform::Navigation().ShowEditor(); }
+void frmIntro::cmdEditor_Click() { nav_.ShowEditor(); }
 
-void frmIntro::cmdOptions_Click() { platform::Navigation().ShowPlayerOptions(); }
+void frmIntro::cmdOptions_Click() { nav_.ShowPlayerOptions(); }
 
 void frmIntro::cmdExit_Click() { close(); }
 

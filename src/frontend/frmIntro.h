@@ -10,6 +10,7 @@
 
 #include "frontend/form_parts.h"
 #include "frontend/intro_animation.h"
+#include "platform/navigation.h"
 
 class Catalogue;
 class QLabel;
@@ -25,8 +26,9 @@ class frmIntro : public QWidget {
   // at its size, which the intro's timing rests on.
   static constexpr int kLetterHeight = 136;
 
-  explicit frmIntro(const Catalogue& pictures, frontend::Timers timers = frontend::Timers::Real,
-                    QWidget* parent = nullptr);
+  // nav shows the windows this one leads to.
+  frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers = frontend::Timers::Real,
+           QWidget* parent = nullptr);
 
   // The music poll's work (taking the music device's notice and replaying
   // on a normal end), installed by whoever owns the music.
@@ -63,6 +65,7 @@ class frmIntro : public QWidget {
   void ApplyLetter();
   void SyncAnimationTimer();
 
+  platform::Navigator& nav_;
   frontend::Timers timers_;
   IntroAnimation anim_;
   QTimer timeMidi_;

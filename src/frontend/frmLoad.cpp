@@ -20,9 +20,10 @@ using frontend::PictureBox;
 using frontend::ShapeBox;
 using frontend::ToImage;
 
-frmLoad::frmLoad(const Catalogue& pictures, frontend::Timers timers, QWidget* parent)
+frmLoad::frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
+      nav_(nav),
       timers_(timers) {
   setObjectName("frmLoad");
   setWindowTitle("Varnok: Loading...");
@@ -115,7 +116,7 @@ void frmLoad::Refuse(const std::string& path) {
   state_ = State::Hidden;
   hide();
   platform::MsgBox("The level file \"" + path + "\" could not be found or read.", "", platform::MsgIcon::Error);
-  platform::Navigation().ShowIntro();
+  nav_.ShowIntro();
 }
 
 void frmLoad::LoadTick() {
@@ -144,7 +145,7 @@ void frmLoad::StartLevel() {
   if (state_ != State::Waiting || startPending_) return;
   state_ = State::Hidden;
   hide();
-  platform::Navigation().ShowLevel();
+  nav_.ShowLevel();
 }
 
 void frmLoad::closeEvent(QCloseEvent* e) {

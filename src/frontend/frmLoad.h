@@ -8,6 +8,7 @@
 
 #include "frontend/form_parts.h"
 #include "frontend/load_walk.h"
+#include "platform/navigation.h"
 
 class Catalogue;
 class QLabel;
@@ -21,8 +22,9 @@ class frmLoad : public QWidget {
 
   enum class State { Hidden, Walking, Waiting };
 
-  explicit frmLoad(const Catalogue& pictures, frontend::Timers timers = frontend::Timers::Real,
-                   QWidget* parent = nullptr);
+  // nav shows the windows this one leads to.
+  frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers = frontend::Timers::Real,
+          QWidget* parent = nullptr);
 
   // Shows the screen for the bare level name in the session's
   // CurrentLevelFile; the start step runs once the caller's handler has
@@ -47,6 +49,7 @@ class frmLoad : public QWidget {
   // A key or a click once the walk is over starts the level.
   void StartLevel();
 
+  platform::Navigator& nav_;
   frontend::Timers timers_;
   LoadWalk walk_;
   QTimer timeLoad_;

@@ -151,9 +151,12 @@ constexpr bool InHitBox(int64_t left, int64_t top, int64_t width, int64_t height
 constexpr bool TableHolds() {
   for (int i = 0; i < kKindCount; ++i) {
     const KindInfo& k = kKinds[static_cast<size_t>(i)];
-    const KindInfo* p = FindKind(k.Partner);
-    if (!p || p->Partner != i || p->Class != k.Class || p->Picture.Width != k.Picture.Width ||
-        p->Picture.Height != k.Picture.Height)
+    // By index, not FindKind: a pointer's test against null is no constant
+    // expression when the build checks for undefined behaviour.
+    if (k.Partner < 0 || k.Partner >= kKindCount) return false;
+    const KindInfo& p = kKinds[static_cast<size_t>(k.Partner)];
+    if (p.Partner != i || p.Class != k.Class || p.Picture.Width != k.Picture.Width ||
+        p.Picture.Height != k.Picture.Height)
       return false;
     if ((k.Partner == i) != (i == kGunman)) return false;
     if ((k.Thumb.Width > 0) != (i < KindsWithThumbs()) || (k.Offered && k.Thumb.Width <= 0)) return false;

@@ -28,4 +28,8 @@ class ManualClock final : public Clock {
   int64_t now_;
 };
 
+// The game's clock: the system's unless a ServiceScope installs another.
+Clock& GameClock();
+void SetGameClock(Clock* clock);  // nullptr: the system's
+
 }  // namespace platform

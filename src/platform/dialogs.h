@@ -25,6 +25,7 @@ class Dialogs {
 
 // The installed dialogs (by default: answer OK / No / empty, show nothing).
 Dialogs& UserDialogs();
+// Programs and tests install services through a ServiceScope (platform/seams.h).
 void SetUserDialogs(Dialogs* dialogs);  // nullptr restores the default
 
 // Shorthand for the common OK box.

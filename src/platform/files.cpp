@@ -104,7 +104,6 @@ std::string ResolvePath(const std::string& path) {
   std::string out;
   size_t i = 0;
   if (p[0] == '/') { out = "/"; i = 1; }
-  bool first = true;
   while (i <= p.size()) {
     size_t j = p.find('/', i);
     if (j == std::string::npos) j = p.size();
@@ -117,9 +116,7 @@ std::string ResolvePath(const std::string& path) {
       if (auto m = FindNoCase(dir, part)) candidate = out.empty() ? *m : (out == "/" ? "/" + *m : out + "/" + *m);
     }
     out = candidate;
-    first = false;
   }
-  (void)first;
   return out.empty() ? p : out;
 }
 

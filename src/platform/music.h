@@ -14,6 +14,7 @@ class MusicControl {
 };
 
 MusicControl& Music();
+// Programs and tests install services through a ServiceScope (platform/seams.h).
 void SetMusicControl(MusicControl* music);  // nullptr: silent
 
 }  // namespace platform

@@ -14,6 +14,7 @@ class Navigator {
 };
 
 Navigator& Navigation();
+// Programs and tests install services through a ServiceScope (platform/seams.h).
 void SetNavigator(Navigator* nav);  // nullptr: a navigator that does nothing
 
 }  // namespace platform

@@ -1,7 +1,11 @@
+#include "platform/seams.h"
+
 #include <chrono>
 
+#include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/music.h"
 #include "platform/navigation.h"
 #include "platform/sound.h"
@@ -39,6 +43,7 @@ class NoNavigation final : public Navigator {
 };
 
 NoDialogs gNoDialogs;
+SteadyClock gSteadyClock;
 Silence gSilence;
 NoMusic gNoMusic;
 NoNavigation gNoNavigation;
@@ -46,6 +51,7 @@ Dialogs* gDialogs = &gNoDialogs;
 SoundOutput* gSound = &gSilence;
 MusicControl* gMusic = &gNoMusic;
 Navigator* gNav = &gNoNavigation;
+Clock* gClock = &gSteadyClock;
 
 }  // namespace
 
@@ -57,6 +63,49 @@ MusicControl& Music() { return *gMusic; }
 void SetMusicControl(MusicControl* m) { gMusic = m ? m : &gNoMusic; }
 Navigator& Navigation() { return *gNav; }
 void SetNavigator(Navigator* n) { gNav = n ? n : &gNoNavigation; }
+Clock& GameClock() { return *gClock; }
+void SetGameClock(Clock* c) { gClock = c ? c : &gSteadyClock; }
+
+ServiceScope::ServiceScope(const Services& in) {
+  if (in.dialogs) {
+    before_.dialogs = &UserDialogs();
+    SetUserDialogs(in.dialogs);
+  }
+  if (in.sound) {
+    before_.sound = &Sound();
+    SetSoundOutput(in.sound);
+  }
+  if (in.music) {
+    before_.music = &Music();
+    SetMusicControl(in.music);
+  }
+  if (in.clock) {
+    before_.clock = &GameClock();
+    SetGameClock(in.clock);
+  }
+  if (in.text) {
+    before_.text = &Text();
+    SetTextPainter(in.text);
+  }
+  if (in.programFolder) {
+    before_.programFolder = ProgramFolder();
+    SetProgramFolder(*in.programFolder);
+  }
+  if (in.navigation) {
+    before_.navigation = &Navigation();
+    SetNavigator(in.navigation);
+  }
+}
+
+ServiceScope::~ServiceScope() {
+  if (before_.navigation) SetNavigator(before_.navigation);
+  if (before_.programFolder) SetProgramFolder(*before_.programFolder);
+  if (before_.text) SetTextPainter(before_.text);
+  if (before_.clock) SetGameClock(before_.clock);
+  if (before_.music) SetMusicControl(before_.music);
+  if (before_.sound) SetSoundOutput(before_.sound);
+  if (before_.dialogs) SetUserDialogs(before_.dialogs);
+}
 
 int64_t SteadyClock::NowMs() {
   using namespace std::chrono;

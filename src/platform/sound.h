@@ -14,6 +14,7 @@ class SoundOutput {
 };
 
 SoundOutput& Sound();
+// Programs and tests install services through a ServiceScope (platform/seams.h).
 void SetSoundOutput(SoundOutput* output);  // nullptr: silent
 
 }  // namespace platform

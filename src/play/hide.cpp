@@ -40,6 +40,6 @@ void LevelPlay::CheckHide() {
     platform::MsgBox(kGameOverText);
     host_.EventStep();
     host_.HideWindow();
-    platform::Navigation().ShowIntro();
+    nav_.ShowIntro();
   }
 }

@@ -59,12 +59,12 @@ void LevelPlay::LoadNextLvl() {
     platform::MsgBox(std::string("Thank you for playing the Varnok demo!  Visit ") + platform::WebAddress() +
                          " for more updates.",
                      "Thanks For Playing!", platform::MsgIcon::Information);
-    platform::Navigation().ShowIntro();
+    nav_.ShowIntro();
   } else {
     const std::string prefix = "Varnok: ";
     const std::string name = S.Caption.compare(0, prefix.size(), prefix) == 0 ? S.Caption.substr(prefix.size()) : S.Caption;
     Session().LastCleared = GameSession::Cleared{name, S.PlayerHP, (S.NowTick - firstFrameTick_ + 500) / 1000};
-    platform::Navigation().ShowLoad();
+    nav_.ShowLoad();
   }
 }
 
@@ -73,5 +73,5 @@ void LevelPlay::Unload() {
   platform::Music().CloseMidi();
   S.Running = kFalse;
   ClearImage();
-  platform::Navigation().ShowIntro();
+  nav_.ShowIntro();
 }

@@ -9,6 +9,7 @@
 #include "level/catalogue.h"
 #include "level/level_state.h"
 #include "platform/bitmap.h"
+#include "platform/navigation.h"
 #include "play/feedback.h"
 
 // What the game needs of the window it runs in.
@@ -38,7 +39,10 @@ inline constexpr const char* kGameOverText = "You are out of HP!  Game over!";
 
 class LevelPlay {
  public:
-  LevelPlay(const Catalogue& pictures, LevelHost& host) : pictures_(pictures), host_(host) {}
+  // nav shows the windows a level leads to; the level window passes its own,
+  // headless players may leave the one installed.
+  LevelPlay(const Catalogue& pictures, LevelHost& host, platform::Navigator& nav = platform::Navigation())
+      : pictures_(pictures), host_(host), nav_(nav) {}
 
   LevelState S;            // the whole state of the running level
   platform::Bitmap Image;  // the window's persistent off-screen image
@@ -93,6 +97,7 @@ class LevelPlay {
 
   const Catalogue& pictures_;
   LevelHost& host_;
+  platform::Navigator& nav_;
   platform::FontSpec font_;
   uint32_t textColor_ = 0;
   bool unloaded_ = false;  // the window was closed since the load began

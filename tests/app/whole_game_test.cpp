@@ -3,21 +3,22 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/navigator.h"
+#include "editor/ui/editor_windows.h"
+#include "editor/ui/frmEditor.h"
+#include "editor/ui/frmOptions.h"
 #include "frontend/frmIntro.h"
 #include "frontend/frmLoad.h"
 #include "level/session.h"
 #include "play/ui/frmLVL.h"
 #include "support/fake_seams.h"
-#include "support/qt_environment.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
 
 void RunPending() {
   QCoreApplication::sendPostedEvents();
@@ -32,12 +33,10 @@ std::string Wolf(int slot, int left, int top) {
 class WholeGame : public ::testing::Test {
  protected:
   WholeGame() : pictures(MakeTestCatalogue()), nav(pictures, &clock, frontend::Timers::Driven) {
-    platform::SetNavigator(&nav);
     folder.Write("level1.ini", "[GEN]\nNAME=First\nNEXT=level2.ini\nWIDTH=7800\nHEIGHT=6000\n" + Wolf(1, 100, 100));
     folder.Write("level2.ini", "[GEN]\nNAME=Last\nNEXT=end\nWIDTH=7800\nHEIGHT=6000\n" + Wolf(1, 200, 150));
     Session() = GameSession{};
   }
-  ~WholeGame() override { platform::SetNavigator(nullptr); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -129,6 +128,41 @@ TEST_F(WholeGame, ShootingTheAnimalsToNoHitPointsIsGameOverAndBackToTheTitle) {
   EXPECT_FALSE(nav.Level().isVisible());
   EXPECT_TRUE(nav.Intro().isVisible());
   EXPECT_FALSE(nav.Load().isVisible());
+}
+
+TEST_F(WholeGame, TheWindowsShowOneAnotherThroughTheNavigatorThatOwnsThem) {
+  FakeNavigator installed;  // what a window reaching for the installed navigator would find
+  nav.ShowIntro();
+  nav.Intro().ShowTitleScene();
+  Click("cmdPlay");
+  PassTheLoadingScreen();
+  ASSERT_TRUE(nav.Level().isVisible());
+  Frames(2);
+  nav.Level().close();
+  RunPending();
+  EXPECT_TRUE(nav.Intro().isVisible());
+  EXPECT_TRUE(installed.Shown.empty());
+}
+
+TEST_F(WholeGame, TheNavigatorOwnsTheEditorWindows) {
+  QPointer<frmEditor> canvas;
+  QPointer<frmOptions> palette;
+  {
+    AppNavigator own(pictures, &clock, frontend::Timers::Driven);
+    own.ShowIntro();
+    own.Intro().ShowTitleScene();
+    QTest::mouseClick(own.Intro().findChild<QPushButton*>("cmdEditor"), Qt::LeftButton);
+    RunPending();
+    canvas = own.Editor().Canvas();
+    palette = own.Editor().Palette();
+    ASSERT_TRUE(canvas && palette);
+    EXPECT_TRUE(canvas->isVisible());
+    EXPECT_TRUE(palette->isVisible());
+    own.ShowEditor();
+    EXPECT_EQ(own.Editor().Canvas(), canvas.data());
+  }
+  EXPECT_TRUE(canvas.isNull());
+  EXPECT_TRUE(palette.isNull());
 }
 
 }  // namespace

@@ -10,30 +10,7 @@
 
 #include "support/fake_seams.h"
 
-namespace {
-// The offscreen platform says so each time a window is raised; nothing to learn from it.
-QtMessageHandler previousHandler = nullptr;
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-  if (msg.startsWith("This plugin does not support")) return;
-  if (previousHandler) previousHandler(type, context, msg);
-}
-}  // namespace
-
-QApplication& TestApp() {
-  static int argc = 1;
-  static char name[] = "test_editor";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Never destroyed: Qt's own globals may go first at exit, and the
-  // application must not outlive them.
-  static QApplication* app = new QApplication(argc, argv);
-  static const bool quiet = [] {
-    previousHandler = qInstallMessageHandler(QuietHandler);
-    return true;
-  }();
-  (void)quiet;
-  return *app;
-}
+QApplication& TestApp() { return *qApp; }
 
 uint32_t SpriteThumbColour(int kind) { return 0xFF000000u | static_cast<uint32_t>(0x40 + kind * 8) << 16 | 0x20; }
 uint32_t BGThumbColour(int kind) { return 0xFF000000u | static_cast<uint32_t>(0x30 + kind * 20) << 8 | 0x10; }

@@ -20,7 +20,7 @@ class IntroWindow : public ::testing::Test {
   IntroWindow() : pictures(SceneCatalogue()) {}
 
   frmIntro& Make(Timers timers = Timers::Driven) {
-    intro = std::make_unique<frmIntro>(pictures, timers);
+    intro = std::make_unique<frmIntro>(pictures, nav, timers);
     intro->SetProgramEnd([this] { ++ends; });
     return *intro;
   }

@@ -16,7 +16,7 @@ constexpr const char* kLevel = "[GEN]\nNAME=Sheep On It\nDESC=Save the sheep.\nC
 
 class LoadingScreen : public ::testing::Test {
  protected:
-  LoadingScreen() : pictures(SceneCatalogue()), screen(pictures, Timers::Driven) {
+  LoadingScreen() : pictures(SceneCatalogue()), screen(pictures, nav, Timers::Driven) {
     folder.Write("lvl.ini", kLevel);
   }
 
@@ -238,7 +238,7 @@ TEST_F(LoadingScreen, ALevelThatCannotBePlayedLeadsBackToTheTitle) {
 }
 
 TEST_F(LoadingScreen, RealTimerRunsAt35msOnlyWhileThePigWalks) {
-  frmLoad real(pictures, Timers::Real);
+  frmLoad real(pictures, nav, Timers::Real);
   EXPECT_FALSE(real.LoadTimer().isActive());
   EXPECT_EQ(real.LoadTimer().interval(), 35);
   Session().CurrentLevelFile = "lvl.ini";

@@ -17,10 +17,7 @@ using frontend::Timers;
 // Real front-end windows; the level window only records what it was asked to load.
 struct FrontEndNavigator : platform::Navigator {
   explicit FrontEndNavigator(const Catalogue& pictures)
-      : intro(pictures, Timers::Driven), load(pictures, Timers::Driven) {
-    platform::SetNavigator(this);
-  }
-  ~FrontEndNavigator() override { platform::SetNavigator(nullptr); }
+      : intro(pictures, *this, Timers::Driven), load(pictures, *this, Timers::Driven) {}
   void ShowIntro() override {
     ++introShown;
     intro.show();

@@ -7,10 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../fuzz/harness/loader_harness.h"
-#include "../../fuzz/harness/media_harness.h"
-#include "../../fuzz/harness/profile_harness.h"
+#include "harness/loader_harness.h"
+#include "harness/media_harness.h"
+#include "harness/profile_harness.h"
 #include "level/session.h"
+#include "platform/audio/audio_engine.h"
 #include "platform/bitmap.h"
 #include "support/temp_folder.h"
 

@@ -42,7 +42,7 @@ TEST(NextLevel, LoadingScreenRefusesANextThatIsNoLevelFile) {
   FakeDialogs dialogs;
   FakeNavigator nav;
   FakeSound sound;
-  frmLoad screen(pictures, frontend::Timers::Driven);
+  frmLoad screen(pictures, nav, frontend::Timers::Driven);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.next);
     folder.Write("level.ini", std::string("[GEN]\r\nNAME=Before\r\nNEXT=") + c.next + "\r\n");

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 #include "support/play_harness.h"
 
 namespace {
@@ -42,12 +43,11 @@ struct RecordingText : platform::TextPainter {
     uint32_t underFrontLayer;
   };
   std::vector<Call> calls;
-  RecordingText() { platform::SetTextPainter(this); }
-  ~RecordingText() override { platform::SetTextPainter(nullptr); }
   void TextOut(platform::Bitmap& dst, int x, int y, const std::string& text, const platform::FontSpec& font,
                uint32_t argb) override {
     calls.push_back({x, y, text, font, argb, dst.At(28, 101)});
   }
+  const platform::ServiceScope installed{{.text = this}};
 };
 
 TEST(Scene, StackingOrderBottomToTop) {
@@ -278,13 +278,14 @@ bool StatusTextAsOnEveryMachine() {
   ok = ok && info.family() == "Liberation Sans" && info.bold();
 
   platform::QtTextPainter painter;
-  platform::SetTextPainter(&painter);
   Harness h;
-  h.Load(LevelFile().Colour(1, "16777215", 0, 0, 200, 40).Sprite(1, 0, 300, 300));
-  h.game.ClearImage();
-  h.game.DrawColors();
-  h.game.DrawText();
-  platform::SetTextPainter(nullptr);
+  {
+    const platform::ServiceScope text({.text = &painter});
+    h.Load(LevelFile().Colour(1, "16777215", 0, 0, 200, 40).Sprite(1, 0, 300, 300));
+    h.game.ClearImage();
+    h.game.DrawColors();
+    h.game.DrawText();
+  }
   constexpr uint32_t kWhite = 0xFFFFFFFFu;
   int minX = 1000, maxX = -1, minY = 1000, maxY = -1, black = 0;
   bool grey = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Test stand-ins for the seams: recorded sounds, music calls and messages,
 // scripted dialog answers, a navigator that counts. Each installs itself
-// while it lives.
+// while it lives and then puts back what was there before.
 #include <deque>
 #include <string>
 #include <vector>
@@ -10,22 +10,21 @@
 #include "platform/dialogs.h"
 #include "platform/music.h"
 #include "platform/navigation.h"
+#include "platform/seams.h"
 #include "platform/sound.h"
 
 struct FakeSound : platform::SoundOutput {
   std::vector<std::string> Names;
-  FakeSound() { platform::SetSoundOutput(this); }
-  ~FakeSound() override { platform::SetSoundOutput(nullptr); }
   void PlayWave(const std::string& name, const std::string&) override { Names.push_back(name); }
+  const platform::ServiceScope installed{{.sound = this}};
 };
 
 struct FakeMusic : platform::MusicControl {
   std::vector<std::string> Calls;  // "PlayMidi file 1", "ReplayMidi", "CloseMidi"
-  FakeMusic() { platform::SetMusicControl(this); }
-  ~FakeMusic() override { platform::SetMusicControl(nullptr); }
   void PlayMidi(const std::string& f, bool repeat) override { Calls.push_back("PlayMidi " + f + (repeat ? " 1" : " 0")); }
   void ReplayMidi() override { Calls.push_back("ReplayMidi"); }
   void CloseMidi() override { Calls.push_back("CloseMidi"); }
+  const platform::ServiceScope installed{{.music = this}};
 };
 
 struct ShownMessage {
@@ -39,8 +38,6 @@ struct FakeDialogs : platform::Dialogs {
   std::vector<std::string> Prompts;
   std::deque<platform::MsgResult> Answers;  // for Yes/No boxes; No when empty
   std::deque<std::string> Inputs;           // for input boxes; empty text when none left
-  FakeDialogs() { platform::SetUserDialogs(this); }
-  ~FakeDialogs() override { platform::SetUserDialogs(nullptr); }
   platform::MsgResult Message(const std::string& t, const std::string& title, platform::MsgIcon i,
                               platform::MsgButtons b) override {
     Messages.push_back({t, title, i, b});
@@ -57,17 +54,17 @@ struct FakeDialogs : platform::Dialogs {
     Inputs.pop_front();
     return s;
   }
+  const platform::ServiceScope installed{{.dialogs = this}};
 };
 
 struct FakeNavigator : platform::Navigator {
   std::vector<std::string> Shown;  // "Intro", "Load", "Level", "Editor", "PlayerOptions"
-  FakeNavigator() { platform::SetNavigator(this); }
-  ~FakeNavigator() override { platform::SetNavigator(nullptr); }
   void ShowIntro() override { Shown.push_back("Intro"); }
   void ShowLoad() override { Shown.push_back("Load"); }
   void ShowLevel() override { Shown.push_back("Level"); }
   void ShowEditor() override { Shown.push_back("Editor"); }
   void ShowPlayerOptions() override { Shown.push_back("PlayerOptions"); }
+  const platform::ServiceScope installed{{.navigation = this}};
 };
 
 // A catalogue of plain-coloured pictures of the real sizes, so that rules can

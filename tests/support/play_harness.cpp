@@ -8,13 +8,7 @@
 
 namespace playtest {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_play";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& App() { return *qApp; }
 
 LevelFile::LevelFile() {
   Section("GEN", {{"WIDTH", "7410"}, {"HEIGHT", "5940"}, {"NAME", "Test Field"}, {"MIDI", ""}, {"NEXT", "level2.ini"}});

@@ -20,7 +20,7 @@
 
 namespace playtest {
 
-// One Qt application for the whole test process (text output and widgets need it).
+// The test program's one application (made by the shared test environment).
 QApplication& App();
 
 // Level files built from sections of "KEY=VALUE" lines.

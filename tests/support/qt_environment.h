@@ -1,27 +1,16 @@
 #pragma once
 // One application object for a whole test program, with the program's
-// bundled fonts, as the windows need. A test folder registers it once:
-//   const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
+// bundled fonts, as the windows need. Every test program registers it (the
+// build adds qt_environment.cpp to each), so no test makes an application of
+// its own; qApp is there from the first test on.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include "platform/qt/qt_text.h"
-
 class QtTestEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "varnok-test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
+  void SetUp() override;
+  void TearDown() override;
 
  private:
   QApplication* app_ = nullptr;

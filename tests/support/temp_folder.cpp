@@ -6,20 +6,16 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/files.h"
 
-TempFolder::TempFolder(bool asProgramFolder) : asProgramFolder_(asProgramFolder) {
+TempFolder::TempFolder(bool asProgramFolder) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "varnok-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
-  if (asProgramFolder_) {
-    oldProgramFolder_ = platform::ProgramFolder();
-    platform::SetProgramFolder(path_);
-  }
+  if (asProgramFolder) programFolder_.emplace(platform::Services{.programFolder = path_});
 }
 
 TempFolder::~TempFolder() {
-  if (asProgramFolder_) platform::SetProgramFolder(oldProgramFolder_);
+  programFolder_.reset();
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A fresh folder for one test, removed afterwards; also the program folder
 // while it lives, when asked.
+#include <optional>
 #include <string>
+
+#include "platform/seams.h"
 
 class TempFolder {
  public:
@@ -14,6 +17,5 @@ class TempFolder {
 
  private:
   std::string path_;
-  std::string oldProgramFolder_;
-  bool asProgramFolder_;
+  std::optional<platform::ServiceScope> programFolder_;  // while it stands in for the program folder
 };

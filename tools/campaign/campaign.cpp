@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/qt/picture_file.h"
+#include "platform/seams.h"
 
 namespace {
 
@@ -119,10 +120,10 @@ void BuildAndSave(const LevelSpec& l, const Catalogue& pictures, const std::stri
   const std::string path = folder + "/" + l.File;
   std::filesystem::remove(path);
   SaveAnswers answers(l.File);
-  platform::SetUserDialogs(&answers);
-  platform::SetProgramFolder(folder);
-  SaveLevel(m);
-  platform::SetUserDialogs(nullptr);
+  {
+    const platform::ServiceScope services({.dialogs = &answers, .programFolder = folder});
+    SaveLevel(m);
+  }
   if (!answers.Said.empty()) Fail(l, "the save said: " + answers.Said);
   if (!platform::IsRegularFile(path)) Fail(l, "the save wrote nothing");
 }

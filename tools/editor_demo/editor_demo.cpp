@@ -9,12 +9,13 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/picture_file.h"
+#include "platform/seams.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::InitProgramFolderFromExecutable(argv[0]);
   platform::QtDialogs dialogs;
-  platform::SetUserDialogs(&dialogs);
+  const platform::ServiceScope services({.dialogs = &dialogs});
   platform::LoadBundledFonts(platform::ProgramFolder());
 
   std::string failed;
@@ -23,7 +24,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   ShowEditorWindows(Pictures());
-  const int rc = app.exec();
-  platform::SetUserDialogs(nullptr);
-  return rc;
+  return app.exec();
 }

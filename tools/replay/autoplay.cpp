@@ -1,6 +1,5 @@
 #include "autoplay.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
 
@@ -131,10 +131,8 @@ int AutoplayMain(int argc, char** argv) {
   HeadlessQt qt(argv);
   if (!LoadOwnPictures(argv[0])) return 2;
   platform::QtTextPainter text;
-  platform::SetTextPainter(&text);
-  platform::SetProgramFolder(folder);
   AutoplayDialogs dialogs;
-  platform::SetUserDialogs(&dialogs);
+  const platform::ServiceScope services({.dialogs = &dialogs, .text = &text, .programFolder = folder});
 
   HeadlessHost host;
   LevelPlay game(Pictures(), host);
@@ -177,7 +175,5 @@ int AutoplayMain(int argc, char** argv) {
   const bool won = ended && !dialogs.GameOver;
   std::printf("{\"won\": %s, \"frames\": %lld, \"LowestPlayerHP\": %d}\n", won ? "true" : "false",
               ended ? endFrame : frame, lowest);
-  platform::SetUserDialogs(nullptr);
-  platform::SetTextPainter(nullptr);
   return won ? 0 : 1;
 }

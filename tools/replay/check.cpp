@@ -2,7 +2,6 @@
 
 #include "headless.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
 
@@ -258,7 +258,7 @@ int CheckMain(int argc, char** argv) {
 
   HeadlessQt qt(argv);
   if (!LoadOwnPictures(argv[0])) return 2;
-  platform::SetProgramFolder(folder);
+  const platform::ServiceScope services({.programFolder = folder});
 
   const auto findings = CheckLevel(level, folder, Pictures());
   for (const auto& f : findings) std::printf("%s: %s\n", level.c_str(), f.c_str());

@@ -23,6 +23,7 @@
 #include "platform/bitmap.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
+#include "platform/seams.h"
 #include "play/headless_host.h"
 #include "play/ui/feedback_layer.h"
 #include "headless.h"
@@ -157,22 +158,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::LoadBundledFonts(own);
-  platform::QtTextPainter text;
-  platform::SetTextPainter(&text);
-
   if (folder.empty()) {
     auto slash = level.rfind('/');
     folder = slash == std::string::npos ? "." : level.substr(0, slash);
   }
-  platform::SetProgramFolder(folder);
 
+  platform::QtTextPainter text;
   Record rec;
   RecordingSound sound(rec);
   RecordingMusic music(rec);
   RecordingDialogs dialogs(rec);
-  platform::SetSoundOutput(&sound);
-  platform::SetMusicControl(&music);
-  platform::SetUserDialogs(&dialogs);
+  const platform::ServiceScope services(
+      {.dialogs = &dialogs, .sound = &sound, .music = &music, .text = &text, .programFolder = folder});
 
   HeadlessHost host;
   LevelPlay game(Pictures(), host);
@@ -234,10 +231,6 @@ int main(int argc, char** argv) {
     writePictures(n);
   }
   if (dumpLast) std::printf("%s\n", last.c_str());
-  platform::SetSoundOutput(nullptr);
-  platform::SetMusicControl(nullptr);
-  platform::SetUserDialogs(nullptr);
-  platform::SetTextPainter(nullptr);
   for (const auto& [frame, file] : pngs) {
     std::fprintf(stderr, "varnok-replay: frame %lld was not reached, %s not written\n", frame, file.c_str());
     picturesOk = false;

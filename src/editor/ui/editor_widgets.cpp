@@ -74,8 +74,10 @@ void BoundedLineEdit::SetWhole(const QString& text) {
   acceptedLength_ = text.size();
 }
 
+// The button keeps a copy of its own: the image given may only view pixels
+// that belong to someone else (the catalogue's, through EditorImages).
 PictureButton::PictureButton(QImage image, QSize size, int index, QWidget* parent)
-    : QWidget(parent), image_(std::move(image)), index_(index) {
+    : QWidget(parent), image_(image.copy()), index_(index) {
   resize(image_.isNull() ? size : image_.size());
 }
 

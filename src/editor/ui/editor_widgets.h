@@ -44,7 +44,8 @@ class BoundedLineEdit : public QLineEdit {
   qsizetype acceptedLength_ = 0;  // length before the edit being checked
 };
 
-// A thumbnail or a swatch that reports a left click.
+// A thumbnail or a swatch that reports a left click. It draws its own copy of
+// the image, whatever becomes of the pixels the image was made from.
 class PictureButton : public QWidget {
   Q_OBJECT
  public:

@@ -19,9 +19,11 @@ struct MidiInfo {
 };
 
 // The file's facts, or nullopt when it is not a well-formed metrical SMF:
-// header "MThd" of at least 6 bytes, at least one "MTrk" chunk inside the
-// file, every event complete (running status, sysex, meta), and every track
-// closed by an end-of-track event. Chunks of other types are skipped.
+// header "MThd" of at least 6 bytes (format 0 to 2, tracks declared, ticks
+// per quarter note), at least one "MTrk" chunk inside the file, and every
+// event complete (running status, sysex, meta; tempos not zero). A track ends
+// at its end-of-track event, what follows in its chunk being padding, or,
+// when it has none, with its data. Chunks of other types are skipped.
 std::optional<MidiInfo> ParseMidi(std::string_view bytes);
 
 }  // namespace platform::audio

@@ -80,21 +80,17 @@ void FillInRows(QPainter& p, QRect r, const QColor& colour) {
 }
 
 void EdgeFlash(QPainter& p, QSize field, int64_t age) {
-  // Bands strongest at the edge, fading inwards.
-  const qreal fade = Left(age, kEdgeFrames);
-  const int band = 4, alphas[] = {215, 110};
-  const int w = field.width(), h = field.height();
+  // One band round the field. Its cost is mostly one span a row down the
+  // sides, so it stays a single band rather than a gradient.
+  const int band = 5, w = field.width(), h = field.height();
+  if (w <= 2 * band || h <= 2 * band) return;
+  const QColor red(230, 20, 10, static_cast<int>(200 * Left(age, kEdgeFrames)));
   p.setOpacity(1.0);
   p.setRenderHint(QPainter::Antialiasing, false);
-  for (int i = 0; i < 2; ++i) {
-    const QColor red(230, 20, 10, static_cast<int>(alphas[i] * fade));
-    const int o = i * band;
-    if (w - 2 * o <= 0 || h - 2 * o - 2 * band <= 0) break;
-    p.fillRect(QRect(o, o, w - 2 * o, band), red);
-    p.fillRect(QRect(o, h - o - band, w - 2 * o, band), red);
-    FillInRows(p, QRect(o, o + band, band, h - 2 * o - 2 * band), red);
-    FillInRows(p, QRect(w - o - band, o + band, band, h - 2 * o - 2 * band), red);
-  }
+  p.fillRect(QRect(0, 0, w, band), red);
+  p.fillRect(QRect(0, h - band, w, band), red);
+  FillInRows(p, QRect(0, band, band, h - 2 * band), red);
+  FillInRows(p, QRect(w - band, band, band, h - 2 * band), red);
 }
 
 void Burst(QPainter& p, QPointF c, int64_t age) {
@@ -155,8 +151,8 @@ struct LookFrame {
 
 LookFrame Frame(FeedbackLayer::Look look) {
   switch (look) {
-    case FeedbackLayer::Look::Burst: return {{72, 72}, {36, 36}};
-    case FeedbackLayer::Look::Puff: return {{64, 84}, {32, 56}};
+    case FeedbackLayer::Look::Burst: return {{64, 64}, {32, 32}};
+    case FeedbackLayer::Look::Puff: return {{58, 58}, {29, 34}};
     case FeedbackLayer::Look::Dust: return {{40, 28}, {20, 14}};
     case FeedbackLayer::Look::Won:
     case FeedbackLayer::Look::Lost: return {{44, 20}, {22, 10}};

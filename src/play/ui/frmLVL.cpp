@@ -1,11 +1,11 @@
 #include "play/ui/frmLVL.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 
 #include "level/loader.h"
@@ -13,10 +13,10 @@
 #include "platform/qt/codec.h"
 #include "play/ui/pixel_scale.h"
 
-frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, QWidget* parent)
+frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navigator& nav, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      game_(pictures, *this),
+      game_(pictures, *this, nav),
       clock_(clock),
       feedback_(pictures) {
   setWindowTitle(QString::fromStdString(game_.S.Caption));
@@ -114,8 +114,11 @@ void frmLVL::EventStep() {
 void frmLVL::Refresh() { update(); }
 
 bool frmLVL::event(QEvent* e) {
-  // Moved to a screen of another density: keep the whole-factor size.
-  if (e->type() == QEvent::ScreenChangeInternal) ApplySize();
+  // Moved to a screen of another density: keep the whole-factor size. The
+  // native window exists once the window is first shown. The size is set
+  // once the move is over, or the move's own geometry would undo it.
+  if (e->type() == QEvent::Show && !screenWatch_ && windowHandle())
+    screenWatch_ = connect(windowHandle(), &QWindow::screenChanged, this, [this] { ApplySize(); }, Qt::QueuedConnection);
   return QWidget::event(e);
 }
 

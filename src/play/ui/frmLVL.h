@@ -12,7 +12,8 @@ class frmLVL : public QWidget, public LevelHost {
   Q_OBJECT
 
  public:
-  frmLVL(const Catalogue& pictures, platform::Clock& clock, QWidget* parent = nullptr);
+  // nav shows the windows a level leads to (the title, the next loading screen).
+  frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navigator& nav, QWidget* parent = nullptr);
 
   LevelPlay& Game() { return game_; }
 
@@ -21,13 +22,13 @@ class frmLVL : public QWidget, public LevelHost {
   // that is still running is replaced.
   void ShowForLevel();
 
-  // Where the window system ignores a program moving its window (Wayland),
-  // the shake moves the picture inside the window instead.
   // One pass of the loop at the window's clock, as its frame timer runs it:
   // a frame when one is due, then the event step and the refresh. Tests with
   // a manual clock call it after moving the clock.
   void Pass();
 
+  // Where the window system ignores a program moving its window (Wayland),
+  // the shake moves the picture inside the window instead.
   void SetShakeMovesPicture(bool on) { shakePicture_ = on; }
   bool ShakeMovesPicture() const { return shakePicture_; }
   QPoint PictureOffset() const { return pictureOffset_; }
@@ -65,6 +66,7 @@ class frmLVL : public QWidget, public LevelHost {
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool shakePicture_ = false;
   QPoint pictureOffset_;  // scene pixels
+  QMetaObject::Connection screenWatch_;  // the native window's screen changes
   // Where the picture is drawn now: the shake's offset and an attack's jolt.
   QPoint DrawnOffset() const;
   play_ui::FeedbackLayer feedback_;

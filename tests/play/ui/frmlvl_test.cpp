@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/seams.h"
 #include "support/play_harness.h"
 #include "play/ui/frmLVL.h"
 #include "play/ui/pixel_scale.h"
@@ -30,7 +31,7 @@ struct Window {
   FakeNavigator nav;
   Catalogue pictures = MakeTestCatalogue();
   platform::ManualClock clock{1000};
-  frmLVL w{pictures, clock};
+  frmLVL w{pictures, clock, nav};
 
   void Start(const LevelFile& level, const std::string& name = "level.ini") {
     folder.Write(name, level.Text());
@@ -178,10 +179,11 @@ TEST(frmLVL, GameOverMessageOverTheClearedField) {
   box.w = &t.w;
   box.counter = &counter;
   t.w.installEventFilter(&counter);
-  platform::SetUserDialogs(&box);
-  t.w.Game().S.PlayerHP = 10;
-  while (t.frames < 29) t.Frame();
-  platform::SetUserDialogs(nullptr);
+  {
+    const platform::ServiceScope dialogs({.dialogs = &box});
+    t.w.Game().S.PlayerHP = 10;
+    while (t.frames < 29) t.Frame();
+  }
   EXPECT_FALSE(t.w.Game().S.Running);
   EXPECT_TRUE(box.clearedOnScreen);
 }

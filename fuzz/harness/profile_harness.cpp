@@ -1,0 +1,173 @@
+#include "harness/profile_harness.h"
+
+#include "harness/data_provider.h"
+
+#include <map>
+#include <utility>
+
+#include "harness/fuzz_util.h"
+#include "platform/profile.h"
+
+namespace fuzz::profile_detail {
+
+using Pair = std::pair<std::string, std::string>;
+
+// Names a program would use: no brackets, "=", line breaks or outer blanks.
+inline const char kSaneChars[] = "ABCDEGINPRSTXYZabcegnrstxz0123456789_.- ";
+// Anything at all, weighted towards the bytes the format cares about.
+inline const char kWildChars[] = "[]=;\"' \t\r\n\f\v\xEF\xBB\xBF\xE9\xFF" "AaBbGEN01";
+
+inline const char* const kSections[] = {"GEN", "SPRITE1", "BG1", "COL1", "gen", "A b"};
+inline const char* const kKeys[] = {"NAME", "NEXT", "TYPE", "LEFT", "DESC", "k"};
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+inline std::string DrawFrom(Bytes& in, const char* chars, size_t count, size_t maxLen) {
+  const size_t len = in.ConsumeIntegralInRange<size_t>(0, maxLen);
+  std::string s;
+  for (size_t i = 0; i < len && in.remaining_bytes() > 0; ++i)
+    s += chars[in.ConsumeIntegralInRange<size_t>(0, count - 1)];
+  return s;
+}
+
+inline bool IsSane(const std::string& name) {
+  if (name.empty() || IsBlank(name.front()) || IsBlank(name.back())) return false;
+  return name.find_first_not_of(kSaneChars) == std::string::npos;
+}
+
+// A section or key name: from the pool, sane and new, or wild.
+inline std::string DrawName(Bytes& in, const char* const (&pool)[6]) {
+  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
+    case 1: return pool[in.ConsumeIntegralInRange<size_t>(0, 5)];
+    case 2: return DrawFrom(in, kSaneChars, sizeof kSaneChars - 1, 8);
+    default: {
+      std::string s = DrawFrom(in, kWildChars, sizeof kWildChars - 1, 8);
+      if (in.ConsumeBool()) s.push_back('\0');
+      return s;
+    }
+  }
+}
+
+inline std::string DrawValue(Bytes& in) {
+  const bool sane = in.ConsumeBool();
+  std::string v = sane ? DrawFrom(in, kSaneChars, sizeof kSaneChars - 1, 24)
+                       : DrawFrom(in, kWildChars, sizeof kWildChars - 1, 24);
+  // Sometimes a long one, to reach the 254-byte limit.
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+    const size_t times = in.ConsumeIntegralInRange<size_t>(1, 40);
+    std::string part = v.empty() ? "x" : v;
+    v.clear();
+    for (size_t i = 0; i < times; ++i) v += part;
+  }
+  if (in.ConsumeIntegralInRange<int>(0, 15) == 0) v.push_back('\0');
+  return v;
+}
+
+inline std::string CheckedRead(const std::string& section, const std::string& key, const std::string& path) {
+  std::string v = platform::ProfileRead(section, key, path);
+  if (v.size() > platform::kProfileValueMax)
+    Fail("read of " + Show(section) + "/" + Show(key) + " gave " + std::to_string(v.size()) +
+               " bytes");
+  return v;
+}
+
+// What a read gives back after value was written, when that can be said
+// without reading the file again: nothing when the value is not one line, is
+// quoted, holds a NUL or ends in blanks.
+inline bool ExpectedReadBack(const std::string& value, std::string& expect) {
+  size_t b = 0;
+  while (b < value.size() && IsBlank(value[b])) ++b;
+  std::string v = value.substr(b);
+  if (v.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
+  if (!v.empty() && IsBlank(v.back())) return false;
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return false;
+  expect = v.substr(0, platform::kProfileValueMax);
+  return true;
+}
+
+inline bool SameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace fuzz::profile_detail
+
+namespace fuzz {
+
+// One input: dir is an empty scratch folder of the caller's, emptied again first.
+void RunProfileInput(const uint8_t* data, size_t size, const std::string& dir) {
+  using namespace profile_detail;
+  Bytes in(data, size);
+  const std::string path = dir + "/level.ini";
+  RemoveAll(dir);
+
+  const bool fileExists = in.ConsumeIntegralInRange<int>(0, 7) != 0;
+  const int steps = in.ConsumeIntegralInRange<int>(1, 10);
+  struct Step {
+    bool write;
+    std::string section, key, value;
+  };
+  std::vector<Step> plan;
+  for (int i = 0; i < steps && in.remaining_bytes() > 0; ++i) {
+    Step s;
+    s.write = in.ConsumeBool();
+    s.section = DrawName(in, kSections);
+    s.key = DrawName(in, kKeys);
+    if (s.write) s.value = DrawValue(in);
+    plan.push_back(std::move(s));
+  }
+  const std::string file = in.ConsumeRemainingBytesAsString();
+  if (fileExists) WriteFile(path, file);
+
+  // The names whose values must survive every write to another name.
+  std::vector<Pair> watched;
+  for (const char* s : kSections)
+    for (const char* k : kKeys) watched.emplace_back(s, k);
+
+  for (const Step& s : plan) {
+    if (!s.write) {
+      CheckedRead(s.section, s.key, path);
+      platform::ProfileHasSection(s.section, path);
+      continue;
+    }
+    std::map<Pair, std::string> before;
+    for (const Pair& p : watched) before[p] = CheckedRead(p.first, p.second, path);
+
+    if (!platform::ProfileWrite(s.section, s.key, s.value, path))
+      Fail("write of " + Show(s.section) + "/" + Show(s.key) + " to a small file failed");
+    const auto names = ListFolder(dir);
+    if (names.size() != 1) Fail("a write left " + std::to_string(names.size()) + " files in the folder");
+
+    // A name that is itself a line break, a bracket or "=" may turn into
+    // another line of the file; nothing is promised about it.
+    const bool sane = IsSane(s.section) && IsSane(s.key);
+    if (!sane) continue;
+
+    std::string expect;
+    if (ExpectedReadBack(s.value, expect)) {
+      const std::string got = CheckedRead(s.section, s.key, path);
+      if (got != expect)
+        Fail("wrote " + Show(s.value) + " to " + Show(s.section) + "/" + Show(s.key) +
+                   ", read back " + Show(got));
+    }
+    for (const Pair& p : watched) {
+      if (SameNoCase(p.first, s.section) && SameNoCase(p.second, s.key)) continue;
+      const std::string now = CheckedRead(p.first, p.second, path);
+      if (now != before[p])
+        Fail("writing " + Show(s.section) + "/" + Show(s.key) + " changed " +
+                   Show(p.first) + "/" + Show(p.second) + " from " + Show(before[p]) + " to " +
+                   Show(now));
+    }
+    const std::string written = ReadFile(path);
+    if (!platform::ProfileWrite(s.section, s.key, s.value, path)) Fail("the same write failed again");
+    if (ReadFile(path) != written) Fail("writing the same value again changed the file");
+    watched.emplace_back(s.section, s.key);
+  }
+}
+
+}  // namespace fuzz
