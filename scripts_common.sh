@@ -3,7 +3,7 @@
 # VARNOK_TARGETS, when set, names the targets to build instead of all of them.
 
 VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libsdl2-dev libfluidsynth-dev \
-timgm6mb-soundfont libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
+timgm6mb-soundfont libebur128-dev libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
 xvfb xauth"
 
 # What checking the Debian package needs besides (packaging/check_package.sh).

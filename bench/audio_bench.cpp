@@ -5,8 +5,15 @@
 //    on the device (goal: under 2 %), and the mixer's own cost per second.
 // Runs on the sound card, or on SDL's dummy driver (same pacing) without one.
 //
-//   audio_bench [--trials N] [--seconds S] [--buffer FRAMES]
+//   audio_bench [--trials N] [--seconds S] [--buffer FRAMES] [--soundfont PATH]
+//   audio_bench --compare [SOUNDFONT...]
+//
+// --compare measures what chooses the synthesiser: for each soundfont its
+// read time, the memory it takes and the mixer's cost on two pieces; then the
+// mixer's cost under each setting of reverb, chorus and polyphony.
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +36,23 @@ double CpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+std::string gSoundFont = DefaultSoundFont();
+
+EngineOptions Options() {
+  EngineOptions o;
+  o.SoundFont = gSoundFont;
+  return o;
+}
+
+double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -59,7 +83,7 @@ std::unique_ptr<AudioEngine> OnDevice(const EngineOptions& o) {
 }
 
 void Latency(int trials, int bufferFrames) {
-  EngineOptions o;
+  EngineOptions o = Options();
   o.BufferFrames = bufferFrames;
   o.SoundFont.clear();  // effects only: the path PlayWav takes
   auto device = OnDevice(o);
@@ -97,7 +121,7 @@ void Latency(int trials, int bufferFrames) {
 }
 
 void CpuWhileMusicPlays(const std::string& piece, double seconds, int bufferFrames) {
-  EngineOptions o;
+  EngineOptions o = Options();
   o.BufferFrames = bufferFrames;
   auto device = OnDevice(o);
   AudioEngine& engine = *device;
@@ -123,7 +147,7 @@ void CpuWhileMusicPlays(const std::string& piece, double seconds, int bufferFram
 }
 
 void CpuIdle(double seconds, int bufferFrames) {
-  EngineOptions o;
+  EngineOptions o = Options();
   o.BufferFrames = bufferFrames;
   auto device = OnDevice(o);
   AudioEngine& engine = *device;
@@ -136,8 +160,82 @@ void CpuIdle(double seconds, int bufferFrames) {
               100.0 * (CpuSeconds() - cpu0) / wall);
 }
 
+// The mixer's share of one core at real time, rendering seconds of piece.
+double MixerPercent(const EngineOptions& base, const std::string& piece, double seconds) {
+  EngineOptions o = base;
+  o.OpenDevice = false;
+  AudioEngine engine(o);
+  if (!engine.HasInstruments()) return -1;
+  if (engine.Open(std::string(VARNOK_ASSETS_DIR) + "/" + piece) != kMusicOk) return -1;
+  engine.PlayFromStart(false);
+  std::vector<int16_t> buf(512 * kMixChannels);
+  const int blocks = int(seconds * kMixRate / 512);
+  const double cpu0 = CpuSeconds();
+  for (int i = 0; i < blocks; ++i) engine.Render(buf.data(), 512);
+  return 100.0 * (CpuSeconds() - cpu0) / (double(blocks) * 512 / kMixRate);
+}
+
+void Compare(std::vector<std::string> fonts) {
+  if (fonts.empty())
+    fonts = {kChosenSoundFont, "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3",
+             "/usr/share/sounds/sf3/MuseScore_General_Full.sf3"};
+  const char* pieces[] = {"farm1.mid", "farm5.mid", "farm9.mid"};
+  std::printf("| soundfont | file | start-up waits | read (own thread) | memory | mixer farm1 | farm5 | farm9 |\n"
+              "|---|---|---|---|---|---|---|---|\n");
+  for (const std::string& f : fonts) {
+    struct stat st;
+    if (::stat(f.c_str(), &st) != 0) {
+      std::printf("| %s | missing | | | | | | |\n", f.c_str());
+      continue;
+    }
+    EngineOptions o;
+    o.OpenDevice = false;
+    o.SoundFont = f;
+    const double before = ResidentMb();
+    const auto t0 = Clock::now();
+    double readMs, memory, waitMs;
+    {
+      AudioEngine engine(o);
+      waitMs = Ms(Clock::now() - t0);
+      if (!engine.HasInstruments()) {
+        std::printf("| %s | cannot be read | | | | | | |\n", f.c_str());
+        continue;
+      }
+      readMs = Ms(Clock::now() - t0);
+      memory = ResidentMb() - before;
+    }
+    std::printf("| %s | %.1f MB | %.2f ms | %.0f ms | %.0f MB |", f.c_str(), double(st.st_size) / 1e6, waitMs, readMs,
+                memory);
+    for (const char* p : pieces) std::printf(" %.2f %% |", MixerPercent(o, p, 60));
+    std::printf("\n");
+  }
+  struct Setting {
+    const char* name;
+    bool reverb, chorus;
+    int polyphony, interpolation, rate;
+  };
+  const Setting settings[] = {
+      {"44.1 kHz, reverb, chorus, 128 voices, 4th order", true, true, 128, 4, 44100},
+      {"32 kHz, reverb, chorus, 128 voices, 4th order", true, true, 128, 4, 32000},
+      {"22.05 kHz, reverb, chorus, 128 voices, 4th order", true, true, 128, 4, 22050},
+      {"32 kHz, reverb, no chorus, 128 voices, 4th order", true, false, 128, 4, 32000},
+      {"32 kHz, no reverb, no chorus, 128 voices, 4th order", false, false, 128, 4, 32000},
+      {"32 kHz, reverb, chorus, 64 voices, 4th order", true, true, 64, 4, 32000},
+      {"32 kHz, reverb, chorus, 128 voices, linear", true, true, 128, 1, 32000},
+  };
+  std::printf("\n| settings (%s) | mixer farm1 | farm5 | farm9 |\n|---|---|---|---|\n", gSoundFont.c_str());
+  for (const Setting& st : settings) {
+    EngineOptions o = Options();
+    o.Reverb = st.reverb, o.Chorus = st.chorus, o.Polyphony = st.polyphony, o.Interpolation = st.interpolation;
+    o.SynthRate = st.rate;
+    std::printf("| %s |", st.name);
+    for (const char* p : pieces) std::printf(" %.2f %% |", MixerPercent(o, p, 60));
+    std::printf("\n");
+  }
+}
+
 void MixerCost(const std::string& piece, double seconds) {
-  EngineOptions o;
+  EngineOptions o = Options();
   o.OpenDevice = false;
   AudioEngine engine(o);
   if (!engine.HasInstruments()) return;
@@ -160,8 +258,13 @@ void MixerCost(const std::string& piece, double seconds) {
 int main(int argc, char** argv) {
   int trials = 200, buffer = EngineOptions{}.BufferFrames;
   double seconds = 10;
+  if (argc > 1 && std::string(argv[1]) == "--compare") {
+    Compare(std::vector<std::string>(argv + 2, argv + argc));
+    return 0;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
+    if (a == "--soundfont") gSoundFont = argv[i + 1];
     if (a == "--trials") trials = std::atoi(argv[i + 1]);
     else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
     else if (a == "--buffer") buffer = std::atoi(argv[i + 1]);

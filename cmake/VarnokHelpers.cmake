@@ -20,5 +20,5 @@ function(varnok_test_folder name dir)
     VARNOK_PROGRAM_DIR="${VARNOK_PROGRAM_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;OMP_WAIT_POLICY=passive")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;OMP_WAIT_POLICY=passive;XDG_CONFIG_HOME=/dev/null/no-user-config")
 endfunction()

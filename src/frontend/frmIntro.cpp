@@ -5,12 +5,15 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 #include "level/catalogue.h"
 #include "level/modZozodLVL.h"
+#include "level/progress.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/music.h"
 #include "platform/navigation.h"
 #include "platform/qt/codec.h"
@@ -205,10 +208,25 @@ void frmIntro::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmIntro::cmdPlay_Click() {
+  // The campaign goes on where the player got to, if they like.
+  std::string start = "level1.ini";
+  const std::string furthest = FurthestCampaignLevel();
+  if (!furthest.empty()) {
+    const std::vector<std::string> chain = CampaignChain();
+    const auto at = std::find(chain.begin(), chain.end(), furthest) - chain.begin() + 1;
+    std::string name = ReadINI("GEN", "NAME", platform::ResolvePath(platform::ProgramPath(furthest)));
+    if (name.empty()) name = furthest;
+    const auto answer = platform::UserDialogs().Message(
+        "Continue the campaign at level " + std::to_string(at) + ", \"" + name +
+            "\"?  Choose No to start again at level 1.",
+        "Campaign", platform::MsgIcon::Question, platform::MsgButtons::YesNo);
+    if (answer == platform::MsgResult::Yes) start = furthest;
+  }
   // The loading screen reads the name only after this handler has returned.
   nav_.ShowLoad();
-  Session().CurrentLevelFile = "level1.ini";
+  Session().CurrentLevelFile = start;
   Session().CurrentLevelFromFile = false;
+  Session().InCampaign = true;
 }
 
 void frmIntro::cmdCustom_Click() {
@@ -219,6 +237,7 @@ void frmIntro::cmdCustom_Click() {
   if (name.empty()) return;
   Session().CurrentLevelFile = name;
   Session().CurrentLevelFromFile = false;
+  Session().InCampaign = false;
   nav_.ShowLoad();
 }
 

@@ -1,58 +1,50 @@
 #include "frontend/modMIDI.h"
 
+#include <new>
+
 #include "platform/audio/music_device.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
-int32_t MciResult = 0;
-VBool RepeatMusic = kFalse;
-std::array<char, 128> MciErrorText{};
-VBool MciErrorTextOk = kFalse;
-
-namespace {
-
 using namespace platform::audio;
-
-MusicDevice* gDevice = nullptr;
 
 // The device's operations under the names the module has always used for
 // them. A file name is only ever a path value here: it is never part of a
 // command, so blanks and quotes in it mean nothing.
-int32_t StopAllCommand() { return gDevice ? gDevice->StopAll() : kMusicOk; }
+int32_t MidiModule::StopAllCommand() { return device_ ? device_->StopAll() : kMusicOk; }
 
-int32_t OpenCommand(const std::string& file) {
-  if (!gDevice) return kMusicNoDevice;
+int32_t MidiModule::OpenCommand(const std::string& file) {
+  if (!device_) return kMusicNoDevice;
   // Names come from level files: one that leaves the program folder is
   // treated as a file that is not there.
   if (!platform::IsConfinedName(file)) return kMusicFileNotFound;
-  return gDevice->Open(platform::ResolvePath(platform::ProgramPath(file)));
+  try {
+    return device_->Open(platform::ResolvePath(platform::ProgramPath(file)));
+  } catch (const std::bad_alloc&) {
+    return kMusicFileTooBig;  // no room for the piece: the level plays on without music
+  }
 }
 
-int32_t PlayFromZeroCommand(bool notify) { return gDevice ? gDevice->PlayFromStart(notify) : kMusicNotOpen; }
+int32_t MidiModule::PlayFromZeroCommand(bool notify) {
+  return device_ ? device_->PlayFromStart(notify) : kMusicNotOpen;
+}
 
-void FetchErrorText() {
+void MidiModule::FetchErrorText() {
   MciErrorTextOk = MusicErrorText(MciResult, MciErrorText.data(), MciErrorText.size()) ? kTrue : kFalse;
 }
 
-void FailureReport() {
+void MidiModule::FailureReport() {
   FetchErrorText();
-  if (MciErrorTextOk)
+  if (!MciErrorTextOk) return;
+  try {
     platform::UserDialogs().Message(std::string(MciErrorText.data()), "MCI ERROR", platform::MsgIcon::Error,
                                     platform::MsgButtons::Ok);
+  } catch (const std::bad_alloc&) {
+    // No room even for the message: the failure stays in MciResult and MciErrorText.
+  }
 }
 
-class MidiMusicControl final : public platform::MusicControl {
- public:
-  void PlayMidi(const std::string& file, bool repeat) override { ::PlayMidi(file, repeat); }
-  void ReplayMidi() override { ::ReplayMidi(); }
-  void CloseMidi() override { ::CloseMidi(); }
-};
-
-MidiMusicControl gControl;
-
-}  // namespace
-
-void PlayMidi(const std::string& file, bool repeat) {
+void MidiModule::PlayMidi(const std::string& file, bool repeat) {
   RepeatMusic = repeat ? kTrue : kFalse;
   MciResult = StopAllCommand();
   if (MciResult != 0) {
@@ -68,38 +60,40 @@ void PlayMidi(const std::string& file, bool repeat) {
   if (MciResult != 0) FailureReport();
 }
 
-void ReplayMidi() {
+void MidiModule::ReplayMidi() {
   MciResult = PlayFromZeroCommand(true);
   if (MciResult != 0) FailureReport();
 }
 
-void CloseMidi() {
+void MidiModule::CloseMidi() {
   MciResult = StopAllCommand();
   if (MciResult != 0) FailureReport();
 }
 
-void PollMusicNotice() {
+void MidiModule::PollNotice() {
   int flags = 0;
-  if (!gDevice || !gDevice->TakeNotice(flags)) return;
+  if (!device_ || !device_->TakeNotice(flags)) return;
   if (flags & kNoticeSuccessful) ReplayMidi();
 }
 
-void SetMusicDevice(MusicDevice* device) { gDevice = device; }
-
-MidiState CurrentMidiState() {
-  if (!gDevice || !gDevice->IsOpen()) return MidiState::NoDevice;
-  return gDevice->IsPlaying() ? MidiState::Playing : MidiState::Open;
+MidiState MidiModule::State() const {
+  if (!device_ || !device_->IsOpen()) return MidiState::NoDevice;
+  return device_->IsPlaying() ? MidiState::Playing : MidiState::Open;
 }
 
-platform::MusicControl& MidiMusic() { return gControl; }
+void PlayMidi(const std::string& file, bool repeat) { platform::Music().PlayMidi(file, repeat); }
+void ReplayMidi() { platform::Music().ReplayMidi(); }
+void CloseMidi() { platform::Music().CloseMidi(); }
 
-MidiMusicScope::MidiMusicScope(MusicDevice& device) {
-  SetMusicDevice(&device);
-  platform::SetMusicControl(&gControl);
+void PollMusicNotice() {
+  if (auto* module = dynamic_cast<MidiModule*>(&platform::Music())) module->PollNotice();
+}
+
+MidiMusicScope::MidiMusicScope(MusicDevice& device) : module_(&device), previous_(&platform::Music()) {
+  platform::SetMusicControl(&module_);
 }
 
 MidiMusicScope::~MidiMusicScope() {
-  CloseMidi();
-  if (&platform::Music() == &gControl) platform::SetMusicControl(nullptr);
-  SetMusicDevice(nullptr);
+  module_.CloseMidi();
+  if (&platform::Music() == &module_) platform::SetMusicControl(previous_);
 }

@@ -13,43 +13,68 @@ namespace platform::audio {
 class MusicDevice;
 }
 
-// Module state, one for the whole program, kept from call to call.
-extern int32_t MciResult;                   // result of the last device operation; 0 = success
-extern VBool RepeatMusic;                   // the repeat argument of the last PlayMidi
-extern std::array<char, 128> MciErrorText;  // text of the last failure, up to its NUL
-extern VBool MciErrorTextOk;                // true when that text could be had
+// What the module sees of the device.
+enum class MidiState { NoDevice, Open, Playing };
 
-// Stops whatever is open, opens <program folder>/<file> and plays it from its
-// beginning; with repeat, its end is noticed and the poll restarts it. A file
-// that cannot be opened leaves the level silent without a message.
+// The module's state and routines in one object. The game reaches it through
+// its music seam (platform::Music()); the routines below are thin wrappers.
+class MidiModule final : public platform::MusicControl {
+ public:
+  // device nullptr: none, so every open fails with "No sound device is available.".
+  explicit MidiModule(platform::audio::MusicDevice* device = nullptr) : device_(device) {}
+
+  // Kept from call to call.
+  int32_t MciResult = 0;                     // result of the last device operation; 0 = success
+  VBool RepeatMusic = kFalse;                // the repeat argument of the last PlayMidi
+  std::array<char, 128> MciErrorText{};      // text of the last failure, up to its NUL
+  VBool MciErrorTextOk = kFalse;             // true when that text could be had
+
+  // Stops whatever is open, opens <program folder>/<file> and plays it from
+  // its beginning; with repeat, its end is noticed and the poll restarts it.
+  // A file that cannot be opened leaves the level silent without a message.
+  void PlayMidi(const std::string& file, bool repeat) override;
+  // Plays the open piece again from its beginning, asking for the next notice.
+  void ReplayMidi() override;
+  // Stops and closes all music.
+  void CloseMidi() override;
+  // Takes at most one waiting notice and, when it tells of a normal end,
+  // calls ReplayMidi. Other notices are dropped.
+  void PollNotice();
+
+  MidiState State() const;
+  void SetDevice(platform::audio::MusicDevice* device) { device_ = device; }
+
+ private:
+  int32_t StopAllCommand();
+  int32_t OpenCommand(const std::string& file);
+  int32_t PlayFromZeroCommand(bool notify);
+  void FetchErrorText();
+  void FailureReport();
+
+  platform::audio::MusicDevice* device_;
+};
+
+// The routines under their own names, on the game's music (platform::Music()).
 void PlayMidi(const std::string& file, bool repeat);
-// Plays the open piece again from its beginning, asking for the next notice.
 void ReplayMidi();
-// Stops and closes all music.
 void CloseMidi();
 
 // The start-up window's music poll, every 25 ms for the program's whole run:
-// takes at most one waiting notice and, when it tells of a normal end, calls
-// ReplayMidi. Other notices are dropped.
+// polls the module when it is the game's music.
 void PollMusicNotice();
 
-// The device the module plays on; nullptr (the start): none, so every open
-// fails with "No sound device is available.".
-void SetMusicDevice(platform::audio::MusicDevice* device);
-
-// What the module sees of the device.
-enum class MidiState { NoDevice, Open, Playing };
-MidiState CurrentMidiState();
-
-// The module as the game's music seam (platform::Music()).
-platform::MusicControl& MidiMusic();
-
-// For the program's main: while it lives, the module plays on device and is
-// the game's music; at its end the music is closed and both are undone.
+// For the program's main: while it lives, a module plays on device and is
+// the game's music; at its end the music is closed and what was the game's
+// music before is back.
 class MidiMusicScope {
  public:
   explicit MidiMusicScope(platform::audio::MusicDevice& device);
   ~MidiMusicScope();
   MidiMusicScope(const MidiMusicScope&) = delete;
   MidiMusicScope& operator=(const MidiMusicScope&) = delete;
+  MidiModule& Module() { return module_; }
+
+ private:
+  MidiModule module_;
+  platform::MusicControl* previous_;
 };

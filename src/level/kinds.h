@@ -86,47 +86,35 @@ inline constexpr std::array<KindInfo, kKindCount> kKinds = {{
     {"Dog", 18, {40, 33}, {0, 0}, false, KindClass::Animal, HideAttack::None, "dog", kDogRight},
 }};
 
-// The record of a kind; nullptr for a number outside the table.
-constexpr const KindInfo* FindKind(int64_t kind) {
-  return kind >= 0 && kind < kKindCount ? &kKinds[static_cast<size_t>(kind)] : nullptr;
-}
+// True for a number the table has a record for. (Lookups go by index, not
+// by pointer, so that they stay constant expressions in sanitizer builds.)
+constexpr bool InTable(int64_t kind) { return kind >= 0 && kind < kKindCount; }
+// The record of a kind in the table.
+constexpr const KindInfo& KindAt(int64_t kind) { return kKinds[static_cast<size_t>(kind)]; }
 
 // Numbers below the table count as animals (they cry like the dog); numbers
 // above it are neither animal nor raider: a press only counts as a hit.
-constexpr bool IsAnimal(int32_t kind) {
-  const KindInfo* k = FindKind(kind);
-  return k ? k->Class == KindClass::Animal : kind < 0;
-}
-constexpr bool IsRaider(int32_t kind) {
-  const KindInfo* k = FindKind(kind);
-  return k && k->Class == KindClass::Raider;
-}
+constexpr bool IsAnimal(int32_t kind) { return InTable(kind) ? KindAt(kind).Class == KindClass::Animal : kind < 0; }
+constexpr bool IsRaider(int32_t kind) { return InTable(kind) && KindAt(kind).Class == KindClass::Raider; }
 
-constexpr HideAttack AttackOnHide(int32_t kind) {
-  const KindInfo* k = FindKind(kind);
-  return k ? k->Attack : HideAttack::None;
-}
+constexpr HideAttack AttackOnHide(int32_t kind) { return InTable(kind) ? KindAt(kind).Attack : HideAttack::None; }
 
 // The wave the attack plays.
 constexpr const char* AttackSound(HideAttack a) { return a == HideAttack::Shot ? "gundead" : "howl"; }
 
 // The wave an animal's rescue plays; a number without a cry of its own gets the dog's.
 constexpr const char* CryOf(int32_t kind) {
-  const KindInfo* k = FindKind(kind);
-  return k && k->Cry ? k->Cry : "dog";
+  return InTable(kind) && KindAt(kind).Class == KindClass::Animal ? KindAt(kind).Cry : "dog";
 }
 
 // A kind that has no partner picture: it never turns.
-constexpr bool StandsAlone(int32_t kind) {
-  const KindInfo* k = FindKind(kind);
-  return k && k->Partner == kind;
-}
+constexpr bool StandsAlone(int32_t kind) { return InTable(kind) && KindAt(kind).Partner == kind; }
 
 // The kind a sprite slot keeps: the first of the kind's pair. Numbers outside
 // the table pair on in the table's pattern: below the gunman an even number
 // with the odd one after it, above him an odd number with the even one after.
 constexpr int32_t FirstOfPair(int32_t kind) {
-  if (const KindInfo* k = FindKind(kind)) return k->Partner < kind ? k->Partner : kind;
+  if (InTable(kind)) return KindAt(kind).Partner < kind ? KindAt(kind).Partner : kind;
   if (kind < kGunman) return kind % 2 != 0 ? kind - 1 : kind;
   return kind % 2 == 0 ? kind - 1 : kind;
 }
@@ -151,13 +139,12 @@ constexpr bool InHitBox(int64_t left, int64_t top, int64_t width, int64_t height
 constexpr bool TableHolds() {
   for (int i = 0; i < kKindCount; ++i) {
     const KindInfo& k = kKinds[static_cast<size_t>(i)];
-    // By index, not FindKind: a pointer's test against null is no constant
-    // expression when the build checks for undefined behaviour.
-    if (k.Partner < 0 || k.Partner >= kKindCount) return false;
-    const KindInfo& p = kKinds[static_cast<size_t>(k.Partner)];
+    if (!InTable(k.Partner)) return false;
+    const KindInfo& p = KindAt(k.Partner);
     if (p.Partner != i || p.Class != k.Class || p.Picture.Width != k.Picture.Width ||
         p.Picture.Height != k.Picture.Height)
       return false;
+    if ((k.Class == KindClass::Animal) != (k.Cry != nullptr)) return false;
     if ((k.Partner == i) != (i == kGunman)) return false;
     if ((k.Thumb.Width > 0) != (i < KindsWithThumbs()) || (k.Offered && k.Thumb.Width <= 0)) return false;
   }

@@ -11,6 +11,9 @@ struct GameSession {
   // True when CurrentLevelFile came from inside a level file (NEXT) rather
   // than from the player; such names must stay inside the program folder.
   bool CurrentLevelFromFile = false;
+  // True while the player plays the campaign (from the menu's Campaign),
+  // whose progress is kept; false for a level chosen by name.
+  bool InCampaign = false;
 
   // How the level just won went, for the next level's loading screen: set
   // when a level leads on to the next, taken when that screen shows.

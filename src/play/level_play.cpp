@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "level/loader.h"
+#include "level/progress.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
 #include "platform/music.h"
@@ -61,6 +62,7 @@ void LevelPlay::LoadNextLvl() {
                      "Thanks For Playing!", platform::MsgIcon::Information);
     nav_.ShowIntro();
   } else {
+    if (Session().InCampaign) RecordCampaignLevel(Session().CurrentLevelFile);
     const std::string prefix = "Varnok: ";
     const std::string name = S.Caption.compare(0, prefix.size(), prefix) == 0 ? S.Caption.substr(prefix.size()) : S.Caption;
     Session().LastCleared = GameSession::Cleared{name, S.PlayerHP, (S.NowTick - firstFrameTick_ + 500) / 1000};

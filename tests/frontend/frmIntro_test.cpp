@@ -7,6 +7,9 @@
 #include "frontend/form_parts.h"
 #include "frontend/frmIntro.h"
 #include "frontend_fixture.h"
+#include "level/progress.h"
+#include "support/environment_value.h"
+#include "support/temp_folder.h"
 #include "platform/settings.h"
 
 namespace {
@@ -216,6 +219,41 @@ TEST_F(IntroMenu, CampaignAlwaysStartsAtLevelOne) {
   Click("cmdPlay");
   EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
   EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Load", "Load"}));
+}
+
+// With progress kept, Campaign asks (naming the level) whether to go on
+// there; "No" starts at level 1, and so does a level that has left the chain.
+TEST_F(IntroMenu, CampaignOffersToContinueAtTheFurthestLevelReached) {
+  TempFolder program{true};
+  TempFolder config;
+  EnvironmentValue xdg("XDG_CONFIG_HOME", config.Path());
+  program.Write("level1.ini", "[GEN]\nNAME=First\nNEXT=level2.ini\n");
+  program.Write("level2.ini", "[GEN]\nNAME=Second Field\nNEXT=end\n");
+  ASSERT_TRUE(RecordCampaignLevel("level2.ini"));
+
+  dialogs.Answers.push_back(platform::MsgResult::Yes);
+  Click("cmdPlay");
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(dialogs.Messages[0].Text,
+            "Continue the campaign at level 2, \"Second Field\"?  Choose No to start again at level 1.");
+  EXPECT_EQ(dialogs.Messages[0].Buttons, platform::MsgButtons::YesNo);
+  EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
+  EXPECT_TRUE(Session().InCampaign);
+
+  dialogs.Answers.push_back(platform::MsgResult::No);
+  Click("cmdPlay");
+  EXPECT_EQ(dialogs.Messages.size(), 2u);
+  EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+
+  dialogs.Inputs.push_back("level2.ini");  // a level chosen by name leaves the campaign
+  Click("cmdCustom");
+  EXPECT_FALSE(Session().InCampaign);
+
+  program.Write("level1.ini", "[GEN]\nNAME=First\nNEXT=end\n");
+  Click("cmdPlay");
+  EXPECT_EQ(dialogs.Messages.size(), 2u) << "no box once level 2 is not in the campaign";
+  EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+  EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Load", "Load", "Load"}));
 }
 
 TEST_F(IntroMenu, CustomTakesTheNameAsTypedOrNothingWhenCancelled) {

@@ -19,25 +19,21 @@ using namespace platform::audio;
 // 25 ms of sound: the start-up window's poll period.
 constexpr int kPollFrames = kMixRate / 40;
 
-std::string ErrorText() { return std::string(MciErrorText.data()); }
-
 class ModMidi : public ::testing::Test {
  protected:
   TempFolder dir{true};  // the program folder
   FakeDialogs dialogs;
   AudioEngine engine{audiotest::Headless()};
+  MidiModule music{&engine};
 
-  void SetUp() override {
-    ASSERT_TRUE(engine.HasInstruments()) << "the General MIDI soundfont is missing";
-    SetMusicDevice(&engine);
-  }
-  void TearDown() override { SetMusicDevice(nullptr); }
+  void SetUp() override { ASSERT_TRUE(engine.HasInstruments()) << "the General MIDI soundfont is missing"; }
+  std::string ErrorText() const { return std::string(music.MciErrorText.data()); }
 
   // One poll period: the device plays 25 ms, then the poll runs. Returns the
   // loudest sample of that period.
   int Period() {
     const int peak = audiotest::RenderPeak(engine, double(kPollFrames) / kMixRate);
-    PollMusicNotice();
+    music.PollNotice();
     return peak;
   }
   int Periods(int n) {
@@ -49,19 +45,19 @@ class ModMidi : public ::testing::Test {
 
 TEST_F(ModMidi, ARepeatedPieceIsReplayedWithinOnePollOfItsEnd) {
   dir.Write("tune.mid", audiotest::ShortTune());  // 0.25 s
-  PlayMidi("tune.mid", true);
-  EXPECT_EQ(MciResult, 0);
-  EXPECT_EQ(RepeatMusic, kTrue);
-  EXPECT_EQ(CurrentMidiState(), MidiState::Playing);
+  music.PlayMidi("tune.mid", true);
+  EXPECT_EQ(music.MciResult, 0);
+  EXPECT_EQ(music.RepeatMusic, kTrue);
+  EXPECT_EQ(music.State(), MidiState::Playing);
   int ends = 0;
   for (int i = 0; i < 80; ++i) {  // 2 s
     audiotest::RenderPeak(engine, double(kPollFrames) / kMixRate);
     const bool ended = !engine.IsPlaying();
     const int plays = engine.PlaysStarted();
-    PollMusicNotice();
+    music.PollNotice();
     if (ended) {
       ++ends;
-      EXPECT_EQ(CurrentMidiState(), MidiState::Playing) << "replayed by the poll right after its end";
+      EXPECT_EQ(music.State(), MidiState::Playing) << "replayed by the poll right after its end";
       EXPECT_EQ(engine.PlaysStarted(), plays + 1);
       EXPECT_GT(Period(), 300) << "and heard again";
     }
@@ -72,22 +68,22 @@ TEST_F(ModMidi, ARepeatedPieceIsReplayedWithinOnePollOfItsEnd) {
 
 TEST_F(ModMidi, WithoutRepeatAPieceIsHeardOnce) {
   dir.Write("tune.mid", audiotest::ShortTune());
-  PlayMidi("tune.mid", false);
-  EXPECT_EQ(RepeatMusic, kFalse);
+  music.PlayMidi("tune.mid", false);
+  EXPECT_EQ(music.RepeatMusic, kFalse);
   EXPECT_GT(Periods(4), 300);
   Periods(36);
   EXPECT_LT(Periods(8), 100) << "over after its quarter of a second, and not started again";
   EXPECT_EQ(engine.PlaysStarted(), 1);
-  EXPECT_EQ(CurrentMidiState(), MidiState::Open);
+  EXPECT_EQ(music.State(), MidiState::Open);
 }
 
 TEST_F(ModMidi, PlayMidiOverAPlayingPieceStopsItAndOnlyTheNewOneRepeats) {
   dir.Write("a.mid", audiotest::ShortTune(60));
   dir.Write("b.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 1800, 67}}, 1920)}));  // 1 s
-  PlayMidi("a.mid", true);
+  music.PlayMidi("a.mid", true);
   Periods(4);
-  PlayMidi("b.mid", true);
-  ASSERT_EQ(MciResult, 0);
+  music.PlayMidi("b.mid", true);
+  ASSERT_EQ(music.MciResult, 0);
   EXPECT_EQ(engine.PlaysStarted(), 2);
   // The first poll takes the old piece's notice, which tells no success.
   Period();
@@ -104,16 +100,16 @@ TEST_F(ModMidi, PlayMidiOverAPlayingPieceStopsItAndOnlyTheNewOneRepeats) {
 
 TEST_F(ModMidi, CloseMidiStopsTheMusicForGood) {
   dir.Write("tune.mid", audiotest::ShortTune());
-  PlayMidi("tune.mid", true);
+  music.PlayMidi("tune.mid", true);
   Periods(2);
-  CloseMidi();
-  EXPECT_EQ(MciResult, 0);
-  EXPECT_EQ(CurrentMidiState(), MidiState::NoDevice);
+  music.CloseMidi();
+  EXPECT_EQ(music.MciResult, 0);
+  EXPECT_EQ(music.State(), MidiState::NoDevice);
   Periods(40);
   EXPECT_LT(Periods(4), 100);
   EXPECT_EQ(engine.PlaysStarted(), 1);
-  CloseMidi();  // again, with nothing open
-  EXPECT_EQ(MciResult, 0);
+  music.CloseMidi();  // again, with nothing open
+  EXPECT_EQ(music.MciResult, 0);
   EXPECT_TRUE(dialogs.Messages.empty());
 }
 
@@ -143,31 +139,31 @@ TEST_F(ModMidi, AFailedOpenLeavesSilenceAndItsTextButShowsNoMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayMidi("inside.mid", false);
-    ASSERT_EQ(CurrentMidiState(), MidiState::Playing);
-    PlayMidi(c.file, true);
-    EXPECT_EQ(MciResult, c.code);
+    music.PlayMidi("inside.mid", false);
+    ASSERT_EQ(music.State(), MidiState::Playing);
+    music.PlayMidi(c.file, true);
+    EXPECT_EQ(music.MciResult, c.code);
     EXPECT_EQ(ErrorText(), c.text);
-    EXPECT_EQ(MciErrorTextOk, kTrue);
-    EXPECT_EQ(RepeatMusic, kTrue);
-    EXPECT_EQ(CurrentMidiState(), MidiState::NoDevice) << "the old music was stopped first";
+    EXPECT_EQ(music.MciErrorTextOk, kTrue);
+    EXPECT_EQ(music.RepeatMusic, kTrue);
+    EXPECT_EQ(music.State(), MidiState::NoDevice) << "the old music was stopped first";
     Periods(20);
     EXPECT_LT(Periods(4), 100);
   }
   std::filesystem::remove(outside);
   EXPECT_TRUE(dialogs.Messages.empty());
 
-  SetMusicDevice(nullptr);
-  PlayMidi("inside.mid", true);
-  EXPECT_EQ(MciResult, kMusicNoDevice);
+  music.SetDevice(nullptr);
+  music.PlayMidi("inside.mid", true);
+  EXPECT_EQ(music.MciResult, kMusicNoDevice);
   EXPECT_EQ(ErrorText(), "No sound device is available.");
   EXPECT_TRUE(dialogs.Messages.empty());
 }
 
 TEST_F(ModMidi, AFailedPlayShowsTheMciErrorBox) {
-  ReplayMidi();  // nothing is open
-  EXPECT_EQ(MciResult, kMusicNotOpen);
-  EXPECT_EQ(MciErrorTextOk, kTrue);
+  music.ReplayMidi();  // nothing is open
+  EXPECT_EQ(music.MciResult, kMusicNotOpen);
+  EXPECT_EQ(music.MciErrorTextOk, kTrue);
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_EQ(dialogs.Messages[0].Text, "No music is open.");
   EXPECT_EQ(dialogs.Messages[0].Title, "MCI ERROR");
@@ -180,27 +176,36 @@ TEST_F(ModMidi, NamesWithBlanksAndQuotesArePlainNames) {
   for (const char* name : names) {
     SCOPED_TRACE(name);
     dir.Write(name, audiotest::ShortTune());
-    PlayMidi(name, false);
-    EXPECT_EQ(MciResult, 0) << ErrorText();
-    EXPECT_EQ(CurrentMidiState(), MidiState::Playing);
+    music.PlayMidi(name, false);
+    EXPECT_EQ(music.MciResult, 0) << ErrorText();
+    EXPECT_EQ(music.State(), MidiState::Playing);
     EXPECT_GT(Periods(4), 300);
   }
   // A level names its music as it likes; the lookup ignores case.
   dir.Write("farm1.mid", audiotest::ShortTune());
-  PlayMidi("Farm1.MID", false);
-  EXPECT_EQ(MciResult, 0);
+  music.PlayMidi("Farm1.MID", false);
+  EXPECT_EQ(music.MciResult, 0);
   EXPECT_TRUE(dialogs.Messages.empty());
 }
 
 TEST_F(ModMidi, TheScopeMakesTheModuleTheGamesMusicAndClosesItAtTheEnd) {
   dir.Write("tune.mid", audiotest::ShortTune());
+  platform::MusicControl& before = platform::Music();
   {
     MidiMusicScope scope(engine);
-    EXPECT_EQ(&platform::Music(), &MidiMusic());
-    platform::Music().PlayMidi("tune.mid", true);
-    EXPECT_EQ(CurrentMidiState(), MidiState::Playing);
+    EXPECT_EQ(&platform::Music(), &scope.Module());
+    // The routines under their own names reach it, and so does the poll.
+    PlayMidi("tune.mid", true);
+    EXPECT_EQ(scope.Module().State(), MidiState::Playing);
+    EXPECT_EQ(scope.Module().RepeatMusic, kTrue);
+    audiotest::RenderPeak(engine, 0.5);
+    PollMusicNotice();
+    EXPECT_EQ(engine.PlaysStarted(), 2) << "replayed by the poll";
+    CloseMidi();
+    EXPECT_FALSE(engine.IsOpen());
+    PlayMidi("tune.mid", true);
   }
-  EXPECT_NE(&platform::Music(), &MidiMusic());
+  EXPECT_EQ(&platform::Music(), &before) << "what was there before is back";
   EXPECT_FALSE(engine.IsOpen());
 }
 
@@ -224,32 +229,31 @@ TEST(ModMidiFailures, EachOperationReportsAsItsStepRequires) {
   struct Case {
     const char* name;
     int32_t stop, open, play;
-    std::function<void()> call;
+    std::function<void(MidiModule&)> call;
     std::vector<std::string> calls;
     std::vector<std::string> shown;  // message texts
   };
   const std::string path = platform::ResolvePath(platform::ProgramPath("x y.mid"));
   const Case cases[] = {
-      {"play fails", 0, 0, kMusicCannotStart, [] { PlayMidi("x y.mid", true); },
+      {"play fails", 0, 0, kMusicCannotStart, [](MidiModule& m) { m.PlayMidi("x y.mid", true); },
        {"stop all", "open " + path, "play from 0 notify"}, {"The music could not be started."}},
-      {"stop all fails: nothing opened", kMusicCannotStart, 0, 0, [] { PlayMidi("x y.mid", false); },
+      {"stop all fails: nothing opened", kMusicCannotStart, 0, 0, [](MidiModule& m) { m.PlayMidi("x y.mid", false); },
        {"stop all"}, {"The music could not be started."}},
-      {"open fails: no play, no box", 0, kMusicNotMidi, 0, [] { PlayMidi("x y.mid", false); },
+      {"open fails: no play, no box", 0, kMusicNotMidi, 0, [](MidiModule& m) { m.PlayMidi("x y.mid", false); },
        {"stop all", "open " + path}, {}},
-      {"a code without a text: no box", 0, 0, 77, [] { PlayMidi("x y.mid", false); },
+      {"a code without a text: no box", 0, 0, 77, [](MidiModule& m) { m.PlayMidi("x y.mid", false); },
        {"stop all", "open " + path, "play from 0"}, {}},
-      {"replay fails", 0, 0, kMusicNotOpen, [] { ReplayMidi(); }, {"play from 0 notify"}, {"No music is open."}},
-      {"close fails", kMusicNoDevice, 0, 0, [] { CloseMidi(); }, {"stop all"}, {"No sound device is available."}},
+      {"replay fails", 0, 0, kMusicNotOpen, [](MidiModule& m) { m.ReplayMidi(); }, {"play from 0 notify"}, {"No music is open."}},
+      {"close fails", kMusicNoDevice, 0, 0, [](MidiModule& m) { m.CloseMidi(); }, {"stop all"}, {"No sound device is available."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeDialogs dialogs;
     ScriptedDevice device;
     device.StopResult = c.stop, device.OpenResult = c.open, device.PlayResult = c.play;
-    SetMusicDevice(&device);
-    std::strcpy(MciErrorText.data(), "stale");
-    c.call();
-    SetMusicDevice(nullptr);
+    MidiModule music(&device);
+    std::strcpy(music.MciErrorText.data(), "stale");
+    c.call(music);
     EXPECT_EQ(device.Calls, c.calls);
     std::vector<std::string> shown;
     for (const auto& m : dialogs.Messages) {
@@ -259,8 +263,8 @@ TEST(ModMidiFailures, EachOperationReportsAsItsStepRequires) {
     }
     EXPECT_EQ(shown, c.shown);
     const bool hasText = c.name != std::string("a code without a text: no box");
-    EXPECT_EQ(MciErrorTextOk, hasText ? kTrue : kFalse);
-    EXPECT_NE(MciResult, 0);
+    EXPECT_EQ(music.MciErrorTextOk, hasText ? kTrue : kFalse);
+    EXPECT_NE(music.MciResult, 0);
   }
 }
 

@@ -16,13 +16,13 @@ using namespace platform::audio;
 
 std::string Asset(const std::string& name) { return std::string(VARNOK_ASSETS_DIR) + "/" + name; }
 
-TEST(SoundAssets, EachWaveIsFullScaleWithoutClippingAndStartsAndEndsSilent) {
+TEST(SoundAssets, EachWaveIsOfItsLengthWithoutClippingAndStartsAndEndsSilent) {
   struct Case {
     const char* name;
     double minSeconds, maxSeconds;
   };
   const Case cases[] = {
-      {"gundead", 0.3, 2.5}, {"howl", 1.5, 5.0}, {"pig", 0.3, 2.0},  {"cow", 0.8, 3.0},
+      {"gundead", 0.5, 0.8}, {"howl", 1.5, 5.0}, {"pig", 0.3, 2.0},  {"cow", 0.8, 3.0},
       {"sheep", 0.5, 2.0},   {"dog", 0.3, 1.5},  {"horn", 0.8, 3.0}, {"intromusic", 8.0, 10.0},
   };
   for (const Case& c : cases) {
@@ -43,7 +43,7 @@ TEST(SoundAssets, EachWaveIsFullScaleWithoutClippingAndStartsAndEndsSilent) {
       peak = std::max(peak, std::abs(int(s[i])));
       railHits += (s[i] >= 32767 || s[i] <= -32767);
     }
-    EXPECT_GE(peak, int(0.85 * 32767)) << "near full scale";
+    EXPECT_GE(peak, int(0.25 * 32767)) << "not silent (its loudness is held by the mix's measures)";
     EXPECT_EQ(railHits, 0) << "never at the rails";
     EXPECT_LT(std::abs(int(s[0])), 64) << "starts at silence";
     EXPECT_LT(std::abs(int(s[n - 1])), 64) << "ends at silence";
@@ -59,7 +59,7 @@ TEST(SoundAssets, TheEngineDecodesAndPlaysEachOne) {
   }
 }
 
-TEST(MusicAssets, AtLeastFourPiecesOfFortyToNinetySecondsThatPlay) {
+TEST(MusicAssets, TenPiecesOfNinetySecondsToTwoAndAHalfMinutesBeforeTheLoopThatPlay) {
   AudioEngine engine(audiotest::Headless());
   ASSERT_TRUE(engine.HasInstruments());
   int pieces = 0;
@@ -71,13 +71,13 @@ TEST(MusicAssets, AtLeastFourPiecesOfFortyToNinetySecondsThatPlay) {
     ASSERT_TRUE(bytes);
     auto info = ParseMidi(*bytes);
     ASSERT_TRUE(info);
-    EXPECT_GE(info->Seconds, 40.0);
-    EXPECT_LE(info->Seconds, 90.0);
+    EXPECT_GE(info->Seconds, 90.0);
+    EXPECT_LE(info->Seconds, 150.0);
     ASSERT_EQ(engine.Open(entry.path().string()), kMusicOk);
     ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
     EXPECT_GT(audiotest::RenderPeak(engine, 2.0), 2000);
   }
-  EXPECT_GE(pieces, 4);
+  EXPECT_EQ(pieces, 10);
 }
 
 }  // namespace

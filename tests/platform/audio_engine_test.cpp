@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "platform/audio/audio_engine.h"
@@ -70,9 +71,46 @@ TEST_F(Effects, ANewEffectReplacesTheCurrentOneAndNothingResumes) {
   engine.PlayWave("a", a);
   EXPECT_TRUE(AllEqual(Render(engine, 100), 8000));
   engine.PlayWave("b", b);
-  EXPECT_TRUE(AllEqual(Render(engine, 2205), -12000)) << "b alone, not mixed with a";
+  // a fades out under b, steadily and within its fade.
+  const auto fade = Render(engine, kEffectFadeFrames);
+  for (int i = 1; i < kEffectFadeFrames; ++i) {
+    EXPECT_LE(fade[2 * i], fade[2 * (i - 1)]) << i;
+    EXPECT_GE(fade[2 * i] + 12000, 0) << i;
+  }
+  EXPECT_GT(fade[0], -12000 + 7000) << "a is still heard at first";
+  EXPECT_TRUE(AllEqual(Render(engine, 2205 - kEffectFadeFrames), -12000)) << "then b alone";
   EXPECT_TRUE(AllEqual(Render(engine, 500), 0)) << "a does not come back after b";
   EXPECT_FALSE(engine.EffectIsPlaying());
+}
+
+TEST_F(Effects, OfTwoEffectsStartedBeforeAnyIsHeardOnlyTheSecondIsHeard) {
+  engine.PlayWave("a", Put("a.wav", audiotest::ConstantWave(8000, 4410)));
+  engine.PlayWave("b", Put("b.wav", audiotest::ConstantWave(-12000, 2205)));
+  EXPECT_TRUE(AllEqual(Render(engine, 2205), -12000));
+  EXPECT_TRUE(AllEqual(Render(engine, 500), 0));
+}
+
+TEST_F(Effects, VariedEffectsChangePitchFromPlayToPlayAndOthersNever) {
+  EngineOptions o = Headless(false);
+  o.VariedEffects = {"shot"};
+  o.Seed = 5;
+  AudioEngine varied(o);
+  std::vector<int> ramp;
+  for (int i = 0; i < 4000; ++i) ramp.push_back(i * 8);
+  const auto r = Put("ramp.wav", audiotest::WaveBytes(kMixRate, 1, 16, ramp));
+  // Where each play stands after 2000 frames: its step, at a glance.
+  auto sampleAt2000 = [&](const char* name) {
+    varied.PlayWave(name, r);
+    const int got = Render(varied, 2001)[2 * 2000];
+    varied.PlayWave("missing", dir.File("missing.wav"));
+    Render(varied, 2 * kEffectFadeFrames);
+    return got;
+  };
+  std::set<int> shots, others;
+  for (int i = 0; i < 8; ++i) shots.insert(sampleAt2000("shot")), others.insert(sampleAt2000("other"));
+  EXPECT_EQ(others, std::set<int>{16000}) << "at its own pitch every time";
+  EXPECT_GE(shots.size(), 6u) << "a new pitch nearly every time";
+  for (int v : shots) EXPECT_NEAR(v, 16000, 0.031 * 16000) << "within the spread";
 }
 
 TEST_F(Effects, PlayingTheSameEffectAgainRestartsIt) {
@@ -85,8 +123,9 @@ TEST_F(Effects, PlayingTheSameEffectAgainRestartsIt) {
   EXPECT_EQ(first[2 * 499 + 1], 4990) << "mono reaches both sides";
   engine.PlayWave("ramp", r);
   auto again = Render(engine, 2);
-  EXPECT_EQ(again[0], 0);
-  EXPECT_EQ(again[2], 10);
+  // From its start again, with the first play fading out over it.
+  EXPECT_NEAR(again[0], 0 + 5000, 20);
+  EXPECT_NEAR(again[2], 10 + 5010 * (kEffectFadeFrames - 1) / kEffectFadeFrames, 20);
 }
 
 TEST_F(Effects, WavesOfOtherFormatsAreConvertedToTheMixer) {
@@ -140,8 +179,11 @@ TEST_F(Effects, AFileThatCannotBePlayedIsSilentAndStopsTheCurrentEffect) {
     engine.PlayWave("good", good);
     EXPECT_TRUE(AllEqual(Render(engine, 10), 9000));
     engine.PlayWave(c.name, c.path);
-    EXPECT_TRUE(AllEqual(Render(engine, 1000), 0));
     EXPECT_FALSE(engine.EffectIsPlaying());
+    const auto fade = Render(engine, kEffectFadeFrames);
+    EXPECT_GT(fade[0], 8000) << "the effect fades out";
+    EXPECT_LT(fade[2 * (kEffectFadeFrames - 1)], 100);
+    EXPECT_TRUE(AllEqual(Render(engine, 1000), 0));
   }
 }
 
@@ -150,11 +192,43 @@ TEST_F(Effects, EachFileIsDecodedOnceAndFoundWithoutRegardToCase) {
   engine.PlayWave("howl", path);
   EXPECT_TRUE(AllEqual(Render(engine, 10), 8000));
   // Changing the file afterwards changes nothing: the decoded sound is kept.
+  // (Each play is heard once the one before has faded.)
   Put("howl.wav", audiotest::ConstantWave(-3000, 4410));
   engine.PlayWave("howl", path);
+  Render(engine, kEffectFadeFrames);
   EXPECT_TRUE(AllEqual(Render(engine, 10), 8000));
   engine.PlayWave("HOWL", dir.File("HOWL.WAV"));
+  Render(engine, kEffectFadeFrames);
   EXPECT_TRUE(AllEqual(Render(engine, 10), 8000));
+}
+
+TEST_F(Effects, AWaveThatWouldDecodeToMoreThanAMinuteIsRefusedBeforeAnythingIsMade) {
+  // Small files whose headers claim rates that stretch them to hours.
+  struct Case {
+    const char* name;
+    int rate, frames;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"one sample a second: nine hours", 1, 32768, false},
+      {"a hundred a second: 70 s", 100, 7000, false},
+      {"61 s at 8000", 8000, 61 * 8000, false},
+      {"59 s at 8000", 8000, 59 * 8000, true},
+  };
+  const auto good = Put("good.wav", audiotest::ConstantWave(9000, kMixRate));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.PlayWave("good", good);
+    Render(engine, 10);
+    const auto path = Put(std::to_string(c.rate) + "-" + std::to_string(c.frames) + ".wav",
+                          audiotest::WaveBytes(c.rate, 1, 16, std::vector<int>(size_t(c.frames), 4000)));
+    engine.PlayWave("long", path);
+    EXPECT_EQ(engine.EffectIsPlaying(), c.plays);
+    Render(engine, kEffectFadeFrames);
+    if (c.plays) {
+      EXPECT_NEAR(Render(engine, 100)[100], 4000, 100);
+    }
+  }
 }
 
 TEST(EffectOverMusic, ALoudEffectOverMusicIsTurnedDownNotClippedAndAloneItIsUntouched) {
@@ -164,6 +238,7 @@ TEST(EffectOverMusic, ALoudEffectOverMusicIsTurnedDownNotClippedAndAloneItIsUnto
   dir.Write("loud.wav", audiotest::ConstantWave(31500, kMixRate));
   engine.PlayWave("loud", dir.File("loud.wav"));
   EXPECT_TRUE(AllEqual(Render(engine, 1000), 31500)) << "under the ceiling: passed as it is";
+  Render(engine, kMixRate);  // to its end
   // A long loud organ chord under the same effect.
   dir.Write("chord.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 1900, 48}, {0, 1900, 55}, {0, 1900, 60}}, 1920, 16)}));
   ASSERT_EQ(engine.Open(dir.File("chord.mid")), kMusicOk);
@@ -410,12 +485,15 @@ TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {
     AudioEngine engine;
     ASSERT_TRUE(engine.HasDevice());
     ASSERT_EQ(engine.DriverName(), "disk");
+    // The effect first: it plays while the soundfont is read, and the music after it.
+    engine.PlayWave("a", dir.File("a.wav"));
     ASSERT_EQ(engine.Open(dir.File("tune.mid")), kMusicOk);
     ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
-    engine.PlayWave("a", dir.File("a.wav"));
-    // Driven by what the device has rendered, never by the clock.
+    // Driven by what the device has rendered, never by the clock (the disk
+    // driver runs at full speed).
+    const int64_t start = engine.FramesRendered();
     int flags = 0;
-    while (!engine.TakeNotice(flags) && engine.FramesRendered() < 10 * kMixRate) std::this_thread::yield();
+    while (!engine.TakeNotice(flags) && engine.FramesRendered() - start < 10 * kMixRate) std::this_thread::yield();
     EXPECT_EQ(flags, kNoticeSuccessful);
   }
   std::vector<int16_t> samples;
@@ -425,12 +503,12 @@ TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {
     while (g.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
   }
   ASSERT_GT(samples.size(), size_t(kMixRate / 4));
-  int lowest = 0, peakAfterEffect = 0;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    lowest = std::min<int>(lowest, samples[i]);
-    if (i > 2 * 4000 && i < size_t(2 * kMixRate / 5)) peakAfterEffect = std::max(peakAfterEffect, std::abs(int(samples[i])));
-  }
-  EXPECT_LT(lowest, -15000) << "the effect was mixed";
+  size_t effectAt = 0;
+  while (effectAt < samples.size() && samples[effectAt] > -15000) ++effectAt;
+  ASSERT_LT(effectAt, samples.size()) << "the effect was mixed";
+  int peakAfterEffect = 0;
+  for (size_t i = effectAt + 2 * (2000 + kEffectFadeFrames); i < samples.size(); ++i)
+    peakAfterEffect = std::max(peakAfterEffect, std::abs(int(samples[i])));
   EXPECT_GT(peakAfterEffect, 500) << "the music was mixed";
 }
 

@@ -1,6 +1,8 @@
 // Sprite movement: walking, turning at the limits, facing, drawing, level end.
 #include <gtest/gtest.h>
 
+#include "level/progress.h"
+#include "support/environment_value.h"
 #include "support/play_harness.h"
 
 namespace {
@@ -161,6 +163,27 @@ TEST(MoveSprites, LevelEndsOnceWhenNoSlotIsActive) {
   EXPECT_FALSE(h.host.Visible);
   EXPECT_EQ(h.nav.Shown, std::vector<std::string>{"Load"});
   EXPECT_EQ(h.music.Calls, std::vector<std::string>{"CloseMidi"});
+}
+
+// Clearing a campaign level keeps the level reached in the player's progress;
+// a level played by name leaves the progress alone.
+TEST(MoveSprites, ClearedCampaignLevelIsKeptAsProgress) {
+  for (const bool campaign : {true, false}) {
+    SCOPED_TRACE(campaign);
+    Harness h;
+    TempFolder config;
+    EnvironmentValue xdg("XDG_CONFIG_HOME", config.Path());
+    h.folder.Write("level1.ini", "[GEN]\nNEXT=level2.ini\n");
+    h.folder.Write("level2.ini", "[GEN]\nNEXT=end\n");
+    LevelFile empty;
+    for (int i = 1; i <= 20; ++i) empty.EmptySprite(i);
+    h.Load(empty, "level1.ini");
+    Session().InCampaign = campaign;
+    h.Frame();
+    Session().InCampaign = false;
+    EXPECT_EQ(h.nav.Shown, std::vector<std::string>{"Load"});
+    EXPECT_EQ(FurthestCampaignLevel(), campaign ? "level2.ini" : "");
+  }
 }
 
 TEST(MoveSprites, LastAnimalKeepsTheLevelGoingUntilSaved) {

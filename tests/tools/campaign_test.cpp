@@ -7,11 +7,15 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <filesystem>
+#include <atomic>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 #include "editor/editor_model.h"
 #include "editor/level_open.h"
@@ -159,12 +163,12 @@ TEST_F(Campaign, EveryLevelIsCleanAndWonWithDifficultyRising) {
     outcomes.push_back(o);
   }
   // Each level takes longer to win than the one before it, and costs at
-  // least as many hit points; the last one costs some.
+  // least as many hit points. (What the levels cost people is held by
+  // Curve.AsPeoplePlayIt.)
   for (size_t i = 1; i < outcomes.size(); ++i) {
     EXPECT_GT(outcomes[i].Frames, outcomes[i - 1].Frames) << chain[i];
     EXPECT_LE(outcomes[i].LowestPlayerHP, outcomes[i - 1].LowestPlayerHP) << chain[i];
   }
-  EXPECT_LT(outcomes.back().LowestPlayerHP, outcomes.front().LowestPlayerHP);
 }
 
 TEST_F(Campaign, UsesEveryKindAndEveryRule) {
@@ -226,17 +230,122 @@ TEST_F(Campaign, ColouredAreasStayOnThePlayfield) {
   }
 }
 
+// Nothing on the first level hides once it is out or attacks; some sprites
+// only come out later, and then stay.
 TEST_F(Campaign, FirstLevelIsGentle) {
   const LevelState S = Loaded(kProgram + "/level1.ini");
   for (size_t i = 1; i <= S.Sprites.size(); ++i) {
     const LevelSprite& s = S.Sprites(i);
     if (!s.Active) continue;
     SCOPED_TRACE("SPRITE" + std::to_string(i));
-    EXPECT_FALSE(s.ShowHide);
-    EXPECT_FALSE(s.Hidden);
+    EXPECT_FALSE(s.ShowHide && s.ShowFrames > 0);
+    EXPECT_EQ(s.Hidden, s.ShowHide);
+    EXPECT_FALSE(Attacks(s.Type));
     EXPECT_LE(std::abs(s.SpeedX), 1);
     EXPECT_LE(std::abs(s.SpeedY), 1);
     EXPECT_LE(s.HP, 1);
+  }
+}
+
+// People at four levels of skill (varnok-replay --autoplay --player) over the
+// whole chain, five seeds each: who wins which level (the curve), and for the
+// skilled player how long each level takes and what it costs. One test per
+// profile, so that they run side by side.
+struct CurveRow {
+  int Level;  // 1-based, in the chain's order
+  const char* Profile;
+  int MinWins, MaxWins;  // of five seeds
+};
+constexpr CurveRow kCurve[] = {
+    {1, "beginner", 4, 5}, {2, "beginner", 4, 5}, {3, "beginner", 4, 5}, {8, "beginner", 0, 1},
+    {10, "beginner", 0, 1}, {1, "casual", 4, 5},  {2, "casual", 4, 5},   {3, "casual", 4, 5},
+    {4, "casual", 4, 5},    {5, "casual", 4, 5},  {6, "casual", 4, 5},   {9, "casual", 0, 1},
+    {10, "casual", 0, 1},   {1, "skilled", 4, 5}, {2, "skilled", 4, 5},  {3, "skilled", 4, 5},
+    {4, "skilled", 4, 5},   {5, "skilled", 4, 5}, {6, "skilled", 4, 5},  {7, "skilled", 4, 5},
+    {8, "skilled", 4, 5},   {9, "skilled", 4, 5}, {10, "skilled", 4, 5}, {10, "expert", 4, 5},
+};
+constexpr int kSeeds = 5;
+
+class Curve : public ProgramPictures, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Curve, AsPeoplePlayIt) {
+  const std::string profile = GetParam();
+  const auto chain = CampaignChain();
+  ASSERT_EQ(chain.size(), 10u);
+  struct Run {
+    int Level, Seed;
+    Outcome Result;
+  };
+  std::vector<Run> runs;
+  for (const CurveRow& c : kCurve)
+    if (profile == c.Profile)
+      for (int seed = 1; seed <= kSeeds; ++seed) runs.push_back({c.Level, seed, {}});
+  // Several games at a time, each a process of its own: the skilled player's
+  // fifty games are the longest part of the suite in the sanitizer build.
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> players;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+  for (unsigned t = 0; t < threads; ++t)
+    players.emplace_back([&] {
+      for (size_t i = next++; i < runs.size(); i = next++) {
+        Run& r = runs[i];
+        r.Result = Autoplay(kProgram + "/" + chain[static_cast<size_t>(r.Level - 1)],
+                            {"--player", profile, "--seed", std::to_string(r.Seed)});
+      }
+    });
+  for (std::thread& t : players) t.join();
+  std::map<int, std::vector<Outcome>> got;
+  for (const Run& r : runs) got[r.Level].push_back(r.Result);
+
+  for (const CurveRow& c : kCurve) {
+    if (profile != c.Profile) continue;
+    int wins = 0;
+    for (const Outcome& o : got[c.Level]) wins += o.Won;
+    EXPECT_GE(wins, c.MinWins) << chain[static_cast<size_t>(c.Level - 1)];
+    EXPECT_LE(wins, c.MaxWins) << chain[static_cast<size_t>(c.Level - 1)];
+  }
+  if (profile != "skilled") return;
+  // At least 15 s a level and 40 s for the last, at four seeds of five; the
+  // lowest HP falls as the levels go on and is below 100 on at least half.
+  std::vector<int> lowest;
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(chain[static_cast<size_t>(level - 1)]);
+    const std::vector<Outcome>& seeds = got[level];
+    ASSERT_EQ(seeds.size(), static_cast<size_t>(kSeeds));
+    const double least = level == 10 ? 40.0 : 15.0;
+    int longEnough = 0;
+    for (const Outcome& o : seeds) longEnough += o.Won && o.Frames * 0.036 >= least;
+    EXPECT_GE(longEnough, 4);
+    std::vector<int> hp;
+    for (const Outcome& o : seeds) hp.push_back(o.LowestPlayerHP);
+    std::sort(hp.begin(), hp.end());
+    lowest.push_back(hp[kSeeds / 2]);
+  }
+  EXPECT_GE(std::count_if(lowest.begin(), lowest.end(), [](int hp) { return hp < 100; }), 5)
+      << testing::PrintToString(lowest);
+  for (size_t i = 3; i < lowest.size(); ++i)
+    EXPECT_LT(lowest[i], lowest[i - 3]) << "level " << i + 1 << ": " << testing::PrintToString(lowest);
+  EXPECT_LE(lowest.back(), *std::min_element(lowest.begin(), lowest.end() - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Curve, testing::Values("beginner", "casual", "skilled", "expert"),
+                         [](const testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+// The first attack of a level comes 3 s after it starts or later, and a raider
+// needs at most 12 shots unless it shows long enough for a quick hand to fire
+// them all (7 a second).
+TEST_F(Campaign, AttacksWaitAndToughRaidersStayInReach) {
+  for (const auto& name : CampaignChain()) {
+    const LevelState S = Loaded(kProgram + "/" + name);
+    for (size_t i = 1; i <= S.Sprites.size(); ++i) {
+      const LevelSprite& s = S.Sprites(i);
+      if (!s.Active || IsAnimal(s.Type)) continue;
+      SCOPED_TRACE(name + " SPRITE" + std::to_string(i));
+      if (Attacks(s.Type) && s.ShowHide && s.ShowFrames > 0)
+        EXPECT_GE(s.ShowFrames + (s.Hidden ? s.HideFrames : 0), 3 * S.FPS);
+      const bool staysOut = !s.ShowHide || s.ShowFrames == 0;
+      if (s.HP > 12) EXPECT_TRUE(staysOut || s.HP <= 7 * s.ShowFrames / S.FPS) << "HP " << s.HP;
+    }
   }
 }
 

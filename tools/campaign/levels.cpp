@@ -3,7 +3,15 @@
 // so it stays at most its speed past that line; the left and top limits are
 // its left and top edges. Raiders go behind the trees and barns of the front
 // layer; the HP text at the top left stays on open sky.
+//
+// The curve, as people play it (varnok-replay --autoplay --player): a new
+// player wins the first levels, a casual one the first six, a skilled one
+// every level with less to spare as they go on, as an expert does. Later levels open with raiders that show after a second and
+// attack when they hide two seconds later, before any kill has added to the
+// player's hit points; waves of sprites that show later keep every level
+// going for a while. No raider needs more than twelve shots.
 #include "campaign.h"
+#include "level/kinds.h"
 
 namespace {
 
@@ -109,7 +117,7 @@ LevelSpec Level1() {
   LevelSpec l;
   l.File = "level1.ini";
   l.Name = "Morning Pasture";
-  l.Desc = "Three grey wolves prowl the pasture. Shoot them, and save the sheep and the pig!";
+  l.Desc = "Grey wolves prowl the pasture, a few at a time. Shoot them, and save the sheep, the pig and the cow!";
   l.Midi = "farm1.mid";
   l.Next = "level2.ini";
   DaySky(l.Areas, 494, 50, 446);
@@ -122,12 +130,17 @@ LevelSpec Level1() {
   Add(l.Areas, Red, 224, 370, 4, 4);
 
   l.Sprites = {
-      Walk(6, 300, 250, 110, 490, 1),
-      Walk(7, 150, 160, 40, 300, 1),
-      Walk(6, 250, 342, 180, 480, 1),
-      Walk(4, 60, 200, 20, 170, 1),
-      Stand(5, 120, 226),
-      Walk(0, 250, 294, 190, 330, 1),
+      Walk(kGreyWolfLeft, 300, 250, 110, 490, 1),
+      Walk(kGreyWolfRight, 150, 160, 40, 300, 1),
+      Walk(kSheepLeft, 60, 200, 20, 170, 1),
+      Stand(kSheepRight, 120, 226),
+      Walk(kPigLeft, 250, 294, 190, 330, 1),
+      Appears(Walk(kGreyWolfLeft, 250, 342, 180, 480, 1), 5),
+      Appears(Walk(kGreyWolfRight, 40, 100, 20, 200, 1), 5),
+      Appears(Walk(kGreyWolfLeft, 330, 120, 200, 490, 1), 10),
+      Appears(Stand(kCowLeft, 420, 300), 10),
+      Appears(Walk(kGreyWolfRight, 60, 330, 20, 240, 1), 14),
+      Appears(Walk(kGreyWolfLeft, 260, 180, 200, 490, 1), 14),
   };
   l.Scenery = {
       Back(Barn, 255, 24),
@@ -142,7 +155,7 @@ LevelSpec Level2() {
   LevelSpec l;
   l.File = "level2.ini";
   l.Name = "Pig Pen Panic";
-  l.Desc = "The wolves want bacon. Guard the pig pen, and watch the barn: something stirs in there.";
+  l.Desc = "The wolves want bacon and come in packs. Guard the pigs, and mind the wolf that keeps ducking out of sight.";
   l.Midi = "farm6.mid";
   l.Next = "level3.ini";
   l.Cheat = "OINKOINK";
@@ -158,13 +171,18 @@ LevelSpec Level2() {
   Pond(l.Areas, 390, 330, 96, 56);
 
   l.Sprites = {
-      Walk(0, 100, 262, 36, 196, 1),
-      Walk(1, 60, 306, 36, 196, 1),
-      Stand(4, 430, 286),
-      Walk(6, 350, 120, 10, 490, 2),
-      Walk(7, 100, 360, 10, 380, 1),
-      Walk(6, 300, 250, 210, 480, 2),
-      Appears(Walk(7, 360, 232, 250, 480, 1), 2),
+      Walk(kPigLeft, 100, 262, 36, 196, 1),
+      Walk(kPigRight, 60, 306, 36, 196, 1),
+      Stand(kSheepLeft, 430, 286),
+      Walk(kGreyWolfLeft, 350, 120, 10, 490, 2),
+      Walk(kGreyWolfRight, 100, 360, 10, 380, 1),
+      Hides(Walk(kGreyWolfLeft, 300, 220, 210, 480, 1), 3, 3),
+      Appears(Walk(kGreyWolfRight, 360, 170, 250, 480, 2), 5),
+      Appears(Walk(kGreyWolfLeft, 200, 330, 10, 400, 1), 6),
+      Appears(Walk(kGreyWolfRight, 40, 110, 10, 300, 2), 11),
+      Appears(Walk(kGreyWolfLeft, 400, 350, 220, 490, 2), 11),
+      Appears(Stand(kPigLeft, 445, 330), 12),
+      Appears(Walk(kGreyWolfRight, 150, 180, 10, 330, 2), 16),
   };
   l.Scenery = {
       Back(Tree, 90, 40),
@@ -180,7 +198,7 @@ LevelSpec Level3() {
   LevelSpec l;
   l.File = "level3.ini";
   l.Name = "Cow Crossing";
-  l.Desc = "Cows cross the farm road twice a day. Tough wolves take two shots; one ducks out of sight.";
+  l.Desc = "Cows cross the farm road. Tough wolves take two shots, and one of them ducks out of sight now and then.";
   l.Midi = "farm2.mid";
   l.Next = "level4.ini";
   DaySky(l.Areas, 494, 44, 450);
@@ -191,13 +209,18 @@ LevelSpec Level3() {
   Pond(l.Areas, 24, 300, 116, 72);
 
   l.Sprites = {
-      Pace(2, 200, 300, 180, 380, 1),
-      Pace(3, 300, 190, 170, 300, 1),
-      Stand(5, 150, 346),
-      Walk(6, 300, 238, 10, 490, 2, 2),
-      Walk(7, 100, 140, 10, 330, 2, 2),
-      Hides(Walk(6, 420, 330, 250, 490, 2), 3, 2),
-      Appears(Walk(7, 60, 190, 10, 240, 2, 2), 3),
+      Pace(kCowLeft, 200, 300, 180, 380, 1),
+      Pace(kCowRight, 300, 190, 170, 300, 1),
+      Stand(kSheepRight, 150, 346),
+      Walk(kGreyWolfLeft, 300, 238, 10, 490, 2, 2),
+      Walk(kGreyWolfRight, 100, 140, 10, 330, 1, 2),
+      Hides(Walk(kGreyWolfLeft, 420, 330, 250, 490, 2, 2), 3, 3),
+      Appears(Walk(kGreyWolfRight, 60, 190, 10, 240, 2, 2), 5),
+      Appears(Walk(kGreyWolfLeft, 380, 120, 200, 490, 2), 7),
+      Appears(Walk(kGreyWolfRight, 20, 300, 10, 180, 2, 2), 12),
+      Appears(Walk(kGreyWolfLeft, 440, 200, 300, 490, 2, 2), 13),
+      Appears(Pace(kCowLeft, 40, 100, 90, 260, 1), 13),
+      Appears(Walk(kGreyWolfRight, 240, 100, 120, 400, 2, 2), 18),
   };
   // An orchard along the top; its middle tree stands in front of the wolves.
   l.Scenery = {
@@ -215,7 +238,7 @@ LevelSpec Level4() {
   LevelSpec l;
   l.File = "level4.ini";
   l.Name = "Wings Over Wheat";
-  l.Desc = "Winged wolves swoop over the ripe wheat and a haystack burns. Keep the dog and the flock safe.";
+  l.Desc = "Three gunmen step out at once and fire each time they duck away; then winged wolves swoop in. Keep the dog and the flock safe.";
   l.Midi = "farm7.mid";
   l.Next = "level5.ini";
   l.Cheat = "FLYSWATTER";
@@ -225,15 +248,20 @@ LevelSpec Level4() {
   Fence(l.Areas, 250, 304, 140);
 
   l.Sprites = {
-      Fly(8, 200, 70, 110, 480, 60, 200, 2, 1, 2),
-      Fly(9, 300, 120, 120, 490, 60, 260, 3, 2, 2),
-      Hides(Fly(8, 150, 160, 100, 480, 70, 300, 2, 2), 2, 2),
-      Hides(Walk(6, 300, 330, 160, 390, 2, 2), 3, 2),
-      Appears(Fly(9, 250, 100, 150, 480, 60, 240, 3, 1, 3), 4),
-      Stand(17, 180, 340),
-      Walk(4, 40, 345, 10, 100, 1),
-      Stand(5, 204, 296),
-      Stand(3, 170, 240),
+      Appears(Stand(kGunman, 300, 240, 4), 1, 2),
+      Appears(Stand(kGunman, 60, 150, 4), 1, 2),
+      Appears(Stand(kGunman, 420, 120, 4), 1, 2),
+      Appears(Fly(kWingedWolfLeft, 200, 70, 110, 480, 60, 200, 2, 1, 2), 4),
+      Appears(Walk(kGreyWolfLeft, 300, 330, 160, 390, 2, 2), 4, 3),
+      Appears(Fly(kWingedWolfRight, 300, 120, 120, 490, 60, 260, 2, 1, 2), 5),
+      Appears(Fly(kWingedWolfLeft, 150, 160, 100, 480, 70, 300, 2, 2, 2), 8),
+      Appears(Fly(kWingedWolfRight, 250, 100, 150, 480, 60, 240, 3, 1, 2), 12),
+      Appears(Walk(kGreyWolfRight, 30, 200, 10, 160, 2, 2), 14),
+      Appears(Fly(kWingedWolfLeft, 330, 180, 200, 480, 80, 320, 2, 2, 3), 20),
+      Appears(Stand(kDogRight, 180, 340), 6),
+      Appears(Walk(kSheepLeft, 40, 345, 10, 100, 1), 9),
+      Appears(Stand(kSheepRight, 204, 296), 13),
+      Appears(Stand(kCowRight, 170, 240), 16),
   };
   l.Scenery = {
       Back(Barn, 10, 64),
@@ -250,7 +278,7 @@ LevelSpec Level5() {
   LevelSpec l;
   l.File = "level5.ini";
   l.Name = "Gunman's Barn";
-  l.Desc = "Gunmen lurk by the barn and fire each time they duck away. Get them while they show!";
+  l.Desc = "Gunmen come out three at a time, five shots each, and fire every time they duck away. Get them while they show!";
   l.Midi = "farm3.mid";
   l.Next = "level6.ini";
   l.Width = 540;
@@ -262,15 +290,20 @@ LevelSpec Level5() {
   Fence(l.Areas, 16, 258, 128);
 
   l.Sprites = {
-      Hides(Stand(10, 110, 160, 2), 3, 2),
-      Hides(Stand(10, 400, 170), 2, 3),
-      Appears(Stand(10, 258, 216), 5, 3),
-      Walk(6, 300, 300, 150, 530, 3, 2),
-      Walk(7, 100, 380, 10, 400, 3, 2),
-      Hides(Walk(6, 420, 120, 390, 530, 2), 3, 2),
-      Walk(2, 60, 220, 20, 150, 1),
-      Stand(1, 370, 378),
-      Walk(0, 320, 345, 150, 340, 1),
+      Appears(Stand(kGunman, 110, 160, 5), 1, 2),
+      Appears(Stand(kGunman, 400, 170, 5), 1, 2),
+      Appears(Stand(kGunman, 258, 330, 5), 1, 2),
+      Appears(Walk(kGreyWolfLeft, 300, 300, 150, 530, 2, 2), 5),
+      Appears(Walk(kGreyWolfRight, 100, 380, 10, 400, 2, 2), 4),
+      Appears(Stand(kGunman, 258, 216, 5), 15, 2),
+      Appears(Walk(kGreyWolfLeft, 420, 120, 390, 530, 2), 6),
+      Appears(Walk(kGreyWolfRight, 200, 120, 10, 330, 3, 2), 12),
+      Appears(Stand(kGunman, 400, 300, 5), 15, 2),
+      Appears(Stand(kGunman, 40, 300, 5), 15, 2),
+      Appears(Walk(kGreyWolfLeft, 350, 260, 200, 530, 3, 2), 22),
+      Appears(Walk(kCowLeft, 60, 220, 20, 150, 1), 7),
+      Appears(Stand(kPigRight, 370, 378), 12),
+      Appears(Walk(kPigLeft, 320, 345, 150, 340, 1), 18),
   };
   l.Scenery = {
       Back(Barn, 160, 40),
@@ -286,7 +319,7 @@ LevelSpec Level6() {
   LevelSpec l;
   l.File = "level6.ini";
   l.Name = "Black Wolf Night";
-  l.Desc = "Under the full moon the black wolves come out of the dark, and every howl chills your blood.";
+  l.Desc = "Under the full moon four black wolves come out of the dark at once, and each howl as one slinks off chills your blood.";
   l.Midi = "farm8.mid";
   l.Next = "level7.ini";
   l.Cheat = "FULLMOON";
@@ -300,16 +333,19 @@ LevelSpec Level6() {
   Add(l.Areas, LightGrey, 244, 356, 47, 6);  // stones round the camp fire
 
   l.Sprites = {
-      Appears(Walk(13, 300, 150, 100, 530, 3, 2), 1, 3),
-      Appears(Walk(14, 200, 240, 10, 400, 3, 2), 2, 3),
-      Appears(Walk(13, 420, 110, 300, 530, 4), 3, 2),
-      Appears(Walk(6, 100, 290, 10, 340, 3, 2), 1),
-      Appears(Walk(7, 250, 380, 10, 350, 3), 4),
-      Appears(Walk(14, 60, 200, 10, 250, 4, 2), 6, 3),
-      Stand(4, 200, 316),
-      Stand(5, 440, 272),
-      Walk(4, 120, 80, 100, 260, 1),
-      Stand(0, 30, 370),
+      Appears(Walk(kBlackWolfLeft, 300, 150, 100, 530, 2, 5), 1, 2),
+      Appears(Walk(kBlackWolfRight, 200, 240, 10, 400, 2, 5), 1, 2),
+      Appears(Walk(kBlackWolfLeft, 420, 300, 250, 530, 2, 5), 1, 2),
+      Appears(Walk(kBlackWolfRight, 100, 290, 10, 340, 2, 5), 1, 2),
+      Appears(Walk(kBlackWolfLeft, 420, 110, 300, 530, 3, 4), 8, 2),
+      Appears(Walk(kGreyWolfRight, 250, 380, 10, 350, 3), 12),
+      Appears(Walk(kBlackWolfRight, 60, 200, 10, 250, 2, 4), 14, 2),
+      Appears(Walk(kBlackWolfLeft, 380, 330, 250, 530, 3, 4), 14, 2),
+      Appears(Walk(kGreyWolfLeft, 450, 200, 300, 530, 3, 2), 24),
+      Appears(Stand(kSheepLeft, 200, 316), 5),
+      Appears(Stand(kSheepRight, 440, 272), 10),
+      Appears(Walk(kSheepLeft, 120, 80, 100, 260, 1), 16),
+      Appears(Stand(kPigLeft, 30, 370), 20),
   };
   l.Scenery = {
       Back(Barn, 300, 50),
@@ -325,7 +361,7 @@ LevelSpec Level7() {
   LevelSpec l;
   l.File = "level7.ini";
   l.Name = "Harvest Fire";
-  l.Desc = "The fields are ablaze and the pack leader howls from the wheat. Three shots for his pack.";
+  l.Desc = "The pack leader takes twelve shots: he prowls, hides and comes back, while his pack of black wolves howls around him.";
   l.Midi = "farm4.mid";
   l.Next = "level8.ini";
   l.Width = 540;
@@ -337,15 +373,17 @@ LevelSpec Level7() {
   Pond(l.Areas, 20, 330, 110, 70);
 
   l.Sprites = {
-      Hides(Stand(15, 120, 200, 29), 1, 3),
-      Appears(Walk(16, 300, 250, 150, 530, 4, 3), 1, 2),
-      Appears(Walk(15, 400, 130, 240, 530, 4, 3), 2, 2),
-      Appears(Walk(6, 100, 360, 140, 530, 4, 2), 3),
-      Appears(Walk(7, 200, 100, 10, 250, 4, 2), 5, 2),
-      Appears(Walk(16, 480, 360, 140, 530, 5, 3), 7, 2),
-      Appears(Stand(2, 160, 340), 2),
-      Appears(Stand(3, 480, 290), 3),
-      Appears(Walk(1, 360, 184, 320, 500, 1), 4),
+      Appears(Walk(kMarkedBlackWolfLeft, 120, 200, 20, 300, 1, 12), 1, 3),
+      Appears(Walk(kMarkedBlackWolfRight, 300, 250, 150, 530, 2, 5), 1, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 400, 130, 240, 530, 3, 5), 1, 2),
+      Appears(Walk(kBlackWolfLeft, 100, 360, 140, 530, 2, 5), 1, 2),
+      Appears(Walk(kGreyWolfRight, 200, 100, 10, 250, 3, 2), 9),
+      Appears(Walk(kMarkedBlackWolfRight, 480, 360, 140, 530, 3, 4), 12, 2),
+      Appears(Walk(kGreyWolfLeft, 300, 380, 140, 530, 3, 2), 20),
+      Appears(Walk(kMarkedBlackWolfLeft, 60, 290, 10, 300, 3, 4), 20, 2),
+      Appears(Stand(kCowLeft, 160, 340), 8),
+      Appears(Stand(kCowRight, 480, 290), 14),
+      Appears(Walk(kPigRight, 360, 184, 320, 500, 1), 27),
   };
   l.Scenery = {
       Back(Barn, 300, 12),
@@ -364,7 +402,7 @@ LevelSpec Level8() {
   LevelSpec l;
   l.File = "level8.ini";
   l.Name = "Hidden Hollow";
-  l.Desc = "In the wooded hollow nothing stays where you saw it. Animals hide among the trees too.";
+  l.Desc = "In the hollow nothing stays where you saw it: gunmen and black wolves slip out of sight and come back, and the animals come out one by one.";
   l.Midi = "farm9.mid";
   l.Next = "level9.ini";
   l.Cheat = "PEEKABOO";
@@ -377,19 +415,21 @@ LevelSpec Level8() {
   Add(l.Areas, LightGrey, 200, 276, 30, 174);
 
   l.Sprites = {
-      Hides(Stand(10, 345, 180, 30), 1, 2),
-      Appears(Stand(14, 520, 130, 30), 1, 1),
-      Appears(Walk(6, 300, 245, 10, 590, 5, 2), 2, 2),
-      Appears(Walk(7, 100, 120, 10, 590, 5, 2), 2, 2),
-      Appears(Walk(13, 400, 380, 10, 590, 4, 3), 3, 2),
-      Appears(Fly(8, 200, 60, 100, 590, 50, 240, 4, 2, 3), 4, 3),
-      Appears(Stand(10, 90, 330, 3), 5, 2),
-      Appears(Walk(16, 500, 200, 250, 590, 5, 3), 6, 2),
-      Appears(Walk(14, 50, 410, 10, 590, 6, 3), 8, 2),
-      Appears(Stand(17, 250, 410), 2),
-      Appears(Stand(4, 300, 400), 3),
-      Appears(Stand(0, 20, 190), 4),
-      Appears(Walk(5, 450, 80, 300, 590, 1), 5),
+      Appears(Stand(kGunman, 345, 180, 6), 1, 2),
+      Appears(Walk(kBlackWolfRight, 520, 130, 300, 590, 2, 6), 1, 2),
+      Appears(Walk(kBlackWolfLeft, 100, 300, 10, 400, 2, 6), 1, 2),
+      Appears(Walk(kBlackWolfLeft, 300, 245, 10, 590, 2, 6), 1, 2),
+      Appears(Walk(kGreyWolfRight, 100, 120, 10, 590, 3, 2), 5, 2),
+      Appears(Walk(kBlackWolfLeft, 400, 380, 10, 590, 3, 5), 8, 2),
+      Appears(Fly(kWingedWolfLeft, 200, 60, 100, 590, 50, 240, 3, 2, 3), 10, 2),
+      Appears(Stand(kGunman, 90, 330, 5), 12, 2),
+      Appears(Walk(kMarkedBlackWolfRight, 500, 200, 250, 590, 3, 5), 12, 2),
+      Appears(Walk(kBlackWolfRight, 50, 410, 10, 590, 4, 5), 20, 2),
+      Appears(Stand(kGunman, 250, 300, 5), 20, 2),
+      Appears(Stand(kDogRight, 250, 410), 6),
+      Appears(Stand(kSheepLeft, 300, 400), 11),
+      Appears(Stand(kPigLeft, 20, 190), 16),
+      Appears(Walk(kSheepRight, 450, 80, 300, 590, 1), 30),
   };
   l.Scenery = {
       Front(Tree, 70, 205),
@@ -410,7 +450,7 @@ LevelSpec Level9() {
   LevelSpec l;
   l.File = "level9.ini";
   l.Name = "Siege of the Barn";
-  l.Desc = "Gunmen and black wolves have the barn surrounded. Hold the yard until the last one falls.";
+  l.Desc = "Gunmen and black wolves have the barn surrounded and come at it from every side, wave after wave. Hold the yard until the last one falls.";
   l.Midi = "farm10.mid";
   l.Next = "level10.ini";
   l.Width = 600;
@@ -422,21 +462,23 @@ LevelSpec Level9() {
   Fence(l.Areas, 150, 344, 300);
 
   l.Sprites = {
-      Hides(Stand(10, 100, 150, 31), 1, 3),
-      Appears(Stand(10, 540, 386, 30), 1, 1),
-      Appears(Walk(13, 300, 390, 10, 590, 5, 4), 2, 3),
-      Appears(Walk(14, 300, 290, 10, 590, 6, 3), 3, 3),
-      Appears(Walk(13, 100, 80, 10, 450, 6, 3), 3, 3),
-      Appears(Walk(6, 400, 400, 150, 590, 6, 4), 4, 2),
-      Appears(Stand(10, 280, 60, 4), 4, 3),
-      Appears(Fly(9, 200, 100, 50, 590, 60, 260, 5, 3, 3), 5, 2),
-      Appears(Walk(16, 500, 360, 150, 590, 6, 4), 7, 3),
-      Appears(Walk(15, 60, 230, 10, 300, 7, 4), 9, 3),
-      Appears(Stand(2, 180, 296), 2),
-      Appears(Stand(4, 400, 296), 2),
-      Appears(Walk(17, 80, 310, 10, 140, 1), 3),
-      Appears(Stand(5, 40, 180), 4),
-      Appears(Stand(1, 470, 404), 6),
+      Appears(Stand(kGunman, 100, 150, 6), 1, 2),
+      Appears(Stand(kGunman, 540, 386, 6), 1, 2),
+      Appears(Walk(kBlackWolfLeft, 300, 390, 10, 590, 3, 6), 1, 2),
+      Appears(Walk(kBlackWolfRight, 300, 290, 10, 590, 3, 6), 1, 2),
+      Appears(Walk(kBlackWolfLeft, 100, 80, 10, 450, 4, 5), 9, 2),
+      Appears(Walk(kGreyWolfLeft, 400, 400, 150, 590, 4, 2), 4),
+      Appears(Stand(kGunman, 280, 60, 6), 9, 2),
+      Appears(Fly(kWingedWolfRight, 200, 100, 50, 590, 60, 260, 4, 2, 3), 15, 2),
+      Appears(Walk(kMarkedBlackWolfRight, 500, 360, 150, 590, 4, 5), 19, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 60, 230, 10, 300, 4, 5), 19, 2),
+      Appears(Stand(kGunman, 420, 200, 6), 27, 2),
+      Appears(Walk(kBlackWolfRight, 150, 330, 10, 590, 4, 5), 30, 2),
+      Appears(Stand(kCowLeft, 180, 296), 8),
+      Appears(Stand(kSheepLeft, 400, 296), 14),
+      Appears(Walk(kDogRight, 80, 310, 10, 140, 1), 20),
+      Appears(Stand(kSheepRight, 40, 180), 26),
+      Appears(Stand(kPigRight, 470, 404), 33),
   };
   l.Scenery = {
       Front(Barn, 190, 90),
@@ -455,7 +497,7 @@ LevelSpec Level10() {
   LevelSpec l;
   l.File = "level10.ini";
   l.Name = "Last Stand";
-  l.Desc = "Everything that ever raided the farm comes back at once. This is the last stand: make it count.";
+  l.Desc = "Everything that ever raided the farm comes back: gunmen, black and winged wolves, and two pack leaders of twelve shots each. Make it count.";
   l.Midi = "farm5.mid";
   l.Next = "end";
   l.Cheat = "LASTSTAND";
@@ -471,23 +513,24 @@ LevelSpec Level10() {
   Pond(l.Areas, 430, 340, 140, 80);
 
   l.Sprites = {
-      Hides(Stand(10, 90, 120, 30), 1, 3),
-      Hides(Stand(13, 470, 140, 30), 1, 3),
-      Appears(Stand(10, 320, 240, 30), 1, 1),
-      Appears(Walk(15, 140, 330, 10, 590, 6, 5), 2, 3),
-      Appears(Walk(14, 300, 200, 10, 590, 7, 4), 3, 2),
-      Appears(Fly(8, 200, 60, 50, 590, 50, 250, 6, 3, 3), 3, 2),
-      Appears(Walk(16, 100, 400, 10, 590, 7, 4), 4, 3),
-      Appears(Stand(10, 540, 380, 5), 4, 3),
-      Appears(Walk(6, 500, 270, 300, 590, 7, 4), 5, 2),
-      Appears(Fly(9, 300, 100, 50, 590, 50, 300, 7, 4, 4), 7, 2),
-      Appears(Walk(15, 60, 210, 10, 400, 8, 5), 9, 3),
-      Appears(Walk(13, 400, 330, 300, 590, 8, 5), 11, 3),
-      Appears(Stand(3, 60, 330), 2),
-      Appears(Stand(17, 360, 400), 2),
-      Appears(Walk(4, 100, 250, 10, 230, 1), 3),
-      Appears(Stand(0, 250, 180), 5),
-      Appears(Stand(5, 480, 300), 7),
+      Appears(Stand(kGunman, 90, 120, 7), 1, 2),
+      Appears(Stand(kGunman, 430, 150, 7), 1, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 140, 330, 10, 590, 4, 12), 1, 3),
+      Appears(Walk(kBlackWolfRight, 300, 200, 10, 590, 4, 7), 1, 2),
+      Appears(Fly(kWingedWolfLeft, 200, 60, 50, 590, 50, 250, 4, 3, 3), 8, 2),
+      Appears(Walk(kMarkedBlackWolfRight, 100, 400, 10, 590, 4, 5), 10, 2),
+      Appears(Stand(kGunman, 540, 380, 6), 5, 2),
+      Appears(Walk(kGreyWolfLeft, 500, 270, 300, 590, 5, 3), 18),
+      Appears(Fly(kWingedWolfRight, 300, 100, 50, 590, 50, 300, 4, 3, 3), 20, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 60, 210, 10, 400, 4, 5), 24, 2),
+      Appears(Stand(kGunman, 320, 240, 7), 26, 2),
+      Appears(Walk(kBlackWolfLeft, 400, 330, 300, 590, 4, 5), 30, 2),
+      Appears(Walk(kMarkedBlackWolfRight, 250, 120, 10, 590, 3, 12), 36, 3),
+      Appears(Stand(kCowRight, 60, 330), 6),
+      Appears(Stand(kDogRight, 360, 400), 14),
+      Appears(Walk(kSheepLeft, 100, 250, 10, 230, 1), 22),
+      Appears(Stand(kPigLeft, 250, 180), 30),
+      Appears(Stand(kSheepRight, 480, 300), 40),
   };
   l.Scenery = {
       Front(Fire, 500, 64),  // the barn's roof is alight

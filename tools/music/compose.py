@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the level music as Standard MIDI Files (Python 3 stdlib only).
 
-    python3 tools/music/compose.py [OUTPUT_FOLDER]
+    python3 tools/music/compose.py [--stems FOLDER] [OUTPUT_FOLDER]
+
+--stems also writes each piece's tune alone and the rest alone (farmN-melody.mid,
+farmN-rest.mid), to measure the tune against its backing.
 
 Original pieces for General MIDI instruments, from the gentle first
 level to the hardest last ones. Each is a whole number of bars at one tempo,
@@ -20,7 +23,7 @@ Five more, so that each campaign level has a piece of its own:
   farm7.mid  Wheat in the Wind       D major, 3/4, lilting: pennywhistle, fiddle, guitar, shaker
   farm8.mid  Moonlit Howl            A minor, 4/4, eerie: celesta, strings, cello, choir, timpani rolls
   farm9.mid  Into the Hollow         D minor, 4/4, tense: string ostinato, horn calls, low toms
-  farm10.mid Siege at Sundown        B minor, 4/4, driving: galloping guitars, strings, brass fanfare
+  farm10.mid Siege at Sundown        B minor, 4/4, driving: an orchestral charge, galloping strings, trumpets, timpani
 """
 
 import os
@@ -71,16 +74,89 @@ def chord(name, octave=4):
 LEVEL_DB = [0.0]
 
 
-def louder(value):
-    return max(1, min(127, int(round(value * 10 ** (LEVEL_DB[0] / 40)))))
+def louder(value, db=0.0):
+    return max(1, min(127, int(round(value * 10 ** ((LEVEL_DB[0] + db) / 40)))))
+
+
+# ---------------------------------------------------------------- the play-through
+#
+# Each piece is written twice over before it loops: the second time through,
+# the backing plays other patterns, the harmony moves faster at phrase ends,
+# and a two-bar break leaves the tune and the bass alone. The drums fill the
+# last beat of every eight bars. Everyone plays a few ms off the grid and with
+# a player's spread of velocity.
+
+class Form:
+    passes = 2
+    current = 0                # which time through is being written
+    tempo, beats = 120, 4      # of the piece being written
+    breaks = []                # (start, end) ticks where only the keepers play
+    fills = []                 # (start, end) ticks where the drums' pattern gives way to a fill
+    keep = set()               # tracks that play through a break: the tune and the bass
+    melody = set()             # the tracks that carry the tune
+    backing_db = 0.0           # the backing's level against the tune
+    timing_ms = 4.0            # spread of note starts off the grid (standard deviation)
+    velocity_spread = 10       # either way
+
+
+# The tune's tracks, and the backing's level under it (by measure: a render
+# of the tune alone is within 3 LU of a render of the rest).
+MELODY = {
+    "farm1.mid": ({"Flute", "Harp"}, 3.8),
+    "farm2.mid": ({"Fiddle"}, 5.3),
+    "farm3.mid": ({"Clarinet", "Oboe"}, 3.8),
+    "farm4.mid": ({"Lead"}, -2.8),
+    "farm5.mid": ({"Lead", "Brass"}, -5.2),
+    "farm6.mid": ({"Clarinet", "Glockenspiel"}, 3.2),
+    "farm7.mid": ({"Pennywhistle", "Fiddle"}, 5.6),
+    "farm8.mid": ({"Celesta", "Choir"}, -14.1),
+    "farm9.mid": ({"Horns", "Flute"}, 1.3),
+    "farm10.mid": ({"Trumpets"}, -9.5),
+}
+BASSES = {"Bass", "Tuba", "Low strings", "Cello", "Contrabass"}
+
+
+def variant(tick):
+    """Which of three backing patterns a bar plays: it changes every eight
+    bars, and the second time through starts on another."""
+    return (tick // bars(1, Form.beats) // 8 + Form.current) % 3
+
+
+def second_time():
+    return Form.current == 1
+
+
+def neighbour(name):
+    """A chord sharing two tones with name, for a bar whose harmony moves on
+    half-way: a major chord's relative minor, a minor chord's major a third under."""
+    i = 1
+    while i < len(name) and name[i] in "#b":
+        i += 1
+    root, quality = key_of(name[:i] + "4") % 12, name[i:]
+    names = ["C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"]
+    if quality.startswith("m") and not quality.startswith("maj"):
+        return names[(root - 4) % 12]
+    return names[(root - 3) % 12] + "m"
+
+
+def bar_harmony(progression, i):
+    """The chords of bar i as (fraction of the bar, name): one a bar, and the
+    second time through two in the last bar of each four."""
+    name = progression[i]
+    if second_time() and i % 4 == 3 and i + 1 < len(progression):
+        return [(0.0, name), (0.5, neighbour(name))]
+    return [(0.0, name)]
 
 
 class Track:
     def __init__(self, name, channel, program, volume=100, pan=64, reverb=40, chorus=0, seed=1):
         self.name, self.channel = name, channel
-        volume = louder(volume)
+        # The backing's level against the tune: the one of the two that gives way is turned down.
+        db = Form.backing_db
+        volume = louder(volume, min(0.0, -db) if name in Form.melody else min(0.0, db))
         self.events = []  # (tick, order, bytes)
-        self.rng = random.Random(seed)
+        self.rng = random.Random(seed + 1000 * Form.current)
+        self.filling = False
         ch = channel
         if channel != DRUMS:
             self.control(0, 0, 0)
@@ -95,9 +171,18 @@ class Track:
         self.events.append((tick, 0, bytes([0xB0 | self.channel, number, value])))
 
     def note(self, tick, key, length, velocity, gate=0.92):
-        velocity = louder(velocity + self.rng.uniform(-4, 4))
+        if self.name not in Form.keep and any(a <= tick < b for a, b in Form.breaks):
+            return
+        if self.channel == DRUMS and not self.filling and any(a <= tick < b for a, b in Form.fills):
+            return
+        velocity = louder(velocity + self.rng.uniform(-Form.velocity_spread, Form.velocity_spread))
         off = tick + max(10, int(length * gate))
-        self.events.append((tick, 2, bytes([0x90 | self.channel, key, velocity])))
+        # A player's timing: a few ms either side, never before the start.
+        ticks_per_ms = DIVISION * Form.tempo / 60000.0
+        shift = int(round(max(-2.5, min(2.5, self.rng.gauss(0, 1))) * Form.timing_ms * ticks_per_ms))
+        on = max(0, tick + shift)
+        off = max(on + 10, off + shift)
+        self.events.append((on, 2, bytes([0x90 | self.channel, key, velocity])))
         self.events.append((off, 1, bytes([0x80 | self.channel, key, 0])))
 
     def line(self, tick, text, velocity=80, gate=0.92, transpose=0, bars_long=None, beats=4):
@@ -122,8 +207,73 @@ def bars(n, beats):
     return int(n * beats * DIVISION)
 
 
+TAKES = []  # what each time through wrote: (path, title, tempo, beats, bars, tracks)
+
+
 def write_midi(path, title, tempo_bpm, beats_per_bar, total_bars, tracks):
+    """Keeps one time through; play_through writes the piece."""
+    TAKES.append((path, title, tempo_bpm, beats_per_bar, total_bars, tracks))
+    return total_bars * beats_per_bar * 60.0 / tempo_bpm
+
+
+def drum_fill(drums, tick, length, velocity=84):
+    """Sixteenths over the snare and down the toms, growing louder."""
+    s = DIVISION // 4
+    drums.filling = True
+    toms = [SNARE, SNARE, HIGH_TOM, MID_TOM, SNARE, MID_TOM, LOW_TOM, FLOOR_TOM]
+    n = max(1, length // s)
+    for i in range(n):
+        drum(drums, tick + i * s, toms[(i * len(toms)) // n], velocity + (24 * i) // n)
+    drum(drums, tick, KICK, velocity)
+    drums.filling = False
+
+
+def play_through(piece, out, stems=None):
+    """Writes piece twice over as one file; returns its length in seconds. With
+    stems, also writes the tune's tracks alone and the rest alone there."""
+    # A first look for the piece's time and name.
+    Form.current, Form.breaks, Form.fills, Form.keep, Form.melody, Form.backing_db = 0, [], [], set(), set(), 0.0
+    TAKES.clear()
+    piece(out)
+    path, title, tempo, beats, total, _ = TAKES[0]
+    melody, backing_db = MELODY[os.path.basename(path)]
+    Form.tempo, Form.beats = tempo, beats
+    Form.melody, Form.keep, Form.backing_db = melody, melody | BASSES, backing_db
+    bar = bars(1, beats)
+    takes = []
+    for p in range(Form.passes):
+        Form.current = p
+        Form.breaks = [(8 * bar, 10 * bar)] if p == 1 else []
+        Form.fills = [(b * bar + bar - DIVISION, (b + 1) * bar) for b in range(7, total, 8)]
+        TAKES.clear()
+        piece(out)
+        tracks = TAKES[0][5]
+        for t in tracks:
+            if t.channel == DRUMS:
+                for a, b in Form.fills:
+                    drum_fill(t, a, b - a)
+        takes.append(tracks)
+    Form.current, Form.breaks, Form.fills = 0, [], []
+    merged = takes[0]
+    for p, tracks in enumerate(takes[1:], 1):
+        shift = p * bars(total, beats)
+        for whole, later in zip(merged, tracks):
+            whole.events += [(tick + shift, order, b) for tick, order, b in later.events]
+    length = total * Form.passes
+    write_file(path, title, tempo, beats, length, merged)
+    if stems:
+        base = os.path.join(stems, os.path.basename(path)[:-4])
+        write_file(base + "-melody.mid", title, tempo, beats, length, [t for t in merged if t.name in melody])
+        write_file(base + "-rest.mid", title, tempo, beats, length, [t for t in merged if t.name not in melody])
+    return length * beats * 60.0 / tempo
+
+
+def write_file(path, title, tempo_bpm, beats_per_bar, total_bars, tracks):
     end = bars(total_bars, beats_per_bar)
+    for t in tracks:
+        # A note played late may end a few ticks past the last one: it ends there.
+        t.events = [(min(tick, end - 1) if tick < end + DIVISION // 8 and order == 1 else tick, order, b)
+                    for tick, order, b in t.events]
     for t in tracks:
         for tick, _, _ in t.events:
             assert tick < end, f"{path}: {t.name} runs past the end ({tick} >= {end})"
@@ -133,14 +283,14 @@ def write_midi(path, title, tempo_bpm, beats_per_bar, total_bars, tracks):
                  (0, 0, bytes([0xFF, 0x58, 0x04, beats_per_bar, 2, 24, 8]))]
     chunks.append(track_chunk(conductor, end))
     for t in tracks:
-        named = [(0, -1, b"\xFF\x03" + vlq(len(t.name)) + t.name.encode("ascii"))] + t.events
+        # The tune's tracks say so in their names, for the tools that measure it.
+        name = ("Tune: " if t.name in Form.melody else "") + t.name
+        named = [(0, -1, b"\xFF\x03" + vlq(len(name)) + name.encode("ascii"))] + t.events
         chunks.append(track_chunk(named, end))
     header = b"MThd" + (6).to_bytes(4, "big") + (1).to_bytes(2, "big") + len(chunks).to_bytes(2, "big") + \
         DIVISION.to_bytes(2, "big")
     with open(path, "wb") as f:
         f.write(header + b"".join(chunks))
-    seconds = total_bars * beats_per_bar * 60.0 / tempo_bpm
-    return seconds
 
 
 def vlq(v):
@@ -165,6 +315,11 @@ def track_chunk(events, end):
 # ---------------------------------------------------------------- accompaniment patterns
 
 def arpeggio(track, tick, chord_keys, pattern, step, velocity, gate=0.9):
+    v = variant(tick)
+    if v == 1:
+        pattern = pattern[:1] + pattern[1:][::-1]  # the same notes, coming down
+    elif v == 2:
+        pattern = [idx + len(chord_keys) if i % 2 else idx for i, idx in enumerate(pattern)]  # leaping
     for i, idx in enumerate(pattern):
         octave, which = divmod(idx, len(chord_keys))
         # Each note rings into the next, but never past the pattern's end.
@@ -173,6 +328,15 @@ def arpeggio(track, tick, chord_keys, pattern, step, velocity, gate=0.9):
 
 
 def strum(track, tick, chord_keys, length, velocity, spread=12, gate=0.9):
+    v = variant(tick)
+    if v == 1:
+        chord_keys = chord_keys[::-1]  # an up-stroke
+    elif v == 2 and length >= DIVISION // 2:
+        # Struck, then a lighter stroke half-way.
+        half = length // 2
+        for i, k in enumerate(chord_keys[::-1]):
+            track.note(tick + half + i * spread // 2, k, half - i * spread // 2, velocity * 0.7, gate)
+        length = half
     for i, k in enumerate(chord_keys):
         track.note(tick + i * spread, k, length - i * spread, velocity, gate)
 
@@ -206,7 +370,13 @@ def pad(track, start, names, bar, octave, velocity, gate=0.97):
         track.note(at, key, end - at - gap, velocity, gate=1.0)
 
 
+# Each section's colour: the timekeepers change, the kick and the snare stay.
+DRUM_COLOURS = [{}, {42: 51, 70: 42, 37: 39, 44: 51}, {42: 44, 70: 54, 45: 47, 43: 45}]
+
+
 def drum(track, tick, key, velocity, length=DIVISION // 4):
+    if not track.filling:
+        key = DRUM_COLOURS[variant(tick)].get(key, key)
     track.note(tick, key, length, velocity, gate=0.9)
 
 
@@ -218,7 +388,7 @@ CRASH, RIDE, TAMBOURINE, SHAKER = 49, 51, 54, 70
 # ---------------------------------------------------------------- 1: Morning Pasture
 
 def morning_pasture(out):
-    LEVEL_DB[0] = 3.0
+    LEVEL_DB[0] = 5.12
     beats, bar = 3, bars(1, 3)
     flute = Track("Flute", 0, 73, volume=96, pan=70, reverb=80, seed=11)
     guitar = Track("Nylon guitar", 1, 24, volume=90, pan=44, reverb=60, seed=12)
@@ -246,9 +416,12 @@ def morning_pasture(out):
     harp.line(bars(16, beats), melody_b, 56, transpose=12, bars_long=8, beats=3)
     for i, name in enumerate(progression):
         tick = i * bar
-        keys = chord(name, 3)
-        arpeggio(guitar, tick, keys, [0, 2, 3, 4, 5, 4], DIVISION // 2, 58)
-        bass.note(tick, chord(name, 2)[0], bar, 72, gate=0.85)
+        parts = bar_harmony(progression, i)
+        for n, (at, part) in enumerate(parts):
+            share = (parts[n + 1][0] if n + 1 < len(parts) else 1.0) - at
+            steps = [0, 2, 3, 4, 5, 4][int(at * 6):int((at + share) * 6)]
+            arpeggio(guitar, tick + int(at * bar), chord(part, 3), steps, DIVISION // 2, 58)
+            bass.note(tick + int(at * bar), chord(part, 2)[0], int(share * bar), 72, gate=0.85)
         # Swell the strings into the middle part and back.
         if i == 15:
             strings.control(tick, 11, 127)
@@ -263,7 +436,7 @@ def morning_pasture(out):
 # ---------------------------------------------------------------- 2: Hay Wagon
 
 def hay_wagon(out):
-    LEVEL_DB[0] = 3.0
+    LEVEL_DB[0] = 3.95
     beats, bar = 4, bars(1, 4)
     fiddle = Track("Fiddle", 0, 110, volume=100, pan=74, reverb=50, seed=21)
     banjo = Track("Banjo", 1, 105, volume=84, pan=40, reverb=40, seed=22)
@@ -312,7 +485,7 @@ def hay_wagon(out):
 # ---------------------------------------------------------------- 3: Dusk on the Fence Line
 
 def dusk(out):
-    LEVEL_DB[0] = 4.0
+    LEVEL_DB[0] = 4.22
     beats, bar = 4, bars(1, 4)
     clarinet = Track("Clarinet", 0, 71, volume=96, pan=56, reverb=80, seed=31)
     oboe = Track("Oboe", 1, 68, volume=92, pan=76, reverb=80, seed=32)
@@ -336,8 +509,10 @@ def dusk(out):
     clarinet.line(bars(20, beats), melody_outro, 70, gate=0.95, bars_long=4)
     for i, name in enumerate(progression):
         tick = i * bar
-        keys = chord(name, 3)
-        arpeggio(pizz, tick, keys[:3], [0, 2, 1, 2, 3, 2, 1, 2], DIVISION // 2, 70 if 12 <= i < 20 else 62, gate=0.5)
+        for at, part in bar_harmony(progression, i):
+            steps = [0, 2, 1, 2, 3, 2, 1, 2][int(at * 8):8 if at == 0.5 or len(bar_harmony(progression, i)) == 1 else 4]
+            arpeggio(pizz, tick + int(at * bar), chord(part, 3)[:3], steps, DIVISION // 2, 70 if 12 <= i < 20 else 62,
+                     gate=0.5)
         root = chord(name, 2)[0]
         low.note(tick, root, 2 * DIVISION, 70)
         low.note(tick + 2 * DIVISION, root, 2 * DIVISION, 64)
@@ -398,7 +573,7 @@ def tom_fill(drums, tick, velocity=100):
 
 
 def wolves(out):
-    LEVEL_DB[0] = 3.0
+    LEVEL_DB[0] = 2.15
     beats, bar = 4, bars(1, 4)
     guitar = Track("Rhythm guitar", 0, 30, volume=92, pan=44, reverb=30, seed=41)
     guitar2 = Track("Second guitar", 1, 29, volume=78, pan=88, reverb=30, seed=42)
@@ -493,7 +668,7 @@ def metal_beat(drums, tick, crash=False, half=False):
 
 
 def last_stand(out):
-    LEVEL_DB[0] = 2.0
+    LEVEL_DB[0] = 2.23
     beats, bar = 4, bars(1, 4)
     guitar = Track("Guitar", 0, 30, volume=92, pan=40, reverb=30, seed=51)
     bass = Track("Bass", 1, 34, volume=100, pan=64, reverb=10, seed=52)
@@ -573,7 +748,7 @@ def last_stand(out):
 # ---------------------------------------------------------------- 6: Pig Pen Polka
 
 def pig_pen_polka(out):
-    LEVEL_DB[0] = 2.5
+    LEVEL_DB[0] = 4.34
     beats, bar = 2, bars(1, 2)
     clarinet = Track("Clarinet", 0, 71, volume=96, pan=70, reverb=50, seed=61)
     accordion = Track("Accordion", 1, 21, volume=80, pan=44, reverb=40, seed=62)
@@ -608,8 +783,10 @@ def pig_pen_polka(out):
         # Oom on the beats, root then fifth; pah on the offbeats.
         tuba.note(tick, root, e, 96, gate=0.8)
         tuba.note(tick + DIVISION, root + 7 if root + 7 < 48 else root - 5, e, 88, gate=0.8)
+        parts = bar_harmony(progression, i)
         for off in (e, DIVISION + e):
-            strum(accordion, tick + off, chord(name, 4)[:3], e, 64, spread=0, gate=0.6)
+            now = parts[-1][1] if off >= parts[-1][0] * bar else name
+            strum(accordion, tick + off, chord(now, 4)[:3], e, 64, spread=0, gate=0.6)
         drum(drums, tick, KICK, 78)
         drum(drums, tick + DIVISION, KICK, 70)
         drum(drums, tick + e, SNARE, 46)
@@ -623,7 +800,7 @@ def pig_pen_polka(out):
 # ---------------------------------------------------------------- 7: Wheat in the Wind
 
 def wheat_in_the_wind(out):
-    LEVEL_DB[0] = 3.5
+    LEVEL_DB[0] = 6.39
     beats, bar = 3, bars(1, 3)
     whistle = Track("Pennywhistle", 0, 78, volume=90, pan=72, reverb=70, seed=71)
     fiddle = Track("Fiddle", 1, 110, volume=84, pan=50, reverb=60, seed=72)
@@ -647,21 +824,23 @@ def wheat_in_the_wind(out):
     for i, name in enumerate(progression):
         tick = i * bar
         bass.note(tick, chord(name, 2)[0], DIVISION, 84, gate=0.8)
+        parts = bar_harmony(progression, i)
         for beat in (1, 2):
-            strum(guitar, tick + beat * DIVISION, chord(name, 3), DIVISION, 56, spread=10)
+            now = parts[-1][1] if beat == 2 else name
+            strum(guitar, tick + beat * DIVISION, chord(now, 3), DIVISION, 56, spread=10)
         drum(drums, tick, KICK, 70)
         drum(drums, tick + DIVISION, SHAKER, 44)
         drum(drums, tick + 2 * DIVISION, SHAKER, 40)
         if i % 4 == 3:
             drum(drums, tick + 2 * DIVISION, TAMBOURINE, 54)
-    return write_midi(os.path.join(out, "farm7.mid"), "Wheat in the Wind", 132, beats, 32,
+    return write_midi(os.path.join(out, "farm7.mid"), "Wheat in the Wind", 126, beats, 32,
                       [whistle, fiddle, guitar, bass, drums])
 
 
 # ---------------------------------------------------------------- 8: Moonlit Howl
 
 def moonlit_howl(out):
-    LEVEL_DB[0] = 2.5
+    LEVEL_DB[0] = 9.26
     beats, bar = 4, bars(1, 4)
     celesta = Track("Celesta", 0, 8, volume=92, pan=70, reverb=100, seed=81)
     strings = Track("Strings", 1, 48, volume=76, pan=50, reverb=100, seed=82)
@@ -681,7 +860,9 @@ def moonlit_howl(out):
         tick = i * bar
         root = chord(name, 2)[0]
         cello.note(tick, root, 2 * DIVISION, 70, gate=0.95)
-        cello.note(tick + 2 * DIVISION, root + 7, 2 * DIVISION, 60, gate=0.95)
+        parts = bar_harmony(progression, i)
+        second = chord(parts[-1][1], 2)[0] if len(parts) > 1 else root + 7
+        cello.note(tick + 2 * DIVISION, second, 2 * DIVISION, 60, gate=0.95)
         if name == "E":
             # A slow roll that swells like a far-off howl.
             for r in range(8):
@@ -693,7 +874,7 @@ def moonlit_howl(out):
 # ---------------------------------------------------------------- 9: Into the Hollow
 
 def into_the_hollow(out):
-    LEVEL_DB[0] = 1.5
+    LEVEL_DB[0] = 0.64
     beats, bar = 4, bars(1, 4)
     ostinato = Track("String ostinato", 0, 48, volume=90, pan=44, reverb=60, seed=91)
     horn = Track("Horns", 1, 60, volume=96, pan=74, reverb=80, seed=92)
@@ -736,14 +917,33 @@ def into_the_hollow(out):
 
 # ---------------------------------------------------------------- 10: Siege at Sundown
 
+def march_beat(drums, timpani, tick, root, crash=False):
+    """The orchestra's battery: bass drum on the beats, a snare that rolls
+    into the backbeat, timpani on the root."""
+    s = DIVISION // 4
+    if crash:
+        drum(drums, tick, CRASH, 96)
+    for q in range(4):
+        drum(drums, tick + q * DIVISION, 35, 96 if q % 2 == 0 else 80)
+    for i in range(16):
+        if i % 4 == 2 or i in (13, 14, 15):
+            drum(drums, tick + i * s, SNARE, 60 + (12 if i % 8 == 4 else 0) + (i - 12) * 6 * (i > 12))
+    t_root = root + 12 if root + 12 <= 52 else root
+    timpani.note(tick, t_root, DIVISION, 96, gate=0.8)
+    timpani.note(tick + 2 * DIVISION, t_root - 5 if t_root - 5 >= 40 else t_root + 7, DIVISION, 84, gate=0.8)
+
+
 def siege_at_sundown(out):
-    LEVEL_DB[0] = 2.0
+    LEVEL_DB[0] = 0.91
     beats, bar = 4, bars(1, 4)
-    guitar = Track("Guitar", 0, 30, volume=90, pan=40, reverb=30, seed=101)
-    strings = Track("String ostinato", 1, 48, volume=84, pan=88, reverb=60, seed=102)
-    bass = Track("Bass", 2, 34, volume=100, pan=64, reverb=10, seed=103)
-    brass = Track("Brass", 3, 61, volume=96, pan=70, reverb=70, seed=104)
-    drums = Track("Drums", DRUMS, 0, volume=100, pan=64, reverb=30, seed=105)
+    # Not guitars: the orchestra charges, strings galloping under trumpets.
+    gallop = Track("Galloping strings", 0, 48, volume=92, pan=40, reverb=50, seed=101)
+    spiccato = Track("Spiccato", 1, 45, volume=90, pan=88, reverb=60, seed=102)
+    bass = Track("Contrabass", 2, 43, volume=100, pan=64, reverb=40, seed=103)
+    brass = Track("Trumpets", 3, 56, volume=100, pan=70, reverb=70, seed=104)
+    horns = Track("Horns", 4, 60, volume=84, pan=56, reverb=80, seed=106)
+    timpani = Track("Timpani", 5, 47, volume=96, pan=64, reverb=70, seed=107)
+    drums = Track("Drums", DRUMS, 0, volume=92, pan=64, reverb=60, seed=105)
     B1_, D2_, E2_, FS2_, G1_, A1_ = 35, 38, 40, 42, 31, 33
     a = [("Bm", B1_), ("Bm", B1_), ("G", G1_ + 12), ("A", A1_ + 12)] * 2
     b = [("G", G1_ + 12), ("D", D2_), ("Em", E2_), ("F#", FS2_)] * 2
@@ -751,16 +951,22 @@ def siege_at_sundown(out):
     s = DIVISION // 4
     for i, (name, root) in enumerate(sections):
         tick = i * bar
-        # Gallop: eighth and two sixteenths, four times a bar.
+        # Gallop: eighth and two sixteenths, four times a bar, an octave up in the strings.
         for q in range(4):
-            for at, length, vel in ((0, 2 * s, 100), (2 * s, s, 84), (3 * s, s, 88)):
-                power(guitar, tick + q * DIVISION + at, root, length, vel, gate=0.7)
+            for at, length, vel in ((0, 2 * s, 96), (2 * s, s, 78), (3 * s, s, 84)):
+                for k in chord(name, 3)[:2] if variant(tick) == 2 else (root + 12, root + 19):
+                    gallop.note(tick + q * DIVISION + at, k, length, vel, gate=0.7)
                 if at == 0:
-                    bass.note(tick + q * DIVISION, root - 12 + 12, 2 * s, 96, gate=0.8)
+                    bass.note(tick + q * DIVISION, root, 2 * s, 92, gate=0.8)
         keys = chord(name, 5)[:3]
-        for n in range(16):
-            strings.note(tick + n * s, keys[n % 3], s, 70 if n % 4 == 0 else 56, gate=0.5)
-        rock_beat(drums, tick, crash=(i % 8 == 0), busy=(i % 4 == 3))
+        if variant(tick) == 1:
+            # Held horns instead of the running strings.
+            for k in chord(name, 4)[:3]:
+                horns.note(tick, k, bar, 70, gate=0.96)
+        else:
+            for n in range(16):
+                spiccato.note(tick + n * s, keys[n % 3], s, 72 if n % 4 == 0 else 58, gate=0.5)
+        march_beat(drums, timpani, tick, root, crash=(i % 8 == 0))
     fanfare_a = ("B4:q. C#5:e D5:q F#5:q F#5:h E5:q D5:q D5:q. C#5:e B4:q D5:q C#5:w "
                  "B4:q. C#5:e D5:q F#5:q B5:h A5:q F#5:q G5:q. F#5:e E5:q C#5:q E5:w")
     fanfare_b = ("D5:h. E5:q F#5:h A5:h G5:q. F#5:e E5:q B4:q A#4:h C#5:h "
@@ -768,9 +974,8 @@ def siege_at_sundown(out):
     t = brass.line(bars(8, beats), fanfare_b, 100, gate=0.9, bars_long=8)
     t = brass.line(t, fanfare_a, 104, gate=0.9, bars_long=8)
     brass.line(t, fanfare_b, 108, gate=0.88, bars_long=8)
-    tom_fill(drums, 31 * bar + 2 * DIVISION, 104)
     return write_midi(os.path.join(out, "farm10.mid"), "Siege at Sundown", 150, beats, 32,
-                      [guitar, strings, bass, brass, drums])
+                      [gallop, spiccato, bass, brass, horns, timpani, drums])
 
 
 PIECES = [morning_pasture, hay_wagon, dusk, wolves, last_stand,
@@ -779,10 +984,16 @@ PIECES = [morning_pasture, hay_wagon, dusk, wolves, last_stand,
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    args = sys.argv[1:]
+    stems = None
+    if args[:1] == ["--stems"]:
+        stems = args[1]
+        args = args[2:]
+        os.makedirs(stems, exist_ok=True)
+    out = args[0] if args else os.path.join(here, "..", "..", "assets")
     os.makedirs(out, exist_ok=True)
     for piece in PIECES:
-        seconds = piece(out)
+        seconds = play_through(piece, out, stems)
         print(f"{piece.__name__}: {seconds:.1f} s")
 
 

@@ -1,7 +1,9 @@
 // Renders a sound effect or a piece of music through the game's audio engine
 // (no sound card) into a 16-bit stereo wave file:
 //
-//   varnok-render-audio [--seconds S] [--repeat] OUT.wav IN.wav|IN.mid
+//   varnok-render-audio [--seconds S] [--repeat] [--soundfont PATH] [--no-reverb]
+//                       [--no-chorus] [--polyphony N] [--interpolation 1|4|7] [--synth-rate HZ]
+//                       OUT.wav IN.wav|IN.mid
 //
 // A wave plays to its end. A piece plays for S seconds (20 by default); with
 // --repeat it is restarted at each end as the start-up window's poll does, and
@@ -54,19 +56,26 @@ bool EndsWith(const std::string& s, const char* tail) {
 int main(int argc, char** argv) {
   double seconds = 20;
   bool repeat = false;
+  EngineOptions options;
+  options.OpenDevice = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
     else if (a == "--repeat") repeat = true;
+    else if (a == "--soundfont" && i + 1 < argc) options.SoundFont = argv[++i];
+    else if (a == "--no-reverb") options.Reverb = false;
+    else if (a == "--no-chorus") options.Chorus = false;
+    else if (a == "--polyphony" && i + 1 < argc) options.Polyphony = std::atoi(argv[++i]);
+    else if (a == "--interpolation" && i + 1 < argc) options.Interpolation = std::atoi(argv[++i]);
+    else if (a == "--synth-rate" && i + 1 < argc) options.SynthRate = std::atoi(argv[++i]);
     else files.push_back(a);
   }
   if (files.size() != 2) {
     std::fprintf(stderr, "usage: %s [--seconds S] [--repeat] OUT.wav IN.wav|IN.mid\n", argv[0]);
     return 2;
   }
-  EngineOptions options;
-  options.OpenDevice = false;
+  options.PitchSpread = 0;
   AudioEngine engine(options);
   const std::string& in = files[1];
   const int poll = kMixRate / 40;  // the start-up window's 25 ms

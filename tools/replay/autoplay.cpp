@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "check.h"
 #include "headless.h"
+#include "human.h"
 #include "level/kinds.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
@@ -16,24 +18,6 @@
 #include "play/level_play.h"
 
 namespace {
-
-struct Rect {
-  int64_t L = 0, T = 0, R = -1, B = -1;  // inclusive; empty when R < L or B < T
-  bool Empty() const { return R < L || B < T; }
-};
-
-// The part of a sprite the player can see: on screen and drawn with a picture.
-Rect VisiblePart(const LevelSprite& s, const Catalogue& pictures, int width, int height) {
-  if (!s.Active || s.Hidden) return {};
-  const int64_t picture = static_cast<int64_t>(s.Type) + s.Facing - 1;
-  if (picture < 0 || picture > INT32_MAX || !pictures.Picture(PictureSet::Sprite, static_cast<int>(picture))) return {};
-  Rect r{s.Left, s.Top, static_cast<int64_t>(s.Left) + s.Width - 1, static_cast<int64_t>(s.Top) + s.Height - 1};
-  r.L = std::max<int64_t>(r.L, 0);
-  r.T = std::max<int64_t>(r.T, 0);
-  r.R = std::min<int64_t>(r.R, width - 1);
-  r.B = std::min<int64_t>(r.B, height - 1);
-  return r;
-}
 
 // The box a press acts on.
 bool InWidenedBox(const LevelSprite& s, int64_t x, int64_t y) { return InHitBox(s.Left, s.Top, s.Width, s.Height, x, y); }
@@ -57,19 +41,31 @@ bool HasArgument(int argc, char** argv, const std::string& option) {
   return false;
 }
 
+ScreenBox VisibleBox(const LevelSprite& s, const Catalogue& pictures, int width, int height) {
+  if (!s.Active || s.Hidden) return {};
+  const int64_t picture = static_cast<int64_t>(s.Type) + s.Facing - 1;
+  if (picture < 0 || picture > INT32_MAX || !pictures.Picture(PictureSet::Sprite, static_cast<int>(picture))) return {};
+  ScreenBox r{s.Left, s.Top, static_cast<int64_t>(s.Left) + s.Width - 1, static_cast<int64_t>(s.Top) + s.Height - 1};
+  r.L = std::max<int64_t>(r.L, 0);
+  r.T = std::max<int64_t>(r.T, 0);
+  r.R = std::min<int64_t>(r.R, width - 1);
+  r.B = std::min<int64_t>(r.B, height - 1);
+  return r;
+}
+
 std::vector<PerfectPress> PerfectPresses(const LevelState& S, const Catalogue& pictures, int width, int height) {
   std::vector<PerfectPress> presses;
   std::vector<size_t> animals;
   for (size_t i = 1; i <= S.Sprites.size(); ++i) {
     const LevelSprite& s = S.Sprites(i);
-    const Rect r = VisiblePart(s, pictures, width, height);
+    const ScreenBox r = VisibleBox(s, pictures, width, height);
     if (r.Empty() || !IsAnimal(s.Type)) continue;
     animals.push_back(i);
     presses.push_back({2, static_cast<int>((r.L + r.R) / 2), static_cast<int>((r.T + r.B) / 2), i});
   }
   for (size_t i = 1; i <= S.Sprites.size(); ++i) {
     const LevelSprite& s = S.Sprites(i);
-    const Rect r = VisiblePart(s, pictures, width, height);
+    const ScreenBox r = VisibleBox(s, pictures, width, height);
     if (r.Empty() || !IsRaider(s.Type)) continue;
     // The free point nearest the middle of what shows of the raider.
     const int64_t cx = (r.L + r.R) / 2, cy = (r.T + r.B) / 2;
@@ -96,6 +92,9 @@ std::vector<PerfectPress> PerfectPresses(const LevelState& S, const Catalogue& p
 int AutoplayMain(int argc, char** argv) {
   std::string folder, level;
   long long maxFrames = 29 * 600;
+  const HumanProfile* player = nullptr;
+  uint64_t seed = 1;
+  bool seedGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--autoplay") continue;
@@ -111,8 +110,24 @@ int AutoplayMain(int argc, char** argv) {
         return 2;
       }
       maxFrames = std::stoll(v);
+    } else if (a == "--player" && i + 1 < argc) {
+      player = FindHumanProfile(argv[++i]);
+      if (!player) {
+        std::fprintf(stderr, "varnok-replay: --player is one of %s, not %s\n", HumanProfileNames().c_str(), argv[i]);
+        return 2;
+      }
+    } else if (a == "--seed" && i + 1 < argc) {
+      const std::string v = argv[++i];
+      if (v.empty() || v.size() > 18 || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::fprintf(stderr, "varnok-replay: --seed needs a whole number, not %s\n", v.c_str());
+        return 2;
+      }
+      seed = std::stoull(v);
+      seedGiven = true;
     } else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "varnok-replay: --autoplay takes --max-frames N, --folder DIR and a level file, not %s\n",
+      std::fprintf(stderr,
+                   "varnok-replay: --autoplay takes --player NAME, --seed N, --max-frames N, --folder DIR and a level "
+                   "file, not %s\n",
                    a.c_str());
       return 2;
     } else if (level.empty()) {
@@ -123,7 +138,14 @@ int AutoplayMain(int argc, char** argv) {
     }
   }
   if (level.empty()) {
-    std::fprintf(stderr, "usage: varnok-replay --autoplay [--max-frames N] [--folder DIR] LEVELFILE\n");
+    std::fprintf(stderr,
+                 "usage: varnok-replay --autoplay [--player %s [--seed N]] [--max-frames N] [--folder DIR] "
+                 "LEVELFILE\n",
+                 HumanProfileNames().c_str());
+    return 2;
+  }
+  if (seedGiven && !player) {
+    std::fprintf(stderr, "varnok-replay: --seed goes with --player\n");
     return 2;
   }
   if (folder.empty()) folder = FolderOfLevel(level);
@@ -148,11 +170,18 @@ int AutoplayMain(int argc, char** argv) {
   // before anything is shown, and the one at game over after the field is
   // cleared: the player sees nothing to press there.
   bool inFrame = false;
+  int64_t clock = 1000;
+  std::optional<HumanPlayer> person;
+  if (player) person.emplace(*player, seed);
   host.OnEventStep = [&] {
     if (!inFrame || !game.S.Running) return;
-    for (const PerfectPress& p : PerfectPresses(game.S, Pictures(), host.ClientWidth, host.ClientHeight)) {
-      // A sprite another press of this frame already took needs no press of its own.
-      if (!game.S.Sprites(p.Slot).Active) continue;
+    const std::vector<PerfectPress> presses =
+        person ? person->Step(clock, game.S, Pictures(), host.ClientWidth, host.ClientHeight)
+               : PerfectPresses(game.S, Pictures(), host.ClientWidth, host.ClientHeight);
+    for (const PerfectPress& p : presses) {
+      // A sprite another press of this frame already took needs no press of
+      // its own; a person cannot know that yet and clicks all the same.
+      if (!person && !game.S.Sprites(p.Slot).Active) continue;
       game.MouseDown(p.Button, 0, p.X, p.Y);
       lowest = std::min<int>(lowest, game.S.PlayerHP);
     }
@@ -161,7 +190,6 @@ int AutoplayMain(int argc, char** argv) {
   Session().CurrentLevelFile = level;
   game.Activate(level);
   lowest = game.S.PlayerHP;
-  int64_t clock = 1000;
   while (frame < maxFrames && game.S.Running) {
     clock = std::max<int64_t>(clock, game.NextFrameAt());
     if (!game.GameLoopPass(clock)) continue;
@@ -173,7 +201,9 @@ int AutoplayMain(int argc, char** argv) {
     host.Refresh();
   }
   const bool won = ended && !dialogs.GameOver;
-  std::printf("{\"won\": %s, \"frames\": %lld, \"LowestPlayerHP\": %d}\n", won ? "true" : "false",
+  std::printf("{\"won\": %s, \"frames\": %lld, \"LowestPlayerHP\": %d", won ? "true" : "false",
               ended ? endFrame : frame, lowest);
+  if (player) std::printf(", \"profile\": \"%s\", \"seed\": %llu", player->Name, static_cast<unsigned long long>(seed));
+  std::printf("}\n");
   return won ? 0 : 1;
 }

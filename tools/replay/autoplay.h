@@ -1,9 +1,12 @@
 #pragma once
-// varnok-replay --autoplay [--max-frames N] [--folder DIR] LEVELFILE
+// varnok-replay --autoplay [--player beginner|casual|skilled|expert [--seed N]]
+//                         [--max-frames N] [--folder DIR] LEVELFILE
 // Plays a level as a perfect player would, looking only at what each frame
 // shows: every shown raider is shot and every shown animal saved, in the
-// frame's event step. The last line printed is one JSON object:
+// frame's event step. With --player a person of that skill plays instead
+// (human.h). The last line printed is one JSON object:
 //   {"won": true|false, "frames": N, "LowestPlayerHP": N}
+// with "profile" and "seed" added for a person.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +20,14 @@ bool HasArgument(int argc, char** argv, const std::string& option);
 // The autoplay program; its exit code: 0 when the level was won, 1 when not,
 // 2 for bad arguments.
 int AutoplayMain(int argc, char** argv);
+
+// The part of a sprite the player can see: on screen and drawn with a
+// picture. Inclusive; empty when R < L or B < T.
+struct ScreenBox {
+  int64_t L = 0, T = 0, R = -1, B = -1;
+  bool Empty() const { return R < L || B < T; }
+};
+ScreenBox VisibleBox(const LevelSprite& s, const Catalogue& pictures, int width, int height);
 
 // One press of the perfect player, in client pixels.
 struct PerfectPress {

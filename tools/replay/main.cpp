@@ -39,7 +39,8 @@ int Usage(const std::string& why) {
   std::fprintf(stderr,
                "usage: varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...] [--script FILE] "
                "[--png N:FILE]... [--effects] LEVELFILE\n"
-               "       varnok-replay --autoplay [--max-frames N] [--folder DIR] LEVELFILE\n"
+               "       varnok-replay --autoplay [--player beginner|casual|skilled|expert [--seed N]] [--max-frames N] "
+               "[--folder DIR] LEVELFILE\n"
                "       varnok-replay --check LEVELFILE\n");
   return 2;
 }

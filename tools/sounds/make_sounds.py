@@ -5,11 +5,16 @@
 
 Everything is made from oscillators, noise, envelopes and formant filters, with
 a fixed random seed, so the same files come out every time. Each file is
-16-bit mono at 44100 Hz, normalised to a peak just under full scale, and
-starts and ends at silence.
+16-bit mono at 44100 Hz and starts and ends at silence. Loudness is set by
+measure (EBU R 128, with libebur128), as the game plays a wave: mono on both
+channels. Each effect's loudest 400 ms is at EFFECT_LUFS; the intro jingle,
+heard as music, has the music's integrated loudness MUSIC_LUFS. A limiter
+keeps every true peak at or under PEAK_DBTP.
 """
 
 import array
+import ctypes
+import ctypes.util
 import math
 import os
 import random
@@ -17,7 +22,9 @@ import sys
 import wave
 
 RATE = 44100
-PEAK = 0.97  # about -0.26 dBFS: near full scale, never clipped
+EFFECT_LUFS = -10.0
+MUSIC_LUFS = -18.0
+PEAK_DBTP = -1.5  # under the -1 dBTP the mix allows, with room for the 16-bit rounding
 TWO_PI = 2.0 * math.pi
 
 
@@ -233,7 +240,7 @@ def reverb(x, mix=0.25, size=1.0, tail=1.5):
 
 
 def finish(x, fade_in=0.002, fade_out=0.03):
-    """DC removal, trailing silence trimmed, fades to zero at both ends, normalised."""
+    """DC removal, trailing silence trimmed, fades to zero at both ends, peak at 1."""
     x = highpass1(x, 25.0)
     # Drop the inaudible tail but keep the fade's room.
     peak = max(abs(v) for v in x) or 1.0
@@ -249,7 +256,79 @@ def finish(x, fade_in=0.002, fade_out=0.03):
     x[0] = 0.0
     x[-1] = 0.0
     peak = max(abs(v) for v in x) or 1.0
-    return [v * PEAK / peak for v in x]
+    return [v / peak for v in x]
+
+
+# ---------------------------------------------------------------- loudness
+
+class Meter:
+    """EBU R 128 by libebur128: a mono sound as the game plays it, on both channels."""
+    MODE_M, MODE_I, MODE_TRUE_PEAK = 1, 5, 49
+
+    def __init__(self):
+        name = ctypes.util.find_library("ebur128") or "libebur128.so.1"
+        self.lib = lib = ctypes.CDLL(name)
+        lib.ebur128_init.restype = ctypes.c_void_p
+        lib.ebur128_init.argtypes = [ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.ebur128_add_frames_double.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double), ctypes.c_size_t]
+        for f in (lib.ebur128_loudness_momentary, lib.ebur128_loudness_global):
+            f.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
+        lib.ebur128_true_peak.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.POINTER(ctypes.c_double)]
+        lib.ebur128_destroy.argtypes = [ctypes.POINTER(ctypes.c_void_p)]
+
+    def measure(self, x):
+        """(loudest 400 ms in LUFS, integrated LUFS, true peak in dBTP) of x at 16 bits."""
+        lib = self.lib
+        st = ctypes.c_void_p(lib.ebur128_init(2, RATE, self.MODE_I | self.MODE_TRUE_PEAK))
+        q = [round(max(-1.0, min(1.0, v)) * 32767) / 32768 for v in x]
+        q += [0.0] * max(0, secs(0.4) - len(q))
+        hop, loudest, out = secs(0.1), -70.0, ctypes.c_double()
+        for at in range(0, len(q), hop):
+            part = q[at:at + hop]
+            frames = (ctypes.c_double * (2 * len(part)))(*[v for v in part for _ in (0, 1)])
+            lib.ebur128_add_frames_double(st, frames, len(part))
+            if at + len(part) >= secs(0.4) and lib.ebur128_loudness_momentary(st, ctypes.byref(out)) == 0:
+                if math.isfinite(out.value):
+                    loudest = max(loudest, out.value)
+        lib.ebur128_loudness_global(st, ctypes.byref(out))
+        integrated = out.value if math.isfinite(out.value) else -70.0
+        lib.ebur128_true_peak(st, 0, ctypes.byref(out))
+        peak = 20 * math.log10(out.value) if out.value > 0 else -70.0
+        lib.ebur128_destroy(ctypes.byref(st))
+        return loudest, integrated, peak
+
+
+def limit(x, ceiling, attack=0.0015, release=0.06):
+    """A look-ahead peak limiter: the gain comes down ahead of each peak over
+    the attack time and recovers over the release, so nothing passes ceiling."""
+    n_att = max(1, secs(attack))
+    need = [min(1.0, ceiling / abs(v)) if v else 1.0 for v in x]
+    # The least gain wanted within the next attack's span, smoothed.
+    gain, out = [1.0] * len(x), 1.0
+    for i in range(len(x) - 1, -1, -1):  # backwards: reach each peak ahead of it
+        out = min(need[i], out + (1.0 - out) / n_att)
+        gain[i] = out
+    rel = math.exp(-1.0 / (release * RATE))
+    g = 1.0
+    for i in range(len(x)):
+        g = gain[i] if gain[i] < g else gain[i] + (g - gain[i]) * rel
+        gain[i] = g
+    return [v * g for v, g in zip(x, gain)]
+
+
+def set_loudness(x, meter, target, integrated=False):
+    """x scaled so that its loudness (loudest 400 ms, or integrated) is target,
+    limited to the true-peak ceiling."""
+    ceiling = 10 ** (PEAK_DBTP / 20)
+    for _ in range(8):
+        loudest, whole, peak = meter.measure(x)
+        level = whole if integrated else loudest
+        if abs(level - target) < 0.15 and peak <= PEAK_DBTP:
+            break
+        x = [v * 10 ** ((target - level) / 20) for v in x]
+        # Sample peaks under a lower ceiling, for the ones between the samples.
+        x = limit(x, ceiling * 0.93)
+    return x
 
 
 def write_wave(path, x):
@@ -266,28 +345,36 @@ def write_wave(path, x):
 # ---------------------------------------------------------------- the sounds
 
 def gunshot(rng):
-    length = 1.3
+    """A rifle shot across a yard: the crack (a few ms of broad noise centred
+    on 1-4 kHz), the body (band-passed noise with a short, heavy thump under
+    it), and the yard's answer, dying away naturally in about 0.6 s."""
+    length = 0.72
     n = secs(length)
-    crack = envelope(highpass1(noise(n, rng), 1200), lambda t: math.exp(-t / 0.007))
-    body = envelope(lowpass1(lowpass1(noise(n, rng), 1800), 1800), lambda t: math.exp(-t / 0.05))
+    crack = envelope(formants(noise(n, rng), [lambda t: (2600, 1.2, 1.0), lambda t: (1400, 1.5, 0.6)]),
+                     lambda t: min(1.0, t / 0.0004) * math.exp(-t / 0.004))
+    body = envelope(formants(noise(n, rng), [lambda t: (1800 - 900 * min(1.0, t / 0.08), 1.1, 1.0),
+                                            lambda t: (3200, 2.0, 0.5)]),
+                    lambda t: min(1.0, t / 0.001) * math.exp(-t / 0.035))
     thump = []
     phase = 0.0
     for i in range(n):
         t = i / RATE
-        phase += TWO_PI * (48 + 130 * math.exp(-t / 0.03)) / RATE
-        thump.append(math.sin(phase) * math.exp(-t / 0.09))
-    rumble = envelope(lowpass1(lowpass1(noise(n, rng), 500), 500), lambda t: math.exp(-t / 0.35) * min(1.0, t / 0.02))
+        phase += TWO_PI * (60 + 110 * math.exp(-t / 0.015)) / RATE
+        thump.append(math.sin(phase) * math.exp(-t / 0.04) * min(1.0, t / 0.001))
+    # The yard: a dense, darkening wash after the first reflections.
+    wash = envelope(formants(noise(n, rng), [lambda t: (1500 - 700 * min(1.0, t / 0.5), 0.8, 1.0)]),
+                    lambda t: min(1.0, t / 0.03) * math.exp(-t / 0.11))
     x = [0.0] * n
-    mix_into(x, crack, 0, 0.9)
-    mix_into(x, body, 0, 1.6)
-    mix_into(x, thump, 0, 0.8)
-    mix_into(x, rumble, 0, 1.2)
-    # Driven hard, as a shot close by is: louder without a longer peak.
+    mix_into(x, crack, 0, 1.0)
+    mix_into(x, body, 0, 0.9)
+    mix_into(x, thump, 0, 0.15)
+    mix_into(x, wash, 0.012, 0.22)
+    # Driven hard, as a shot close by is: denser without a longer peak.
     top = max(abs(v) for v in x)
-    x = [math.tanh(2.5 * v / top) for v in x]
-    # The shot comes back off the barn and the tree line.
-    x = echoes(x, [(0.11, 0.28), (0.27, 0.14), (0.45, 0.06)], tone=1200)
-    return finish(x, fade_in=0.0008, fade_out=0.06)
+    x = [math.tanh(2.0 * v / top) for v in x]
+    x = echoes(x, [(0.07, 0.22), (0.16, 0.12)], tone=2200)
+    # By 0.7 s the yard has gone quiet (about -50 dB); the last of it fades.
+    return finish(x[: secs(0.7)], fade_in=0.0004, fade_out=0.2)
 
 
 def wolf_howl(rng):
@@ -377,18 +464,21 @@ def sheep_baa(rng):
 def dog_barks(rng):
     x = []
     for at, lift in ((0.0, 1.0), (0.33, 1.06)):
-        length = 0.2
-        f0 = glide([(0.0, 260 * lift), (0.025, 470 * lift), (0.09, 420 * lift), (0.2, 250 * lift)])
+        # Long enough for the bark and its filters' ring to end on their own.
+        length = 0.3
+        f0 = glide([(0.0, 260 * lift), (0.025, 470 * lift), (0.09, 420 * lift), (0.2, 250 * lift), (0.3, 230 * lift)])
         src = saw(f0, length, jitter=0.06, rng=rng)
         rough = noise(len(src), rng)
         src = [0.7 * a + 0.45 * b for a, b in zip(src, rough)]
-        f1 = glide([(0.0, 380), (0.03, 720), (0.12, 650), (0.2, 450)])
+        f1 = glide([(0.0, 380), (0.03, 720), (0.12, 650), (0.2, 450), (0.3, 420)])
         voiced = formants(src, [
             lambda t: (f1(t), 4.0, 1.0),
             lambda t: (1550, 6.0, 0.6),
             lambda t: (2600, 7.0, 0.3),
         ])
-        voiced = envelope(voiced, lambda t: min(1.0, t / 0.004) * math.exp(-max(0.0, t - 0.02) / 0.06))
+        # A fast decay that reaches silence smoothly well before the end.
+        voiced = envelope(voiced, lambda t: min(1.0, t / 0.004) * math.exp(-max(0.0, t - 0.02) / 0.05)
+                          * (0.5 + 0.5 * math.cos(math.pi * min(1.0, max(0.0, t - 0.16) / 0.12))))
         mix_into(x, voiced, at)
     x = echoes(x, [(0.08, 0.2), (0.17, 0.08)])
     return finish(x, fade_in=0.002, fade_out=0.05)
@@ -515,11 +605,16 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
     os.makedirs(out_dir, exist_ok=True)
+    meter = Meter()
     for i, (name, make) in enumerate(SOUNDS.items()):
         samples = make(random.Random(1000 + i))
+        music = name == "intromusic"
+        samples = set_loudness(samples, meter, MUSIC_LUFS if music else EFFECT_LUFS, integrated=music)
         path = os.path.join(out_dir, name + ".wav")
         write_wave(path, samples)
-        print(f"{path}: {len(samples) / RATE:.2f} s")
+        loudest, whole, peak = meter.measure(samples)
+        print(f"{path}: {len(samples) / RATE:.2f} s, loudest 400 ms {loudest:.1f} LUFS, "
+              f"integrated {whole:.1f} LUFS, true peak {peak:.1f} dBTP")
 
 
 if __name__ == "__main__":

@@ -6,12 +6,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <new>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/midi_file.h"
@@ -31,6 +36,8 @@ constexpr int64_t kQuietFramesBeforeSleep = 3 * kMixRate;
 constexpr int64_t kHangingNoteFrames = 2 * kMixRate;
 constexpr size_t kMaxWaitingNotices = 64;
 constexpr int kDummyBufferFrames = 1024;
+// The synthesiser renders for the resampler in steps of this many frames.
+constexpr int kSynthStep = 128;
 // The output limiter: a full-scale effect over the music is turned down for a
 // moment instead of clipped; anything under the ceiling passes untouched.
 constexpr float kCeiling = 0.97f;
@@ -52,6 +59,15 @@ std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
     SDL_FreeWAV(data);
     return std::make_shared<Wave>();
   }
+  // What the sound would take once converted, reckoned before anything is
+  // made: a header may claim any rate, and one sample a second turns a small
+  // file into a buffer of gigabytes.
+  const int inFrameBytes = int(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
+  if (wavFormat.freq <= 0 || inFrameBytes <= 0 ||
+      double(len / Uint32(inFrameBytes)) / wavFormat.freq > double(kMaxWaveSeconds)) {
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
   SDL_AudioCVT cvt;
   const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
   auto wave = std::make_shared<Wave>();
@@ -66,6 +82,10 @@ std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
     if (!wave->Samples.empty()) std::memcpy(wave->Samples.data(), data, wave->Samples.size() * sizeof(int16_t));
   } else {
     cvt.len = static_cast<int>(len);
+    if (double(len) * cvt.len_mult > 4.0 * double(kMaxWaveFileBytes)) {
+      SDL_FreeWAV(data);
+      return nullptr;
+    }
     std::vector<Uint8> buf(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult) + 16);
     std::memcpy(buf.data(), data, len);
     cvt.buf = buf.data();
@@ -119,7 +139,7 @@ void SilenceLibraryLog() {
 }  // namespace
 
 std::string DefaultSoundFont() {
-  for (const char* p : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+  for (const char* p : {kChosenSoundFont, "/usr/share/sounds/sf2/default-GM.sf2"}) {
     struct stat st;
     if (::stat(p, &st) == 0 && S_ISREG(st.st_mode)) return p;
   }
@@ -157,17 +177,52 @@ struct AudioEngine::Impl {
   std::string Driver;
   int DeviceFrames = 0;
 
+  // The soundfont's read: Synth is set (under Lock) once it is done, and
+  // Ready then says so to whoever waits for it.
+  std::thread Loader;
+  mutable std::mutex ReadyLock;
+  mutable std::condition_variable ReadyChanged;
+  bool Ready = false;
+  void WaitUntilReady() const {
+    std::unique_lock<std::mutex> lock(ReadyLock);
+    ReadyChanged.wait(lock, [this] { return Ready; });
+  }
+  void SetReady() {
+    {
+      std::lock_guard<std::mutex> lock(ReadyLock);
+      Ready = true;
+    }
+    ReadyChanged.notify_all();
+  }
+
   fluid_settings_t* Settings = nullptr;
   fluid_synth_t* Synth = nullptr;
   std::vector<float> Mix = std::vector<float>(kBlockFrames * kMixChannels);
+  // The synthesiser's own rate, and the resampler to the mixer's when they differ.
+  int SynthRate = kMixRate;
+  SDL_AudioStream* Resampler = nullptr;
+  std::vector<float> SynthBlock;
+  void RenderSynth(float* mix, int frames);
   int64_t QuietFrames = 0;
   float Limit = 0;  // the limiter's envelope
 
-  // Effects: the cache belongs to the caller's thread; the current effect to the mixer.
+  // Effects: the cache belongs to the caller's thread; the current effect and
+  // the ones fading out to the mixer. The cache keeps every wave that plays,
+  // so the mixer never frees one.
+  struct Voice {
+    std::shared_ptr<const Wave> Sound;  // null: free
+    double Pos = 0;                     // in frames
+    double Step = 1;                    // frames of the wave per frame played
+    int FadeLeft = 0;                   // while fading: frames to go
+  };
   std::mutex CacheLock;
   std::map<std::string, std::shared_ptr<const Wave>> Cache;
-  std::shared_ptr<const Wave> Effect;
-  size_t EffectPos = 0;
+  Voice Effect;
+  std::array<Voice, 4> Fading;
+  std::minstd_rand Rng;
+  void FadeOut(Voice& v);
+  // Adds v into mix; false once it has played or faded to its end.
+  bool MixVoice(Voice& v, float* mix, int frames, bool fading);
 
   // Music.
   std::string OpenBytes;
@@ -186,7 +241,13 @@ struct AudioEngine::Impl {
   void StartSynth();
   void OpenSdlDevice();
   void Post(int flags) {
-    if (Notices.size() < kMaxWaitingNotices) Notices.push_back(flags);
+    if (Notices.size() >= kMaxWaitingNotices) return;
+    try {
+      Notices.push_back(flags);
+    } catch (const std::bad_alloc&) {
+      // No room for the notice: the music plays on unrepeated rather than
+      // the mixer's thread ending the program.
+    }
   }
   // Ends the current play: its pending notice reports flags.
   void EndPlay(int flags) {
@@ -205,30 +266,51 @@ struct AudioEngine::Impl {
 void AudioEngine::Impl::StartSynth() {
   if (Options.SoundFont.empty()) return;
   SilenceLibraryLog();
-  Settings = new_fluid_settings();
-  if (!Settings) return;
-  fluid_settings_setnum(Settings, "synth.sample-rate", kMixRate);
-  fluid_settings_setnum(Settings, "synth.gain", Options.Gain);
-  fluid_settings_setint(Settings, "synth.cpu-cores", 1);
+  fluid_settings_t* settings = new_fluid_settings();
+  if (!settings) return;
+  const int rate = std::clamp(Options.SynthRate > 0 ? Options.SynthRate : kMixRate, 22050, kMixRate);
+  fluid_settings_setnum(settings, "synth.sample-rate", rate);
+  fluid_settings_setnum(settings, "synth.gain", Options.Gain);
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
   // Our pieces need under 100 voices; a cap keeps a heavy foreign file from
   // taking the processor.
-  fluid_settings_setint(Settings, "synth.polyphony", 128);
-  fluid_settings_setint(Settings, "synth.lock-memory", 0);
+  fluid_settings_setint(settings, "synth.polyphony", Options.Polyphony);
+  fluid_settings_setint(settings, "synth.reverb.active", Options.Reverb ? 1 : 0);
+  fluid_settings_setint(settings, "synth.chorus.active", Options.Chorus ? 1 : 0);
+  fluid_settings_setint(settings, "synth.lock-memory", 0);
   // The sequencer's clock is the count of rendered samples, never the wall.
-  fluid_settings_setstr(Settings, "player.timing-source", "sample");
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
   // We reset the channels ourselves when a play starts; the player's own
   // reset at the end would cut the last notes' release.
-  fluid_settings_setint(Settings, "player.reset-synth", 0);
-  Synth = new_fluid_synth(Settings);
+  fluid_settings_setint(settings, "player.reset-synth", 0);
+  fluid_synth_t* synth = new_fluid_synth(settings);
   SingleThreadedLoad oneThread;
-  if (Synth && fluid_synth_sfload(Synth, Options.SoundFont.c_str(), 1) == FLUID_FAILED) {
-    delete_fluid_synth(Synth);
-    Synth = nullptr;
+  if (synth && fluid_synth_sfload(synth, Options.SoundFont.c_str(), 1) == FLUID_FAILED) {
+    delete_fluid_synth(synth);
+    synth = nullptr;
   }
-  if (!Synth) {
-    delete_fluid_settings(Settings);
-    Settings = nullptr;
+  if (!synth) {
+    delete_fluid_settings(settings);
+    return;
   }
+  fluid_synth_set_interp_method(synth, -1, Options.Interpolation);
+  SDL_AudioStream* resampler = nullptr;
+  if (rate != kMixRate) {
+    resampler = SDL_NewAudioStream(AUDIO_F32SYS, kMixChannels, rate, AUDIO_F32SYS, kMixChannels, kMixRate);
+    if (!resampler) {  // no resampler to be had: the synthesiser cannot be heard at its rate
+      delete_fluid_synth(synth);
+      delete_fluid_settings(settings);
+      return;
+    }
+  }
+  std::lock_guard<std::mutex> lock(Lock);
+  SynthRate = rate;
+  Resampler = resampler;
+  SynthBlock.assign(static_cast<size_t>(kSynthStep) * kMixChannels, 0.0f);
+  // Room for every voice the synthesiser can hold: the mixer allocates nothing.
+  Voices.assign(static_cast<size_t>(std::max(fluid_synth_get_polyphony(synth), 1)) + 1, nullptr);
+  Settings = settings;
+  Synth = synth;
 }
 
 extern "C" void VarnokAudioCallback(void* userdata, Uint8* stream, int len) {
@@ -316,7 +398,7 @@ extern "C" int VarnokTickCallback(void* data, int /*tick*/) {
 }
 
 bool AudioEngine::Impl::AnyNoteHeld() {
-  Voices.assign(static_cast<size_t>(std::max(fluid_synth_get_polyphony(Synth), 1)) + 1, nullptr);
+  std::fill(Voices.begin(), Voices.end(), nullptr);
   fluid_synth_get_voicelist(Synth, Voices.data(), static_cast<int>(Voices.size()), -1);
   for (fluid_voice_t* v : Voices) {
     if (!v) break;
@@ -348,12 +430,71 @@ void AudioEngine::Impl::WatchMusic(int frames) {
   }
 }
 
+void AudioEngine::Impl::RenderSynth(float* mix, int frames) {
+  if (!Resampler) {
+    fluid_synth_write_float(Synth, frames, mix, 0, kMixChannels, mix, 1, kMixChannels);
+    return;
+  }
+  const int bytes = frames * kMixChannels * int(sizeof(float));
+  // Feed the resampler a synthesiser step at a time until it holds the block.
+  while (SDL_AudioStreamAvailable(Resampler) < bytes) {
+    float* in = SynthBlock.data();
+    fluid_synth_write_float(Synth, kSynthStep, in, 0, kMixChannels, in, 1, kMixChannels);
+    if (SDL_AudioStreamPut(Resampler, in, kSynthStep * kMixChannels * int(sizeof(float))) != 0) break;
+  }
+  const int got = std::max(0, SDL_AudioStreamGet(Resampler, mix, bytes));
+  std::fill(mix + got / int(sizeof(float)), mix + frames * kMixChannels, 0.0f);
+}
+
+void AudioEngine::Impl::FadeOut(Voice& v) {
+  // One that has not been heard yet goes without a sound.
+  if (!v.Sound || v.Pos == 0) {
+    v = Voice{};
+    return;
+  }
+  // The slot nearest the end of its fade makes room when all are taken.
+  Voice* slot = &Fading[0];
+  for (Voice& f : Fading) {
+    if (!f.Sound) {
+      slot = &f;
+      break;
+    }
+    if (f.FadeLeft < slot->FadeLeft) slot = &f;
+  }
+  *slot = std::move(v);
+  slot->FadeLeft = kEffectFadeFrames;
+  v = Voice{};
+}
+
+bool AudioEngine::Impl::MixVoice(Voice& v, float* mix, int frames, bool fading) {
+  const std::vector<int16_t>& s = v.Sound->Samples;
+  const size_t length = s.size() / kMixChannels;
+  constexpr float kScale = 1.0f / 32768.0f;
+  for (int i = 0; i < frames; ++i) {
+    if (fading && v.FadeLeft <= 0) return false;
+    const size_t at = static_cast<size_t>(v.Pos);
+    if (at >= length) return false;
+    const float gain = fading ? kScale * float(v.FadeLeft--) / float(kEffectFadeFrames) : kScale;
+    const float frac = float(v.Pos - double(at));
+    for (int c = 0; c < kMixChannels; ++c) {
+      float x = float(s[at * kMixChannels + c]);
+      if (frac != 0.0f) {
+        const float next = at + 1 < length ? float(s[(at + 1) * kMixChannels + c]) : 0.0f;
+        x += (next - x) * frac;
+      }
+      mix[size_t(i) * kMixChannels + c] += x * gain;
+    }
+    v.Pos += v.Step;
+  }
+  return static_cast<size_t>(v.Pos) < length;
+}
+
 void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
   float* mix = Mix.data();
   const size_t samples = static_cast<size_t>(frames) * kMixChannels;
   const bool synthAwake = Synth && (Player || QuietFrames < kQuietFramesBeforeSleep);
   if (synthAwake) {
-    fluid_synth_write_float(Synth, frames, mix, 0, kMixChannels, mix, 1, kMixChannels);
+    RenderSynth(mix, frames);
     if (!Playing && fluid_synth_get_active_voice_count(Synth) == 0)
       QuietFrames += frames;
     else
@@ -361,16 +502,9 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
   } else {
     std::fill(mix, mix + samples, 0.0f);
   }
-  if (Effect) {
-    const std::vector<int16_t>& s = Effect->Samples;
-    const size_t n = std::min(samples, s.size() - EffectPos);
-    for (size_t i = 0; i < n; ++i) mix[i] += float(s[EffectPos + i]) * (1.0f / 32768.0f);
-    EffectPos += n;
-    if (EffectPos >= s.size()) {
-      Effect.reset();  // the cache still holds it: nothing is freed here
-      EffectPos = 0;
-    }
-  }
+  if (Effect.Sound && !MixVoice(Effect, mix, frames, false)) Effect = Voice{};
+  for (Voice& v : Fading)
+    if (v.Sound && !MixVoice(v, mix, frames, true)) v = Voice{};
   for (size_t i = 0; i < samples; i += kMixChannels) {
     const float peak = std::max(std::fabs(mix[i]), std::fabs(mix[i + 1]));
     Limit = std::max(peak, Limit * kLimiterRelease);
@@ -384,7 +518,21 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
 AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->Options = options;
   impl_->Owner = this;
-  impl_->StartSynth();
+  impl_->Rng.seed(options.Seed ? options.Seed : std::random_device{}());
+  if (options.SoundFont.empty()) {
+    impl_->SetReady();
+  } else {
+    Impl* m = impl_.get();
+    try {
+      impl_->Loader = std::thread([m] {
+        m->StartSynth();
+        m->SetReady();
+      });
+    } catch (const std::system_error&) {  // no thread to be had: read it here
+      m->StartSynth();
+      m->SetReady();
+    }
+  }
   if (options.OpenDevice) {
     impl_->OpenSdlDevice();
     if (impl_->Device) SDL_PauseAudioDevice(impl_->Device, 0);
@@ -392,7 +540,10 @@ AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<
 }
 
 AudioEngine::~AudioEngine() {
+  if (impl_->Loader.joinable()) impl_->Loader.join();
   if (impl_->Device) SDL_CloseAudioDevice(impl_->Device);  // the callback has stopped when this returns
+  // The resampler goes before the audio subsystem, which may have lent it a library.
+  if (impl_->Resampler) SDL_FreeAudioStream(impl_->Resampler);
   if (impl_->SdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   {
     std::lock_guard<std::mutex> lock(impl_->Lock);
@@ -403,25 +554,30 @@ AudioEngine::~AudioEngine() {
   if (impl_->Settings) delete_fluid_settings(impl_->Settings);
 }
 
-void AudioEngine::PlayWave(const std::string& /*name*/, const std::string& path) {
-  const std::string resolved = ResolvePath(path);
+void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
+  Impl& m = *impl_;
   std::shared_ptr<const Wave> wave;
-  {
-    std::lock_guard<std::mutex> cache(impl_->CacheLock);
-    auto it = impl_->Cache.find(resolved);
-    if (it != impl_->Cache.end()) {
+  try {
+    const std::string resolved = ResolvePath(path);
+    std::lock_guard<std::mutex> cache(m.CacheLock);
+    auto it = m.Cache.find(resolved);
+    if (it != m.Cache.end()) {
       wave = it->second;
     } else if (auto bytes = ReadSmallFile(resolved, kMaxWaveFileBytes)) {
       wave = DecodeWave(*bytes);
-      if (wave) impl_->Cache.emplace(resolved, wave);
+      if (wave) m.Cache.emplace(resolved, wave);
     }
+  } catch (const std::bad_alloc&) {
+    wave = nullptr;  // no room to decode it: played as a file that cannot be played
   }
-  std::shared_ptr<const Wave> old;
-  {
-    std::lock_guard<std::mutex> lock(impl_->Lock);
-    old = std::move(impl_->Effect);
-    impl_->Effect = wave && !wave->Samples.empty() ? wave : nullptr;
-    impl_->EffectPos = 0;
+  const auto& varied = m.Options.VariedEffects;
+  const bool vary = m.Options.PitchSpread > 0 && std::find(varied.begin(), varied.end(), name) != varied.end();
+  std::lock_guard<std::mutex> lock(m.Lock);
+  m.FadeOut(m.Effect);
+  if (wave && !wave->Samples.empty()) {
+    m.Effect.Sound = std::move(wave);
+    if (vary)
+      m.Effect.Step = 1.0 + std::uniform_real_distribution<double>(-m.Options.PitchSpread, m.Options.PitchSpread)(m.Rng);
   }
 }
 
@@ -440,20 +596,25 @@ int32_t AudioEngine::StopAll() {
 
 int32_t AudioEngine::Open(const std::string& path) {
   StopAll();
+  impl_->WaitUntilReady();
   if (!impl_->Synth || (impl_->Options.OpenDevice && !impl_->Device)) return kMusicNoDevice;
   const std::string resolved = ResolvePath(path);
   if (!IsRegularFile(resolved)) return kMusicFileNotFound;
   struct stat st;
   if (::stat(resolved.c_str(), &st) == 0 && st.st_size > kMaxMidiFileBytes) return kMusicFileTooBig;
-  auto bytes = ReadSmallFile(resolved, kMaxMidiFileBytes);
-  if (!bytes) return kMusicFileNotFound;
-  const auto info = ParseMidi(*bytes);
-  if (!info) return kMusicNotMidi;
-  std::lock_guard<std::mutex> lock(impl_->Lock);
-  impl_->OpenTicks = info->TotalTicks;
-  impl_->OpenBytes = std::move(*bytes);
-  impl_->IsOpen = true;
-  return kMusicOk;
+  try {
+    auto bytes = ReadSmallFile(resolved, kMaxMidiFileBytes);
+    if (!bytes) return kMusicFileNotFound;
+    const auto info = ParseMidi(*bytes);
+    if (!info) return kMusicNotMidi;
+    std::lock_guard<std::mutex> lock(impl_->Lock);
+    impl_->OpenTicks = info->TotalTicks;
+    impl_->OpenBytes = std::move(*bytes);
+    impl_->IsOpen = true;
+    return kMusicOk;
+  } catch (const std::bad_alloc&) {
+    return kMusicFileTooBig;  // no room to hold it: the game plays on without it
+  }
 }
 
 int32_t AudioEngine::PlayFromStart(bool notify) {
@@ -502,7 +663,10 @@ void AudioEngine::Render(int16_t* out, int frames) {
 
 bool AudioEngine::HasDevice() const { return impl_->Device != 0; }
 std::string AudioEngine::DriverName() const { return impl_->Driver; }
-bool AudioEngine::HasInstruments() const { return impl_->Synth != nullptr; }
+bool AudioEngine::HasInstruments() const {
+  impl_->WaitUntilReady();
+  return impl_->Synth != nullptr;
+}
 int AudioEngine::DeviceBufferFrames() const { return impl_->DeviceFrames; }
 
 bool AudioEngine::IsOpen() const {
@@ -515,7 +679,7 @@ bool AudioEngine::IsPlaying() const {
 }
 bool AudioEngine::EffectIsPlaying() const {
   std::lock_guard<std::mutex> lock(impl_->Lock);
-  return impl_->Effect != nullptr;
+  return impl_->Effect.Sound != nullptr;
 }
 int64_t AudioEngine::FramesRendered() const { return impl_->Rendered.load(std::memory_order_relaxed); }
 int AudioEngine::PlaysStarted() const {

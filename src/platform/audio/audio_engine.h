@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/music_device.h"
 #include "platform/sound.h"
@@ -14,10 +15,18 @@ namespace platform::audio {
 // The mixer's format: 16-bit stereo, interleaved.
 inline constexpr int kMixRate = 44100;
 inline constexpr int kMixChannels = 2;
-// Largest wave file we read.
+// Largest wave file we read, and the longest sound we decode one into: a
+// header that claims a tiny sample rate would otherwise ask for gigabytes.
 inline constexpr long long kMaxWaveFileBytes = 64LL * 1024 * 1024;
+inline constexpr int kMaxWaveSeconds = 60;
+// A replaced or stopped effect fades out over this many frames (8 ms) instead
+// of stopping on whatever sample it had reached.
+inline constexpr int kEffectFadeFrames = kMixRate * 8 / 1000;
 
-// The system's General MIDI soundfont, or the empty text when there is none.
+// The soundfont the music is balanced for, the file of its own Debian package.
+inline constexpr const char* kChosenSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The chosen soundfont; the system's default General MIDI one when it is
+// missing; the empty text when there is neither.
 std::string DefaultSoundFont();
 
 struct EngineOptions {
@@ -28,10 +37,24 @@ struct EngineOptions {
   std::string SoundFont = DefaultSoundFont();  // empty: effects only, no music
   int BufferFrames = 512;                       // the sound card's buffer (11.6 ms)
   double Gain = 0.6;                            // the synthesiser's master gain
+  // The synthesiser's settings. It renders at SynthRate, and the mixer
+  // resamples to its own rate; the pieces carry almost nothing over 16 kHz.
+  int SynthRate = 32000;
+  bool Reverb = true;
+  bool Chorus = true;
+  int Polyphony = 128;
+  int Interpolation = 4;  // the sample interpolation's order: 1 (linear), 4 or 7
+  // Effects played at a slightly different pitch each time (up to
+  // PitchSpread either way), so that repeats do not sound the same.
+  std::vector<std::string> VariedEffects = {"gundead", "howl", "pig", "cow", "sheep", "dog"};
+  double PitchSpread = 0.03;
+  unsigned Seed = 0;  // 0: a different series of pitches each run
 };
 
 class AudioEngine final : public SoundOutput, public MusicDevice {
  public:
+  // The soundfont is read on a thread of its own: the constructor returns at
+  // once, effects play straight away, and the music calls wait for the read.
   explicit AudioEngine(const EngineOptions& options = {});
   ~AudioEngine() override;
   AudioEngine(const AudioEngine&) = delete;
@@ -56,7 +79,7 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   // What the engine runs on.
   bool HasDevice() const;          // a device (real or dummy) drives the mixer
   std::string DriverName() const;  // the SDL driver in use; empty without device
-  bool HasInstruments() const;     // the soundfont is loaded
+  bool HasInstruments() const;     // the soundfont is loaded (waits for the read)
   // Frames per device callback (0 without device); the dummy driver runs a
   // longer buffer that keeps time better, and is heard by nobody.
   int DeviceBufferFrames() const;

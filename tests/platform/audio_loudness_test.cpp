@@ -1,0 +1,76 @@
+// The game's mix by measure: each effect and piece as the engine plays it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "loudness.h"
+#include "platform/audio/audio_engine.h"
+
+namespace {
+
+using namespace platform::audio;
+
+std::vector<int16_t> Sine(double dbfs, double hz, double seconds) {
+  std::vector<int16_t> s;
+  const double a = 32767.0 * std::pow(10.0, dbfs / 20.0);
+  for (int i = 0; i < int(seconds * kMixRate); ++i) {
+    const auto v = int16_t(std::lrint(a * std::sin(2 * M_PI * hz * i / kMixRate)));
+    s.push_back(v), s.push_back(v);
+  }
+  return s;
+}
+
+TEST(Loudness, AToneOnBothChannelsReadsItsLevelAndAShortOneIsMeasuredAsItIs) {
+  const loudness::Measure m = loudness::MeasureStereo(Sine(-20, 997, 3));
+  EXPECT_NEAR(m.Integrated, -20, 0.1);
+  EXPECT_NEAR(m.LoudestMoment, -20, 0.1);
+  EXPECT_NEAR(m.TruePeak, -20, 0.1);
+  EXPECT_NEAR(m.Seconds, 3, 1e-9);
+  // 100 ms of the tone in a 400 ms window: a quarter of its energy.
+  EXPECT_NEAR(loudness::MeasureStereo(Sine(-20, 997, 0.1)).LoudestMoment, -20 - 6.02, 0.3);
+}
+
+TEST(Loudness, TheGamesSoundsMeetTheMix) {
+  ASSERT_EQ(DefaultSoundFont(), kChosenSoundFont) << "the music is balanced for this soundfont";
+  const loudness::Table t = loudness::MeasureGame(VARNOK_ASSETS_DIR);
+  EXPECT_EQ(t.Effects.size(), 7u);
+  EXPECT_EQ(t.Pieces.size(), 10u);
+  EXPECT_EQ(t.Intro.Name, "intromusic");
+  std::string faults;
+  for (const std::string& f : loudness::Faults(t)) faults += f + "\n";
+  EXPECT_EQ(faults, "") << loudness::Format(t);
+}
+
+TEST(Loudness, EachPiecesTuneAloneIsWithinThreeLuOfItsBacking) {
+  ASSERT_EQ(DefaultSoundFont(), kChosenSoundFont);
+  const auto tunes = loudness::MeasureTunes(VARNOK_ASSETS_DIR);
+  EXPECT_EQ(tunes.size(), 10u) << "every piece names its tune's tracks";
+  for (const loudness::TuneBalance& b : tunes) {
+    SCOPED_TRACE(b.Name);
+    EXPECT_GT(b.Tune, -40) << "the tune sounds";
+    EXPECT_NEAR(b.Tune, b.Rest, loudness::kTuneSpread);
+  }
+}
+
+TEST(Loudness, APieceSplitsIntoItsTuneAndTheRestWithTheTempoInBoth) {
+  auto track = [](const std::string& name, char body) {
+    std::string t = std::string("\0\xFF\x03", 3) + char(name.size()) + name + std::string(1, '\0') + body;
+    std::string c = "MTrk";
+    for (int i = 3; i >= 0; --i) c.push_back(char((t.size() >> (8 * i)) & 0xFF));
+    return c + t;
+  };
+  const std::string head("MThd\0\0\0\x06\0\x01\0\x04\x01\xE0", 14);
+  const std::string tempo = track("Title", 'T'), tune = track("Tune: Flute", 'F'), bass = track("Bass", 'B'),
+                    pad = track("Pad", 'P');
+  const auto halves = loudness::SplitTune(head + tempo + bass + tune + pad);
+  ASSERT_TRUE(halves);
+  EXPECT_EQ(halves->first, std::string(head).replace(11, 1, "\x02") + tempo + tune);
+  EXPECT_EQ(halves->second, std::string(head).replace(11, 1, "\x03") + tempo + bass + pad);
+  EXPECT_FALSE(loudness::SplitTune(head + tempo + bass)) << "no tune";
+  EXPECT_FALSE(loudness::SplitTune("not a piece"));
+  EXPECT_FALSE(loudness::SplitTune(head + tempo + tune.substr(0, tune.size() - 2))) << "a track cut short";
+}
+
+}  // namespace

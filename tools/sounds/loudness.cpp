@@ -1,0 +1,228 @@
+#include "loudness.h"
+
+#include <ebur128.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+
+#include <unistd.h>
+
+#include "platform/audio/midi_file.h"
+#include "platform/files.h"
+
+namespace loudness {
+
+using namespace platform::audio;
+
+namespace {
+
+double Db(double v) { return v > 0 ? 20.0 * std::log10(v) : -70.0; }
+
+std::string Fixed(double v, int decimals = 1) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.*f", decimals, v);
+  return b;
+}
+
+}  // namespace
+
+Measure MeasureStereo(const std::vector<int16_t>& samples) {
+  Measure m;
+  const size_t frames = samples.size() / kMixChannels;
+  m.Seconds = double(frames) / kMixRate;
+  ebur128_state* st = ebur128_init(kMixChannels, kMixRate, EBUR128_MODE_I | EBUR128_MODE_M | EBUR128_MODE_TRUE_PEAK);
+  if (!st) return m;
+  // Momentary loudness every 100 ms; the loudest is the effect's loudness.
+  const size_t hop = kMixRate / 10;
+  for (size_t at = 0; at < frames; at += hop) {
+    const size_t n = std::min(hop, frames - at);
+    ebur128_add_frames_short(st, samples.data() + at * kMixChannels, n);
+    double momentary;
+    if (at + n >= size_t(kMixRate * 4 / 10) && ebur128_loudness_momentary(st, &momentary) == EBUR128_SUCCESS &&
+        std::isfinite(momentary))
+      m.LoudestMoment = std::max(m.LoudestMoment, momentary);
+  }
+  // A sound shorter than 400 ms: measured as it is, padded with silence.
+  if (frames < size_t(kMixRate * 4 / 10)) {
+    std::vector<int16_t> pad(size_t(kMixRate * 4 / 10 - frames) * kMixChannels, 0);
+    ebur128_add_frames_short(st, pad.data(), pad.size() / kMixChannels);
+    double momentary;
+    if (ebur128_loudness_momentary(st, &momentary) == EBUR128_SUCCESS && std::isfinite(momentary))
+      m.LoudestMoment = momentary;
+  }
+  double integrated;
+  if (ebur128_loudness_global(st, &integrated) == EBUR128_SUCCESS && std::isfinite(integrated)) m.Integrated = integrated;
+  double peak = 0;
+  for (unsigned c = 0; c < kMixChannels; ++c) {
+    double p;
+    if (ebur128_true_peak(st, c, &p) == EBUR128_SUCCESS) peak = std::max(peak, p);
+  }
+  m.TruePeak = Db(peak);
+  ebur128_destroy(&st);
+  return m;
+}
+
+std::optional<std::vector<int16_t>> RenderEffect(const std::string& path) {
+  EngineOptions o;
+  o.OpenDevice = false;
+  o.SoundFont.clear();
+  o.PitchSpread = 0;
+  AudioEngine engine(o);
+  engine.PlayWave("effect", path);
+  if (!engine.EffectIsPlaying()) return std::nullopt;
+  std::vector<int16_t> out, block(size_t(kMixRate / 40) * kMixChannels);
+  while (engine.EffectIsPlaying()) {
+    engine.Render(block.data(), kMixRate / 40);
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  // The last block runs on past the effect's end: silence, which the
+  // measures ignore, but not its length.
+  while (out.size() >= kMixChannels && out[out.size() - 1] == 0 && out[out.size() - 2] == 0) out.resize(out.size() - 2);
+  return out;
+}
+
+std::optional<std::vector<int16_t>> RenderPiece(const std::string& path, const EngineOptions& options) {
+  EngineOptions o = options;
+  o.OpenDevice = false;
+  AudioEngine engine(o);
+  if (engine.Open(path) != kMusicOk || engine.PlayFromStart(true) != kMusicOk) return std::nullopt;
+  std::vector<int16_t> out, block(size_t(kMixRate / 40) * kMixChannels);
+  int flags = 0;
+  while (!engine.TakeNotice(flags) && engine.FramesRendered() < int64_t(600) * kMixRate) {
+    engine.Render(block.data(), kMixRate / 40);
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  return out;
+}
+
+Table MeasureGame(const std::string& assetsDir, const EngineOptions& options) {
+  Table t;
+  t.SoundFont = options.SoundFont;
+  auto file = [&](const std::string& name) { return (std::filesystem::path(assetsDir) / name).string(); };
+  for (const char* name : {"gundead", "howl", "pig", "cow", "sheep", "dog", "horn"})
+    if (auto s = RenderEffect(file(std::string(name) + ".wav"))) t.Effects.push_back({name, MeasureStereo(*s)});
+  if (auto s = RenderEffect(file("intromusic.wav"))) t.Intro = {"intromusic", MeasureStereo(*s)};
+  // The pieces side by side, each on an engine of its own.
+  std::vector<std::future<std::optional<Row>>> pieces;
+  for (int level = 1; level <= 10; ++level)
+    pieces.push_back(std::async(std::launch::async, [&, level]() -> std::optional<Row> {
+      const std::string name = "farm" + std::to_string(level) + ".mid";
+      if (auto s = RenderPiece(file(name), options)) return Row{name, MeasureStereo(*s)};
+      return std::nullopt;
+    }));
+  for (auto& p : pieces)
+    if (auto row = p.get()) t.Pieces.push_back(*row);
+  return t;
+}
+
+std::optional<std::pair<std::string, std::string>> SplitTune(const std::string& midi) {
+  auto be = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | uint8_t(midi[at + i]);
+    return v;
+  };
+  if (midi.size() < 14 || midi.compare(0, 4, "MThd") != 0) return std::nullopt;
+  std::vector<std::string> chunks;
+  for (size_t at = 14; at + 8 <= midi.size();) {
+    const size_t length = be(at + 4, 4);
+    if (midi.compare(at, 4, "MTrk") != 0 || at + 8 + length > midi.size()) return std::nullopt;
+    chunks.push_back(midi.substr(at, 8 + length));
+    at += 8 + length;
+  }
+  if (chunks.size() < 2) return std::nullopt;
+  // A track's name is its first event: delta 0, meta 0x03, a one-byte length.
+  auto isTune = [](const std::string& c) {
+    const std::string tag = "Tune: ";
+    return c.size() > 12 + tag.size() && c[8] == 0 && uint8_t(c[9]) == 0xFF && c[10] == 3 &&
+           c.compare(12, tag.size(), tag) == 0;
+  };
+  std::string tune = chunks[0], rest = chunks[0];
+  int tunes = 1, rests = 1;
+  for (size_t i = 1; i < chunks.size(); ++i) (isTune(chunks[i]) ? (++tunes, tune) : (++rests, rest)) += chunks[i];
+  if (tunes == 1) return std::nullopt;
+  auto file = [&](const std::string& body, int tracks) {
+    std::string h = midi.substr(0, 14);
+    h[10] = char(tracks >> 8), h[11] = char(tracks & 0xFF);
+    return h + body;
+  };
+  return std::make_pair(file(tune, tunes), file(rest, rests));
+}
+
+std::vector<TuneBalance> MeasureTunes(const std::string& assetsDir, const EngineOptions& options) {
+  auto one = [&](int level) -> std::optional<TuneBalance> {
+    const std::string name = "farm" + std::to_string(level) + ".mid";
+    auto bytes = platform::ReadSmallFile((std::filesystem::path(assetsDir) / name).string(), kMaxMidiFileBytes);
+    if (!bytes) return std::nullopt;
+    const auto halves = SplitTune(*bytes);
+    if (!halves) return std::nullopt;
+    TuneBalance b{name};
+    const auto scratch = std::filesystem::temp_directory_path() /
+                         ("varnok-tune-" + std::to_string(::getpid()) + "-" + std::to_string(level) + ".mid");
+    for (auto [part, loudness] : {std::pair{&halves->first, &b.Tune}, std::pair{&halves->second, &b.Rest}}) {
+      if (FILE* f = std::fopen(scratch.c_str(), "wb")) {
+        std::fwrite(part->data(), 1, part->size(), f);
+        std::fclose(f);
+      }
+      if (auto s = RenderPiece(scratch.string(), options)) *loudness = MeasureStereo(*s).Integrated;
+    }
+    std::filesystem::remove(scratch);
+    return b;
+  };
+  std::vector<std::future<std::optional<TuneBalance>>> jobs;
+  for (int level = 1; level <= 10; ++level) jobs.push_back(std::async(std::launch::async, one, level));
+  std::vector<TuneBalance> out;
+  for (auto& j : jobs)
+    if (auto b = j.get()) out.push_back(*b);
+  return out;
+}
+
+double PiecesMiddle(const Table& t) {
+  if (t.Pieces.empty()) return -70;
+  auto [lo, hi] = std::minmax_element(t.Pieces.begin(), t.Pieces.end(),
+                                      [](const Row& a, const Row& b) { return a.M.Integrated < b.M.Integrated; });
+  return (lo->M.Integrated + hi->M.Integrated) / 2;
+}
+
+std::vector<std::string> Faults(const Table& t) {
+  std::vector<std::string> f;
+  const double middle = PiecesMiddle(t);
+  for (const Row& r : t.Effects) {
+    if (std::fabs(r.M.LoudestMoment - kEffectTarget) > kEffectTolerance)
+      f.push_back(r.Name + ": loudest 400 ms at " + Fixed(r.M.LoudestMoment) + " LUFS, not " + Fixed(kEffectTarget, 0) +
+                  " ± " + Fixed(kEffectTolerance, 0));
+    if (r.M.TruePeak > kMaxTruePeak) f.push_back(r.Name + ": true peak " + Fixed(r.M.TruePeak) + " dBTP");
+    const double over = r.M.LoudestMoment - middle;
+    if (!t.Pieces.empty() && (over < kEffectsOverMusicMin || over > kEffectsOverMusicMax))
+      f.push_back(r.Name + ": " + Fixed(over) + " LU over the music, not " + Fixed(kEffectsOverMusicMin, 0) + " to " +
+                  Fixed(kEffectsOverMusicMax, 0));
+  }
+  for (const Row& r : t.Pieces)
+    if (std::fabs(r.M.Integrated - middle) > kPieceSpread)
+      f.push_back(r.Name + ": " + Fixed(r.M.Integrated) + " LUFS, more than " + Fixed(kPieceSpread) +
+                  " LU from the pieces' " + Fixed(middle));
+  if (!t.Intro.Name.empty()) {
+    if (std::fabs(t.Intro.M.Integrated - middle) > kIntroSpread)
+      f.push_back("intromusic: " + Fixed(t.Intro.M.Integrated) + " LUFS, more than " + Fixed(kIntroSpread, 0) +
+                  " LU from the pieces' " + Fixed(middle));
+    if (t.Intro.M.TruePeak > kMaxTruePeak) f.push_back("intromusic: true peak " + Fixed(t.Intro.M.TruePeak) + " dBTP");
+  }
+  return f;
+}
+
+std::string Format(const Table& t) {
+  std::string s = "| Sound | Length | Loudness | Loudest 400 ms | True peak |\n|---|---|---|---|---|\n";
+  auto row = [&](const Row& r, bool music) {
+    s += "| " + r.Name + " | " + Fixed(r.M.Seconds, music ? 1 : 2) + " s | " +
+         (music ? Fixed(r.M.Integrated) + " LUFS" : std::string("")) + " | " + Fixed(r.M.LoudestMoment) + " LUFS | " +
+         Fixed(r.M.TruePeak) + " dBTP |\n";
+  };
+  for (const Row& r : t.Effects) row(r, false);
+  if (!t.Intro.Name.empty()) row(t.Intro, true);
+  for (const Row& r : t.Pieces) row(r, true);
+  return s;
+}
+
+}  // namespace loudness

@@ -1,0 +1,71 @@
+#pragma once
+// Loudness of the game's sounds as the game plays them: each effect and each
+// piece rendered through the audio engine, measured by EBU R 128.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/audio_engine.h"
+
+namespace loudness {
+
+struct Measure {
+  double Seconds = 0;
+  double Integrated = -70;    // LUFS over the whole sound
+  double LoudestMoment = -70;  // LUFS, the loudest 400 ms
+  double TruePeak = -70;       // dBTP
+};
+
+// Measures interleaved stereo at the mixer's rate.
+Measure MeasureStereo(const std::vector<int16_t>& samples);
+
+// An effect played to its end at its own pitch; a piece played once to its
+// end and its release; nullopt when it cannot be played.
+std::optional<std::vector<int16_t>> RenderEffect(const std::string& path);
+std::optional<std::vector<int16_t>> RenderPiece(const std::string& path, const platform::audio::EngineOptions& options);
+
+struct Row {
+  std::string Name;
+  Measure M;
+};
+
+struct Table {
+  std::vector<Row> Effects;  // the sounds of play, each heard on its own
+  Row Intro;                 // the title screen's jingle, heard as music
+  std::vector<Row> Pieces;   // the levels' music
+  std::string SoundFont;
+};
+
+// The game's sounds in assetsDir (a missing one is left out).
+Table MeasureGame(const std::string& assetsDir, const platform::audio::EngineOptions& options = {});
+
+// What the game's mix asks of them, by measure.
+inline constexpr double kEffectTarget = -10, kEffectTolerance = 1;  // loudest 400 ms, LUFS
+inline constexpr double kMaxTruePeak = -1;                          // dBTP
+inline constexpr double kPieceSpread = 1.5;    // LU either side of the pieces' middle
+inline constexpr double kIntroSpread = 3;      // LU from the pieces' middle
+inline constexpr double kEffectsOverMusicMin = 6, kEffectsOverMusicMax = 10;  // LU
+
+// The middle of the pieces' integrated loudness (half-way between the
+// quietest and the loudest).
+double PiecesMiddle(const Table& t);
+// Each way the table misses what the mix asks, one line each; empty when none.
+std::vector<std::string> Faults(const Table& t);
+
+// A piece's tune against its backing: the tracks named "Tune: ..." rendered
+// alone, and all the others alone (the first, the tempo's, in both).
+inline constexpr double kTuneSpread = 3;  // LU either way
+struct TuneBalance {
+  std::string Name;
+  double Tune = -70, Rest = -70;  // integrated LUFS
+};
+// The two halves of a MIDI file's bytes; nullopt when it is not one or has no tune.
+std::optional<std::pair<std::string, std::string>> SplitTune(const std::string& midi);
+std::vector<TuneBalance> MeasureTunes(const std::string& assetsDir, const platform::audio::EngineOptions& options = {});
+
+// The README's table (Markdown).
+std::string Format(const Table& t);
+
+}  // namespace loudness

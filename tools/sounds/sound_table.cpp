@@ -1,0 +1,75 @@
+// Prints the sound table: every effect and piece of the game, rendered
+// through its audio engine, with its length and loudness (EBU R 128).
+//
+//   varnok-sound-table [--assets DIR] [--soundfont PATH] [--check] [--wave FILE.wav...]
+//
+// --check also measures each piece's tune against its backing, lists every way
+// the mix misses its measures, and fails when it does. --wave measures renders (16-bit stereo at the mixer's rate) instead of
+// the game's sounds.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "loudness.h"
+
+namespace {
+
+// A render of the mixer's own format (16-bit stereo at its rate), of any length.
+std::optional<std::vector<int16_t>> ReadWave(const std::string& path) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &len)) return std::nullopt;
+  std::optional<std::vector<int16_t>> out;
+  if (spec.format == AUDIO_S16SYS && spec.channels == platform::audio::kMixChannels &&
+      spec.freq == platform::audio::kMixRate) {
+    const auto* s = reinterpret_cast<const int16_t*>(data);
+    out.emplace(s, s + len / sizeof(int16_t));
+  }
+  SDL_FreeWAV(data);
+  if (!out) std::fprintf(stderr, "%s: not 16-bit stereo at the mixer's rate\n", path.c_str());
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string assets = VARNOK_ASSETS_DIR;
+  platform::audio::EngineOptions options;
+  bool check = false;
+  std::vector<std::string> waves;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--assets" && i + 1 < argc) assets = argv[++i];
+    else if (a == "--soundfont" && i + 1 < argc) options.SoundFont = argv[++i];
+    else if (a == "--check") check = true;
+    else if (a == "--wave") {
+      while (i + 1 < argc) waves.push_back(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: %s [--assets DIR] [--soundfont PATH] [--check] [--wave FILE.wav...]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (!waves.empty()) {
+    loudness::Table t;
+    for (const std::string& w : waves)
+      if (auto s = ReadWave(w)) t.Pieces.push_back({w, loudness::MeasureStereo(*s)});
+    std::fputs(loudness::Format(t).c_str(), stdout);
+    return 0;
+  }
+  const loudness::Table t = loudness::MeasureGame(assets, options);
+  std::fputs(loudness::Format(t).c_str(), stdout);
+  std::printf("\nSoundfont: %s. Music middle %.1f LUFS.\n", t.SoundFont.c_str(), loudness::PiecesMiddle(t));
+  if (!check) return 0;
+  auto faults = loudness::Faults(t);
+  for (const loudness::TuneBalance& b : loudness::MeasureTunes(assets, options)) {
+    std::printf("%s: tune alone %.1f LUFS, the rest %.1f LUFS\n", b.Name.c_str(), b.Tune, b.Rest);
+    if (std::fabs(b.Tune - b.Rest) > loudness::kTuneSpread) faults.push_back(b.Name + ": the tune is not within 3 LU of the rest");
+  }
+  for (const std::string& f : faults) std::printf("MISS %s\n", f.c_str());
+  return faults.empty() ? 0 : 1;
+}
