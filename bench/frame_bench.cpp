@@ -54,8 +54,8 @@ const Catalogue& BenchPictures(bool* real) {
         const bool dog = i >= 17, raider = (i >= 6 && i <= 9) || (i >= 13 && i <= 16);
         c.SetGamePicture(true, i, Shape(dog ? 40 : 35, dog ? 33 : raider ? 34 : 35, 0xFF806040u + 0x000811u * i));
       }
-      const int bg[5][2] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
-      for (int i = 0; i < kBGPictures; ++i) c.SetGamePicture(false, i, Shape(bg[i][0], bg[i][1], 0xFF30A020u + 0x200000u * i));
+      for (int i = 0; i < kBGPictures; ++i)
+        c.SetGamePicture(false, i, Shape(kBGKinds[i].Picture.Width, kBGKinds[i].Picture.Height, 0xFF000000u | (0x30A020u + 0x200000u * i)));
     }
     loaded = true;
   }

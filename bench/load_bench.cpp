@@ -1,19 +1,29 @@
-// Loading a full editor-sized level file (all 41 sprite, 31 background and 21
-// colour sections, as the editor writes them) through the real loader: every
-// value read on its own from the file, nothing cached.
+// Level files on disk: loading a full editor-sized level file (all 41 sprite,
+// 31 background and 21 colour sections, as the editor writes them) through the
+// real loader, beside one plain read of the same file; the same with the file
+// padded to 0.1, 0.4 and 1.6 MB, to see the load grow with the size at about
+// one read; and the editor's save of that level into a new file and into the
+// padded 1.6 MB file, with the number of times a save replaced the file.
 //
 //   build/bench/load_bench
 #include <benchmark/benchmark.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "editor/editor_model.h"
+#include "editor/level_open.h"
+#include "editor/level_save.h"
 #include "level/catalogue.h"
 #include "level/loader.h"
 #include "level/session.h"
+#include "platform/files.h"
 #include "platform/qt/picture_file.h"
 
 namespace {
@@ -24,8 +34,8 @@ const Catalogue& SizedPictures() {
     std::string failed;
     if (LoadCatalogue(k, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile)) return k;
     for (int i = 0; i < kSpritePictures; ++i) k.SetGamePicture(true, i, platform::Bitmap(35, 35, 0xFF804020u));
-    const int bg[5][2] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
-    for (int i = 0; i < kBGPictures; ++i) k.SetGamePicture(false, i, platform::Bitmap(bg[i][0], bg[i][1], 0xFF208040u));
+    for (int i = 0; i < kBGPictures; ++i)
+      k.SetGamePicture(false, i, platform::Bitmap(kBGKinds[i].Picture.Width, kBGKinds[i].Picture.Height, 0xFF208040u));
     return k;
   }();
   return c;
@@ -61,21 +71,116 @@ std::string EditorSizedLevel() {
   return t;
 }
 
+std::string g_dir;
 std::string g_path;
 
-void BM_LoadEditorSizedLevel(benchmark::State& state) {
+// The level followed by a section of filler lines, to size bytes in all.
+std::string Padded(size_t size) {
+  std::string t = EditorSizedLevel() + "[NOTES]\r\n";
+  for (int i = 0; t.size() < size; ++i) t += "LINE" + std::to_string(i) + "=" + std::string(60, 'n') + "\r\n";
+  return t;
+}
+
+std::string PaddedFile(size_t size) {
+  const std::string path = g_dir + "/padded-" + std::to_string(size) + ".ini";
+  if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << Padded(size);
+  return path;
+}
+
+// Counts the files renamed in the benchmark's folder: one for each replace.
+// (The temporary names differ, so the system does not merge these events as
+// it merges the equal events of the target's name.)
+class ReplaceCounter {
+ public:
+  ReplaceCounter() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, g_dir.c_str(), IN_MOVED_FROM);
+  }
+  ~ReplaceCounter() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  long long Take() {
+    alignas(inotify_event) char buf[65536];
+    for (ssize_t n; fd_ >= 0 && (n = ::read(fd_, buf, sizeof buf)) > 0;)
+      for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) ++count_;
+    return count_;
+  }
+
+ private:
+  int fd_;
+  long long count_ = 0;
+};
+
+void Load(benchmark::State& state, const std::string& path) {
   LevelState S;
   const Catalogue& pictures = SizedPictures();
   for (auto _ : state) {
-    Session().CurrentLevelFile = g_path;
-    LoadLevelState(S, pictures, g_path);
+    Session().CurrentLevelFile = path;
+    LoadLevelState(S, pictures, path);
     benchmark::DoNotOptimize(S.Sprites(20).Left);
   }
   if (S.Sprites(20).Left != 200 || !S.BGs(30).Active || !S.Colors(20).Visible) state.SkipWithError("the level did not load");
-  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(g_path));
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+
+void PlainRead(benchmark::State& state, const std::string& path) {
+  for (auto _ : state) {
+    auto data = platform::ReadSmallFile(path, platform::kMaxProfileFileBytes);
+    benchmark::DoNotOptimize(data);
+  }
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+
+void BM_LoadEditorSizedLevel(benchmark::State& state) { Load(state, g_path); }
+void BM_PlainReadOfTheLevelFile(benchmark::State& state) { PlainRead(state, g_path); }
+void BM_LoadPaddedLevel(benchmark::State& state) { Load(state, PaddedFile(static_cast<size_t>(state.range(0)))); }
+void BM_PlainReadOfThePaddedFile(benchmark::State& state) {
+  PlainRead(state, PaddedFile(static_cast<size_t>(state.range(0))));
+}
+
+// The editor's File > Save of the full level: into a file that is not there
+// yet, and over the padded file, each time as it was before the save.
+void Save(benchmark::State& state, const std::string& before) {
+  EditorModel m;
+  m.LoadCanvas();
+  ReadLevel(m, g_path);
+  const std::string target = g_dir + "/saved.ini";
+  ReplaceCounter replaces;
+  long long saves = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(target);
+    if (!before.empty()) std::filesystem::copy_file(before, target);
+    replaces.Take();
+    state.ResumeTiming();
+    if (!WriteLevel(m, target)) state.SkipWithError("the save failed");
+    ++saves;
+  }
+  // A label, not a counter: the CSV output wants the same counters in every line.
+  char label[64];
+  std::snprintf(label, sizeof label, "%.0f replaces per save",
+                saves ? static_cast<double>(replaces.Take()) / static_cast<double>(saves) : 0.0);
+  state.SetLabel(label);
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(target));
+}
+
+void BM_EditorSaveOfTheFullLevel(benchmark::State& state) { Save(state, ""); }
+void BM_EditorSaveIntoThePadded1600KBFile(benchmark::State& state) {
+  // The padded file holds another level: every value changes.
+  const std::string other = g_dir + "/other-padded.ini";
+  if (!std::filesystem::exists(other)) {
+    std::string t = Padded(1600 * 1000);
+    for (size_t at = 0; (at = t.find("=", at)) != std::string::npos && at < 20000; ++at) t.insert(at + 1, "9");
+    std::ofstream(other, std::ios::binary) << t;
+  }
+  Save(state, other);
 }
 
 BENCHMARK(BM_LoadEditorSizedLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheLevelFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPaddedLevel)->Arg(100 * 1000)->Arg(400 * 1000)->Arg(1600 * 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfThePaddedFile)->Arg(100 * 1000)->Arg(400 * 1000)->Arg(1600 * 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSaveOfTheFullLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSaveIntoThePadded1600KBFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -84,6 +189,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);  // decodes the picture files, when there are any
   std::string dir = (std::filesystem::temp_directory_path() / "varnok-load-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) return 1;
+  g_dir = dir;
   g_path = dir + "/level.ini";
   std::ofstream(g_path, std::ios::binary) << EditorSizedLevel();
   benchmark::Initialize(&argc, argv);

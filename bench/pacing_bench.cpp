@@ -58,9 +58,8 @@ void FillPlainCatalogue(Catalogue& c) {
     const int w = i >= 17 ? 40 : 35, h = i >= 17 ? 33 : 35;
     c.SetGamePicture(true, i, platform::Bitmap(w, h, 0xFF000000u | static_cast<uint32_t>(0x101010 * (i + 1))));
   }
-  const int bg[][2] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
   for (int i = 0; i < kBGPictures; ++i)
-    c.SetGamePicture(false, i, platform::Bitmap(bg[i][0], bg[i][1], 0xFF000000u | static_cast<uint32_t>(0x0F0F00 * (i + 1))));
+    c.SetGamePicture(false, i, platform::Bitmap(kBGKinds[i].Picture.Width, kBGKinds[i].Picture.Height, 0xFF000000u | static_cast<uint32_t>(0x0F0F00 * (i + 1))));
 }
 
 double Percentile(std::vector<double> v, double p) {

@@ -52,6 +52,14 @@ pick() {  # pick PROGRAM REGEX -> ms of the first benchmark whose name (in lower
   awk -F'\t' -v re="$2" 'tolower($1) ~ re { print $2; exit }' "$work/$1.tsv" | grep .
 }
 
+label() {  # label PROGRAM BENCHMARK -> the label of the benchmark's line
+  [ -f "$work/$1.csv" ] || return 1
+  awk -F, -v b="$2" '
+    /^name,/ { for (i = 1; i <= NF; ++i) if ($i == "label") col = i; on = 1; next }
+    on && col { n = $1; gsub(/"/, "", n); if (n == b) { l = $col; gsub(/"/, "", l); print l; exit } }' "$work/$1.csv" | grep .
+}
+times() { [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" -v w="$3" 'BEGIN { if (b > 0) printf " (%.1f× %s)", a / b, w }'; }
+
 fmt_ms() { [ -n "${1:-}" ] && printf "%.3f ms" "$1" || printf "n/a"; }
 ratio() { [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf " (%.1f× clear-and-copy)", a / b }'; }
 
@@ -64,7 +72,13 @@ if [ -x "$benchdir/audio_bench" ]; then
   audio_cpu=$(awk '$1 == "cpu" && /process/ && /mid/ { for (i = 1; i <= NF; ++i) if ($i == "process") { print $(i + 1); exit } }' "$work/audio.txt")
 fi
 
-load_ms=$(pick load_bench 'load' || pick load_bench '.' || true)
+load_ms=$(pick load_bench '^bm_loadeditorsizedlevel' || pick load_bench 'load' || true)
+read_ms=$(pick load_bench '^bm_plainreadofthelevelfile' || true)
+padded_ms=$(pick load_bench '^bm_loadpaddedlevel/1600000' || true)
+padded_read_ms=$(pick load_bench '^bm_plainreadofthepaddedfile/1600000' || true)
+save_ms=$(pick load_bench '^bm_editorsaveofthefulllevel' || true)
+save_replaces=$(label load_bench BM_EditorSaveOfTheFullLevel || true)
+padded_save_ms=$(pick load_bench '^bm_editorsaveintothepadded' || true)
 clear_ms=$(pick frame_bench 'clear|copy|baseline|plain' || true)
 typical_ms=$(pick frame_bench 'typical|normal|campaign' || true)
 crowded_ms=$(pick frame_bench 'crowd|full|busy|worst' || true)
@@ -128,7 +142,10 @@ echo "Level: ${level#$root/}"
 echo
 echo "| Measure | Value | Goal |"
 echo "|---|---|---|"
-echo "| Level load (every section, no cache) | $(fmt_ms "$load_ms") | < 5 ms |"
+echo "| Level load, full editor-sized level | $(fmt_ms "$load_ms")$(times "$load_ms" "$read_ms" "one plain read") | < 0.5 ms, ≤ 10× one read |"
+echo "| Level load, the same padded to 1.6 MB | $(fmt_ms "$padded_ms")$(times "$padded_ms" "$padded_read_ms" "one plain read") | about one read more |"
+echo "| Editor save, full level into a new file | $(fmt_ms "$save_ms")${save_replaces:+ ($save_replaces)} | < 20 ms, ≤ 2 replaces |"
+echo "| Editor save, full level into a 1.6 MB file | $(fmt_ms "$padded_save_ms") | < 100 ms |"
 echo "| Frame, typical level | $(fmt_ms "$typical_ms")$(ratio "$typical_ms" "$clear_ms") | |"
 echo "| Frame, crowded level | $(fmt_ms "$crowded_ms")$(ratio "$crowded_ms" "$clear_ms") | |"
 echo "| Plain clear-and-copy of the frame | $(fmt_ms "$clear_ms") | |"

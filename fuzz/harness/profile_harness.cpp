@@ -138,6 +138,12 @@ void RunProfileInput(const uint8_t* data, size_t size, const std::string& dir) {
     std::map<Pair, std::string> before;
     for (const Pair& p : watched) before[p] = CheckedRead(p.first, p.second, path);
 
+    if (!platform::ProfileNameWritable(s.section, s.key)) {
+      const std::string unchanged = ReadFile(path);
+      if (platform::ProfileWrite(s.section, s.key, s.value, path) || ReadFile(path) != unchanged)
+        Fail("a write of " + Show(s.section) + "/" + Show(s.key) + " was not refused");
+      continue;
+    }
     if (!platform::ProfileWrite(s.section, s.key, s.value, path))
       Fail("write of " + Show(s.section) + "/" + Show(s.key) + " to a small file failed");
     const auto names = ListFolder(dir);
@@ -168,6 +174,15 @@ void RunProfileInput(const uint8_t* data, size_t size, const std::string& dir) {
     if (ReadFile(path) != written) Fail("writing the same value again changed the file");
     watched.emplace_back(s.section, s.key);
   }
+
+  // All the writes again, into the first file held in memory.
+  const std::string once = dir + "/once.ini";
+  if (fileExists) WriteFile(once, file);
+  platform::ProfileFile f(once);
+  for (const Step& s : plan)
+    if (s.write) f.Write(s.section, s.key, s.value);
+  if (!f.Save()) Fail("the save of the file held in memory failed");
+  if (ReadFile(once) != ReadFile(path)) Fail("the file saved once differs from the writes one by one");
 }
 
 }  // namespace fuzz

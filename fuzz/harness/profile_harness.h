@@ -5,10 +5,14 @@
 //
 // Checked after every step:
 //  - a read gives at most 254 bytes;
-//  - a write to a small regular file succeeds and leaves no stray file behind;
+//  - a write to a small regular file succeeds and leaves no stray file behind,
+//    unless its section or key could read back as another, when it is
+//    refused and the file stays as it was;
 //  - after writing a one-line value, a read of that key gives it back;
 //  - a write changes no other key: every name read before reads the same;
-//  - writing the same value again leaves the file byte for byte as it was.
+//  - writing the same value again leaves the file byte for byte as it was;
+//  - the same writes made into the file held in memory, then saved once, give
+//    the very bytes the writes one by one gave.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -11,6 +11,9 @@
 // The canvas's client area is the level's playfield; its first size.
 inline constexpr int32_t kFirstCanvasWidthPx = 494;
 inline constexpr int32_t kFirstCanvasHeightPx = 396;
+// The largest client size whose size in twips (15 a pixel) a level file can
+// hold and the game can read back: 32767 / 15.
+inline constexpr int32_t kLargestCanvasPx = 2184;
 inline constexpr uint32_t kDarkGreen = 0x00008000;  // Windows colour 0x00BBGGRR
 
 struct CanvasImage {

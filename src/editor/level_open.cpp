@@ -1,7 +1,6 @@
 #include "editor/level_open.h"
 
 #include "level/loader.h"  // kTwipsPerPixel
-#include "level/modZozodLVL.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -19,30 +18,30 @@ void ReadSize(int32_t& px, const std::string& text) {
   if (twips && *twips >= kTwipsPerPixel) px = *twips / kTwipsPerPixel;
 }
 
-void ReadSprite(EditorModel& m, const std::string& F, int i) {
+void ReadSprite(EditorModel& m, const platform::ProfileFile& F, int i) {
   const std::string sec = "SPRITE" + std::to_string(i);
   const auto n = static_cast<size_t>(i);
   EditorState& s = m.State;
   CanvasImage& e = m.Canvas.Enemy[n];
   e.Visible = false;
-  const std::string type = ReadINI(sec, "TYPE", F);
-  const std::string left = ReadINI(sec, "LEFT", F);
-  const std::string top = ReadINI(sec, "TOP", F);
-  s.SpriteSpeedX(n) = ReadINI(sec, "SPEEDX", F);
-  s.SpriteSpeedY(n) = ReadINI(sec, "SPEEDY", F);
-  s.SpriteHP(n) = ReadINI(sec, "HP", F);
-  s.SpriteLimitTop(n) = ReadINI(sec, "LIMITTOP", F);
-  s.SpriteLimitLeft(n) = ReadINI(sec, "LIMITLEFT", F);
-  s.SpriteLimitRight(n) = ReadINI(sec, "LIMITRIGHT", F);
-  s.SpriteLimitBottom(n) = ReadINI(sec, "LIMITBOTTOM", F);
-  if (ReadINI(sec, "SHOWHIDE", F) == "TRUE") {
+  const std::string type = F.Read(sec, "TYPE");
+  const std::string left = F.Read(sec, "LEFT");
+  const std::string top = F.Read(sec, "TOP");
+  s.SpriteSpeedX(n) = F.Read(sec, "SPEEDX");
+  s.SpriteSpeedY(n) = F.Read(sec, "SPEEDY");
+  s.SpriteHP(n) = F.Read(sec, "HP");
+  s.SpriteLimitTop(n) = F.Read(sec, "LIMITTOP");
+  s.SpriteLimitLeft(n) = F.Read(sec, "LIMITLEFT");
+  s.SpriteLimitRight(n) = F.Read(sec, "LIMITRIGHT");
+  s.SpriteLimitBottom(n) = F.Read(sec, "LIMITBOTTOM");
+  if (F.Read(sec, "SHOWHIDE") == "TRUE") {
     s.SpriteShowHide(n) = kTrue;
-    s.SpriteShow(n) = ReadINI(sec, "SHOW", F);
-    s.SpriteHide(n) = ReadINI(sec, "HIDE", F);
+    s.SpriteShow(n) = F.Read(sec, "SHOW");
+    s.SpriteHide(n) = F.Read(sec, "HIDE");
   } else {
     s.SpriteShowHide(n) = kFalse;
   }
-  s.SpriteHidden(n) = ReadINI(sec, "HIDDEN", F) == "TRUE" ? kTrue : kFalse;
+  s.SpriteHidden(n) = F.Read(sec, "HIDDEN") == "TRUE" ? kTrue : kFalse;
   if (type == "N") return;
   // Without a kind there is nothing to show; the slot stays free.
   auto kind = ToInt16(type);
@@ -53,30 +52,30 @@ void ReadSprite(EditorModel& m, const std::string& F, int i) {
   s.SpriteKind(n) = *kind;
 }
 
-void ReadColour(EditorModel& m, const std::string& F, int i) {
+void ReadColour(EditorModel& m, const platform::ProfileFile& F, int i) {
   const std::string sec = "COL" + std::to_string(i);
   ColourArea& a = m.Canvas.shpColor[static_cast<size_t>(i)];
-  if (ReadINI(sec, "VISIBLE", F) != "T") {
+  if (F.Read(sec, "VISIBLE") != "T") {
     a.Visible = false;
     return;
   }
-  platform::AssignInt16(a.Left, ReadINI(sec, "LEFT", F));
-  platform::AssignInt16(a.Top, ReadINI(sec, "TOP", F));
-  platform::AssignInt16(a.Height, ReadINI(sec, "HEIGHT", F));
-  platform::AssignInt16(a.Width, ReadINI(sec, "WIDTH", F));
-  platform::AssignInt32(a.FillColor, ReadINI(sec, "COLOR", F));
+  platform::AssignInt16(a.Left, F.Read(sec, "LEFT"));
+  platform::AssignInt16(a.Top, F.Read(sec, "TOP"));
+  platform::AssignInt16(a.Height, F.Read(sec, "HEIGHT"));
+  platform::AssignInt16(a.Width, F.Read(sec, "WIDTH"));
+  platform::AssignInt32(a.FillColor, F.Read(sec, "COLOR"));
   a.Visible = true;
 }
 
-void ReadBG(EditorModel& m, const std::string& F, int i) {
+void ReadBG(EditorModel& m, const platform::ProfileFile& F, int i) {
   const std::string sec = "BG" + std::to_string(i);
   const auto n = static_cast<size_t>(i);
   CanvasImage& g = m.Canvas.bg[n];
   g.Visible = false;
-  const std::string type = ReadINI(sec, "TYPE", F);
-  const std::string left = ReadINI(sec, "LEFT", F);
-  const std::string top = ReadINI(sec, "TOP", F);
-  const std::string fore = ReadINI(sec, "FORE", F);
+  const std::string type = F.Read(sec, "TYPE");
+  const std::string left = F.Read(sec, "LEFT");
+  const std::string top = F.Read(sec, "TOP");
+  const std::string fore = F.Read(sec, "FORE");
   if (type == "N") return;
   auto kind = ToInt16(type);
   if (!kind) return;
@@ -89,19 +88,21 @@ void ReadBG(EditorModel& m, const std::string& F, int i) {
 
 }  // namespace
 
-void ReadLevel(EditorModel& m, const std::string& F) {
+void ReadLevel(EditorModel& m, const std::string& path) { ReadLevel(m, platform::ProfileFile(path)); }
+
+void ReadLevel(EditorModel& m, const platform::ProfileFile& F) {
   PaletteModel& p = m.ThePalette();
-  p.txtLvlName = ReadINI("GEN", "NAME", F);
-  p.txtLvlDesc = ReadINI("GEN", "DESC", F);
-  p.txtCheat = ReadINI("GEN", "CHEAT", F);
-  p.txtNextLVL = ReadINI("GEN", "NEXT", F);
-  p.txtMidi = ReadINI("GEN", "MIDI", F);
+  p.txtLvlName = F.Read("GEN", "NAME");
+  p.txtLvlDesc = F.Read("GEN", "DESC");
+  p.txtCheat = F.Read("GEN", "CHEAT");
+  p.txtNextLVL = F.Read("GEN", "NEXT");
+  p.txtMidi = F.Read("GEN", "MIDI");
   CanvasModel& c = m.TheCanvas();
-  ReadSize(c.WidthPx, ReadINI("GEN", "WIDTH", F));
-  ReadSize(c.HeightPx, ReadINI("GEN", "HEIGHT", F));
-  if (auto type = ToInt16(ReadINI("GEN", "LVLTYPE", F)))
+  ReadSize(c.WidthPx, F.Read("GEN", "WIDTH"));
+  ReadSize(c.HeightPx, F.Read("GEN", "HEIGHT"));
+  if (auto type = ToInt16(F.Read("GEN", "LVLTYPE")))
     p.opLvlType = (*type >= 0 && *type < kLevelTypes) ? *type : kNoOption;
-  if (auto colour = ToInt16(ReadINI("GEN", "COLOR", F))) {
+  if (auto colour = ToInt16(F.Read("GEN", "COLOR"))) {
     p.chkBGColor = kNoOption;
     m.ChooseLevelColour(*colour);
   }
@@ -122,11 +123,12 @@ bool OpenLevel(EditorModel& m) {
     return false;
   }
   const std::string path = platform::ProgramPath(answer);
-  if (!platform::ReadSmallFile(path, platform::kMaxProfileFileBytes)) {
+  const platform::ProfileFile file(path);
+  if (!file.Readable()) {
     platform::MsgBox("The level file \"" + path + "\" could not be found or read, so nothing was opened.", "",
                      platform::MsgIcon::Error);
     return false;
   }
-  ReadLevel(m, path);
+  ReadLevel(m, file);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editor_model.h"
+#include "platform/profile.h"
 
 // Asks whether to open, asks for the file name and reads the level. True when
 // a level was read. An empty name, or a file that is missing or cannot be
@@ -14,3 +15,5 @@ bool OpenLevel(EditorModel& m);
 // file at path. Every slot is emptied first. A number that does not convert
 // leaves that one value as it was.
 void ReadLevel(EditorModel& m, const std::string& path);
+// The same from a file already read.
+void ReadLevel(EditorModel& m, const platform::ProfileFile& file);

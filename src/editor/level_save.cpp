@@ -1,24 +1,26 @@
 #include "editor/level_save.h"
 
 #include "level/loader.h"  // kTwipsPerPixel
-#include "level/modZozodLVL.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 
 namespace {
 
+// Every value goes into the file in memory; the file on disk is replaced
+// once, when all are written.
 class Writer {
  public:
-  explicit Writer(const std::string& path) : path_(path) {}
+  explicit Writer(platform::ProfileFile& file) : file_(file) {}
   void operator()(const std::string& section, const std::string& key, const std::string& value) {
-    if (WriteINI(section, key, value, path_) == 0) ok_ = false;
+    file_.Write(section, key, value);
   }
-  bool Ok() const { return ok_; }
 
  private:
-  const std::string& path_;
-  bool ok_ = true;
+  platform::ProfileFile& file_;
 };
+
+static_assert(int64_t{kLargestCanvasPx} * kTwipsPerPixel <= INT16_MAX, "the largest canvas must save a readable size");
 
 std::string Num(int64_t v) { return std::to_string(v); }
 const char* TrueFalse(VBool b) { return b != kFalse ? "TRUE" : "FALSE"; }
@@ -86,8 +88,9 @@ void WriteColour(Writer& w, const EditorModel& m, int n) {
 
 }  // namespace
 
-bool WriteLevel(EditorModel& m, const std::string& path) {
-  Writer w(path);
+bool WriteLevel(EditorModel& m, const std::string& path, std::string* why) {
+  platform::ProfileFile file(path);
+  Writer w(file);
   const CanvasModel& c = m.TheCanvas();
   const PaletteModel& p = m.ThePalette();
   w("GEN", "WIDTH", Num(int64_t{c.WidthPx} * kTwipsPerPixel));
@@ -104,7 +107,9 @@ bool WriteLevel(EditorModel& m, const std::string& path) {
     if (n <= kBGSlots) WriteBG(w, m, n);
     if (n <= kColourSlots) WriteColour(w, m, n);
   }
-  return w.Ok();
+  if (file.Save()) return true;
+  if (why) *why = file.SaveError();
+  return false;
 }
 
 void SaveLevel(EditorModel& m) {
@@ -116,5 +121,8 @@ void SaveLevel(EditorModel& m) {
       "Enter the name of the file with the extension.  For example: level1.ini", "Enter File Name", "");
   if (answer.empty()) return;
   const std::string path = platform::ProgramPath(answer);
-  if (!WriteLevel(m, path)) platform::MsgBox("The level file \"" + path + "\" could not be saved.", "", platform::MsgIcon::Error);
+  std::string why;
+  if (!WriteLevel(m, path, &why))
+    platform::MsgBox("The level file \"" + path + "\" could not be saved (" + why + "); the file on disk is unchanged.",
+                     "", platform::MsgIcon::Error);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // File > Save: writes the level on the canvas into a level file in the
-// program folder, one value at a time.
+// program folder, value for value as the file is edited, replacing the file once.
 #include <string>
 
 #include "editor/editor_model.h"
@@ -10,5 +10,6 @@
 void SaveLevel(EditorModel& m);
 
 // Writes GEN and then slots 0 to 40 into the file at path, never emptying it
-// first. False when any write failed; the remaining writes are made all the same.
-bool WriteLevel(EditorModel& m, const std::string& path);
+// first: other sections and lines stay. False when the file could not be
+// replaced (why then says why); the file on disk is then unchanged.
+bool WriteLevel(EditorModel& m, const std::string& path, std::string* why = nullptr);

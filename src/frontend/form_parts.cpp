@@ -1,7 +1,9 @@
 #include "frontend/form_parts.h"
 
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 
 namespace frontend {
@@ -26,7 +28,11 @@ void SetBackground(QWidget* w, const QColor& colour) {
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
                   const QFont& font, const QColor& fg, std::optional<QColor> bg, Qt::Alignment align,
                   bool wordWrap) {
-  auto* l = new QLabel(text, parent);
+  return StyleLabel(new QLabel(text, parent), name, geometry, font, fg, bg, align, wordWrap);
+}
+
+QLabel* StyleLabel(QLabel* l, const char* name, const QRect& geometry, const QFont& font, const QColor& fg,
+                   std::optional<QColor> bg, Qt::Alignment align, bool wordWrap) {
   l->setObjectName(name);
   l->setGeometry(geometry);
   l->setFont(font);
@@ -44,6 +50,24 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
     l->setAutoFillBackground(false);
   }
   return l;
+}
+
+OutlinedLabel::OutlinedLabel(const QString& text, QWidget* parent, const QColor& outline, qreal outlineWidth)
+    : QLabel(text, parent), outline_(outline), outlineWidth_(outlineWidth) {}
+
+void OutlinedLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRect r = contentsRect();
+  const QFontMetricsF fm(font());
+  const qreal advance = fm.horizontalAdvance(text());
+  qreal x = r.left();
+  if (alignment() & Qt::AlignHCenter) x = r.left() + (r.width() - advance) / 2;
+  else if (alignment() & Qt::AlignRight) x = r.right() + 1 - advance;
+  QPainterPath path;
+  path.addText(QPointF(x, r.top() + fm.ascent()), font(), text());
+  p.strokePath(path, QPen(outline_, outlineWidth_ * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.fillPath(path, palette().color(QPalette::WindowText));
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* e) {

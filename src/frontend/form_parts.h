@@ -24,6 +24,9 @@ QImage ToImage(const platform::Bitmap* picture);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
                   const QFont& font, const QColor& fg, std::optional<QColor> bg, Qt::Alignment align,
                   bool wordWrap = false);
+// The same for a label made elsewhere (a label of a kind of its own).
+QLabel* StyleLabel(QLabel* l, const char* name, const QRect& geometry, const QFont& font, const QColor& fg,
+                   std::optional<QColor> bg, Qt::Alignment align, bool wordWrap = false);
 
 // Sets a widget's background colour (filled behind its children).
 void SetBackground(QWidget* w, const QColor& colour);
@@ -42,6 +45,20 @@ class ClickLabel : public QLabel {
 
  private:
   bool pressed_ = false;
+};
+
+// A label whose letters are drawn with an outline of their own, so the text
+// reads over a busy picture. Text, font and colour are the label's.
+class OutlinedLabel : public QLabel {
+ public:
+  OutlinedLabel(const QString& text, QWidget* parent, const QColor& outline, qreal outlineWidth);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QColor outline_;
+  qreal outlineWidth_;
 };
 
 // A picture drawn at its own size from the top left, clipped to the box.

@@ -82,9 +82,10 @@ frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend
   imgTree_[0] = new PictureBox(this, "imgTree(0)", {32, 128, 90, 160}, tree);
   imgTree_[1] = new PictureBox(this, "imgTree(1)", {400, 136, 90, 160}, tree);
 
-  lblVarnok_ = MakeLabel(this, "lblVarnok", {0, 8, 513, 41}, "Varnok: Quenmarch",
-                         platform::WindowsFont("Arial Black", 27.75, true), QColor(0x40, 0x40, 0x40), std::nullopt,
-                         Qt::AlignHCenter | Qt::AlignTop);
+  // The title, outlined in cream so it stands clear of the sky and the tree crowns.
+  lblVarnok_ = frontend::StyleLabel(new frontend::OutlinedLabel("Varnok: Quenmarch", this, QColor(0xFF, 0xF4, 0xD0), 2.5),
+                                    "lblVarnok", {0, 8, 513, 41}, platform::WindowsFont("Arial Black", 27.75, true),
+                                    QColor(0x40, 0x40, 0x40), std::nullopt, Qt::AlignHCenter | Qt::AlignTop);
 
   lblVersion_ = MakeLabel(this, "lblVersion", {0, 304, 1, 1},
                           platform::FromCp1252(std::string("Public Beta Version 0.1 on 10/19/2002 - Find Updates at ") +

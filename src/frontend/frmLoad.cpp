@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/navigation.h"
+#include "platform/profile.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/qt_text.h"
 
@@ -97,13 +98,18 @@ void frmLoad::StartStep() {
   // Only a level that can be read is played: a mistyped or cancelled name,
   // or a NEXT that leaves the program folder, leads back to the title.
   const bool confined = !Session().CurrentLevelFromFile || platform::IsConfinedName(name);
-  if (!confined || !platform::ReadSmallFile(path, platform::kMaxProfileFileBytes)) {
+  if (!confined) {
     Refuse(path);
     return;
   }
-  lblText_->setText(platform::FromCp1252(ReadINI("GEN", "DESC", path)));
-  lblTitle_->setText(platform::FromCp1252(ReadINI("GEN", "NAME", path)));
-  lblCheat_->setText(platform::FromCp1252(ReadINI("GEN", "CHEAT", path)));
+  const platform::ProfileFile level(path);
+  if (!level.Readable()) {
+    Refuse(path);
+    return;
+  }
+  lblText_->setText(platform::FromCp1252(level.Read("GEN", "DESC")));
+  lblTitle_->setText(platform::FromCp1252(level.Read("GEN", "NAME")));
+  lblCheat_->setText(platform::FromCp1252(level.Read("GEN", "CHEAT")));
   walk_.Start();
   if (timers_ == frontend::Timers::Real) timeLoad_.start();
   state_ = State::Walking;

@@ -9,10 +9,10 @@
 #include <QWindow>
 
 #include "frontend/form_parts.h"
-#include "level/modZozodLVL.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/qt_text.h"
 
@@ -98,10 +98,10 @@ void frmPlayerOptions::FocusWindowChanged(QWindow* now) {
 }
 
 void frmPlayerOptions::ReadSettings() {
-  const std::string path = SettingsPath();
-  chkSound_->setChecked(ReadINI("GEN", "SOUND", path) == "ON");
-  chkMidi_->setChecked(ReadINI("GEN", "MIDI", path) == "ON");
-  const std::string read = ReadINI("GEN", "SPEED", path);
+  const platform::ProfileFile settings(SettingsPath());
+  chkSound_->setChecked(settings.Read("GEN", "SOUND") == "ON");
+  chkMidi_->setChecked(settings.Read("GEN", "MIDI") == "ON");
+  const std::string read = settings.Read("GEN", "SPEED");
   const std::string speed = read.empty() ? std::string(1, '1') : read;
   // A speed that is no number or out of range leaves the bar where it is.
   if (auto v = platform::ToInt16(speed); v && *v >= hSpeed_->minimum() && *v <= hSpeed_->maximum())
@@ -111,12 +111,16 @@ void frmPlayerOptions::ReadSettings() {
 
 void frmPlayerOptions::cmdSave_Click() {
   const std::string path = SettingsPath();
-  bool saved = WriteINI("GEN", "SPEED", std::to_string(hSpeed_->value()), path) != 0;
-  saved = WriteINI("GEN", "SOUND", chkSound_->checkState() == Qt::Checked ? "ON" : "OFF", path) != 0 && saved;
-  saved = WriteINI("GEN", "MIDI", chkMidi_->checkState() == Qt::Checked ? "ON" : "OFF", path) != 0 && saved;
-  if (!saved) {
+  // All three values reach the file with one replace, or none does.
+  platform::ProfileFile settings(path);
+  settings.Write("GEN", "SPEED", std::to_string(hSpeed_->value()));
+  settings.Write("GEN", "SOUND", chkSound_->checkState() == Qt::Checked ? "ON" : "OFF");
+  settings.Write("GEN", "MIDI", chkMidi_->checkState() == Qt::Checked ? "ON" : "OFF");
+  if (!settings.Save()) {
     // The dialog stays up, so the player can try again or cancel.
-    platform::MsgBox("The settings could not be saved to \"" + path + "\".", "", platform::MsgIcon::Error);
+    platform::MsgBox("The settings could not be saved to \"" + path + "\" (" + settings.SaveError() +
+                         "); the file on disk is unchanged.",
+                     "", platform::MsgIcon::Error);
     return;
   }
   platform::MsgBox("Settings saved!");

@@ -8,15 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "level/bg_kinds.h"
 #include "level/kinds.h"
 #include "platform/bitmap.h"
 
 enum class PictureSet { Sprite, SpriteMask, BG, BGMask };
 
 inline constexpr int kSpritePictures = kKindCount;   // picSprite 0..18
-inline constexpr int kBGPictures = 5;                 // picBG 0..4
+inline constexpr int kBGPictures = kBGKindCount;      // picBG: the kinds of bg_kinds.h
 inline constexpr int kSpriteThumbs = KindsWithThumbs();  // imgSprite 0..17
-inline constexpr int kBGThumbs = 5;         // imgBG 0..4
+inline constexpr int kBGThumbs = kBGKindCount;        // imgBG: one for every kind
 inline constexpr int kSwatches = 8;         // picColor 0..7
 inline constexpr int kLevelColours = 5;     // chkBGColor 0..4
 

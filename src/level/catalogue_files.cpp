@@ -14,10 +14,6 @@ struct PictureFile {
 
 std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
-constexpr PictureSize kBGSize[kBGPictures] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
-// The palette frames the hole, the blood and the fire in boxes of their own.
-constexpr PictureSize kBGThumbSize[kBGThumbs] = {{90, 160}, {225, 169}, {20, 20}, {35, 35}, {35, 35}};
-
 // A picture of the expected size. With oneTransparentColour every pixel comes
 // out either opaque or fully clear (0), so soft edges from an image editor
 // cannot leave half-drawn pixels behind.
@@ -47,7 +43,8 @@ bool LoadCatalogue(Catalogue& c, const std::string& folder, std::string* failedF
     c.SetGamePicture(true, i, *b);
   }
   for (int i = 0; i < kBGPictures; ++i) {
-    auto b = load({"bg" + Two(i) + ".png", kBGSize[i].Width, kBGSize[i].Height}, false);
+    const BGKindSize s = kBGKinds[i].Picture;
+    auto b = load({"bg" + Two(i) + ".png", s.Width, s.Height}, false);
     if (!b) return false;
     c.SetGamePicture(false, i, *b);
   }
@@ -59,7 +56,9 @@ bool LoadCatalogue(Catalogue& c, const std::string& folder, std::string* failedF
     c.SetSpriteThumb(i, std::move(*b));
   }
   for (int i = 0; i < kBGThumbs; ++i) {
-    auto b = load({"thumb_bg" + Two(i) + ".png", kBGThumbSize[i].Width, kBGThumbSize[i].Height});
+    // The palette frames the hole, the blood and the fire in boxes of their own.
+    const BGKindSize s = kBGKinds[i].Thumb;
+    auto b = load({"thumb_bg" + Two(i) + ".png", s.Width, s.Height});
     if (!b) return false;
     c.SetBGThumb(i, std::move(*b));
   }

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "level/kinds.h"
-#include "level/modZozodLVL.h"
 #include "level/session.h"
 #include "platform/convert.h"
 #include "platform/music.h"
@@ -28,41 +27,45 @@ int32_t FramesPerSecond(int16_t delay) {
   return static_cast<int32_t>(std::nearbyint(1000.0 / delay));
 }
 
-void LoadSprite(LevelState& S, const Catalogue& pictures, const std::string& F, int i) {
+void AssignSize(int32_t& twips, const std::string& text) {
+  if (auto v = platform::ToInt16(text); v && *v >= kTwipsPerPixel) twips = *v;
+}
+
+void LoadSprite(LevelState& S, const Catalogue& pictures, const platform::ProfileFile& F, int i) {
   const std::string sec = "SPRITE" + std::to_string(i);
   LevelSprite& s = S.Sprites(static_cast<size_t>(i));
   // A section the file does not have is an empty slot. (Only a TYPE that
   // reads empty needs the look for the section itself.)
-  std::string t = ReadINI(sec, "TYPE", F);
-  const bool present = !t.empty() || platform::ProfileHasSection(sec, F);
+  std::string t = F.Read(sec, "TYPE");
+  const bool present = !t.empty() || F.HasSection(sec);
   if (!present) t = "N";
   if (t == "N") s.Type = kEmptySlot;
   else AssignInt32(s.Type, t);
   if (present) {
-    AssignInt16(s.Left, ReadINI(sec, "LEFT", F));
-    AssignInt16(s.Top, ReadINI(sec, "TOP", F));
-    AssignInt16(s.SpeedX, ReadINI(sec, "SPEEDX", F));
-    AssignInt16(s.SpeedY, ReadINI(sec, "SPEEDY", F));
-    AssignInt16(s.HP, ReadINI(sec, "HP", F));
-    AssignInt16(s.LimitTop, ReadINI(sec, "LIMITTOP", F));
-    AssignInt16(s.LimitLeft, ReadINI(sec, "LIMITLEFT", F));
-    AssignInt16(s.LimitRight, ReadINI(sec, "LIMITRIGHT", F));
-    AssignInt16(s.LimitBottom, ReadINI(sec, "LIMITBOTTOM", F));
+    AssignInt16(s.Left, F.Read(sec, "LEFT"));
+    AssignInt16(s.Top, F.Read(sec, "TOP"));
+    AssignInt16(s.SpeedX, F.Read(sec, "SPEEDX"));
+    AssignInt16(s.SpeedY, F.Read(sec, "SPEEDY"));
+    AssignInt16(s.HP, F.Read(sec, "HP"));
+    AssignInt16(s.LimitTop, F.Read(sec, "LIMITTOP"));
+    AssignInt16(s.LimitLeft, F.Read(sec, "LIMITLEFT"));
+    AssignInt16(s.LimitRight, F.Read(sec, "LIMITRIGHT"));
+    AssignInt16(s.LimitBottom, F.Read(sec, "LIMITBOTTOM"));
   }
   s.DirX = 1;
   s.DirY = 1;
   s.Hidden = kFalse;
-  if (present && ReadINI(sec, "SHOWHIDE", F) == "TRUE") {
+  if (present && F.Read(sec, "SHOWHIDE") == "TRUE") {
     s.ShowHide = kTrue;
-    AssignInt32(s.ShowFrames, ReadINI(sec, "SHOW", F));
-    AssignInt32(s.HideFrames, ReadINI(sec, "HIDE", F));
+    AssignInt32(s.ShowFrames, F.Read(sec, "SHOW"));
+    AssignInt32(s.HideFrames, F.Read(sec, "HIDE"));
     s.ShowFrames = TimesFPS(s.ShowFrames, S.FPS);
     s.HideFrames = TimesFPS(s.HideFrames, S.FPS);
     s.FrameCount = 0;
   } else {
     s.ShowHide = kFalse;
   }
-  s.Hidden = (present && ReadINI(sec, "HIDDEN", F) == "TRUE") ? kTrue : kFalse;
+  s.Hidden = (present && F.Read(sec, "HIDDEN") == "TRUE") ? kTrue : kFalse;
   if (s.Type != kEmptySlot) {
     s.Active = kTrue;
     if (auto size = pictures.Size(PictureSet::Sprite, s.Type)) {
@@ -78,15 +81,15 @@ void LoadSprite(LevelState& S, const Catalogue& pictures, const std::string& F, 
   s.Type = FirstOfPair(s.Type);
 }
 
-void LoadColour(LevelState& S, const std::string& F, int i) {
+void LoadColour(LevelState& S, const platform::ProfileFile& F, int i) {
   const std::string sec = "COL" + std::to_string(i);
   ColorBlock& c = S.Colors(static_cast<size_t>(i));
-  if (ReadINI(sec, "VISIBLE", F) == "T") {
-    AssignInt16(c.Left, ReadINI(sec, "LEFT", F));
-    AssignInt16(c.Top, ReadINI(sec, "TOP", F));
-    AssignInt16(c.Height, ReadINI(sec, "HEIGHT", F));
-    AssignInt16(c.Width, ReadINI(sec, "WIDTH", F));
-    c.Color = ReadINI(sec, "COLOR", F);
+  if (F.Read(sec, "VISIBLE") == "T") {
+    AssignInt16(c.Left, F.Read(sec, "LEFT"));
+    AssignInt16(c.Top, F.Read(sec, "TOP"));
+    AssignInt16(c.Height, F.Read(sec, "HEIGHT"));
+    AssignInt16(c.Width, F.Read(sec, "WIDTH"));
+    c.Color = F.Read(sec, "COLOR");
     c.Visible = kTrue;
   } else {
     c.Visible = kFalse;
@@ -98,16 +101,17 @@ struct LastPosition {
   int16_t Top = 0;
 };
 
-void LoadBackground(LevelState& S, const Catalogue& pictures, const std::string& F, int j, LastPosition& last) {
+void LoadBackground(LevelState& S, const Catalogue& pictures, const platform::ProfileFile& F, int j,
+                    LastPosition& last) {
   const std::string sec = "BG" + std::to_string(j);
   LevelBG& b = S.BGs(static_cast<size_t>(j));
   b.Active = kFalse;
-  std::string t = ReadINI(sec, "TYPE", F);
-  const bool present = !t.empty() || platform::ProfileHasSection(sec, F);
+  std::string t = F.Read(sec, "TYPE");
+  const bool present = !t.empty() || F.HasSection(sec);
   if (!present) t = "N";
-  std::string left = present ? ReadINI(sec, "LEFT", F) : "";
-  std::string top = present ? ReadINI(sec, "TOP", F) : "";
-  std::string f = present ? ReadINI(sec, "FORE", F) : "";
+  std::string left = present ? F.Read(sec, "LEFT") : "";
+  std::string top = present ? F.Read(sec, "TOP") : "";
+  std::string f = present ? F.Read(sec, "FORE") : "";
   if (t != "N") {
     AssignInt16(last.Left, left);
     AssignInt16(last.Top, top);
@@ -149,17 +153,20 @@ void LoadBackground(LevelState& S, const Catalogue& pictures, const std::string&
 
 void LoadLevelState(LevelState& S, const Catalogue& pictures, const std::string& path) {
   S.Delay = 35;
-  const std::string F = path;
+  // The file is read once; every value comes from that one reading.
+  const platform::ProfileFile F(path);
   S.ShakeCount = 0;
-  AssignInt16(S.OuterWidthTwips, ReadINI("GEN", "WIDTH", F));
-  AssignInt16(S.OuterHeightTwips, ReadINI("GEN", "HEIGHT", F));
-  std::string name = ReadINI("GEN", "NAME", F);
+  // A size too small for one pixel, or below zero, cannot be shown: it counts
+  // as a size that does not convert, each on its own.
+  AssignSize(S.OuterWidthTwips, F.Read("GEN", "WIDTH"));
+  AssignSize(S.OuterHeightTwips, F.Read("GEN", "HEIGHT"));
+  std::string name = F.Read("GEN", "NAME");
   if (name.empty()) name = "Unnamed Level";
   S.Caption = "Varnok: " + name;
-  Session().CurrentLevelFile = ReadINI("GEN", "NEXT", F);
+  Session().CurrentLevelFile = F.Read("GEN", "NEXT");
   Session().CurrentLevelFromFile = true;
   S.FPS = FramesPerSecond(S.Delay);
-  S.MusicFile = ReadINI("GEN", "MIDI", F);
+  S.MusicFile = F.Read("GEN", "MIDI");
   if (!S.MusicFile.empty()) platform::Music().PlayMidi(S.MusicFile, true);
   S.PlayerHP = 100;
   for (int i = 1; i <= 20; ++i) {

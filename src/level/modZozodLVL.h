@@ -7,7 +7,8 @@
 // most 254 characters; the empty text when anything is missing.
 std::string ReadINI(const std::string& Section, const std::string& Key, const std::string& FileName);
 
-// Writes one value; nonzero on success, 0 when the write failed.
+// Writes one value, replacing the file once; nonzero on success, 0 when the
+// write failed or the section or key cannot be written (platform::ProfileNameWritable).
 int16_t WriteINI(const std::string& Section, const std::string& Key, const std::string& Value,
                  const std::string& FileName);
 

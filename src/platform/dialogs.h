@@ -18,7 +18,8 @@ class Dialogs {
   // Shows a modal message; an empty title means the program's title.
   virtual MsgResult Message(const std::string& text, const std::string& title, MsgIcon icon,
                             MsgButtons buttons) = 0;
-  // Asks for one line of text; the empty text when cancelled.
+  // Asks for one line of text, a file name: in UTF-8, as the file system
+  // names files; the empty text when cancelled.
   virtual std::string Input(const std::string& prompt, const std::string& title,
                             const std::string& initial) = 0;
 };

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -72,7 +74,38 @@ void InitProgramFolderFromExecutable(const char* argv0) {
   SetProgramFolder(slash == std::string::npos ? "." : exe.substr(0, slash));
 }
 
-std::string ProgramPath(const std::string& name) { return ProgramFolder() + "/" + name; }
+std::string ProgramPath(const std::string& name) {
+  // Only the name, which comes from a level file or from the player, is
+  // taken apart at "\\"; the program folder's own path is used as it is.
+  std::string n = name;
+  for (char& c : n) if (c == '\\') c = '/';
+  return ProgramFolder() + "/" + n;
+}
+
+namespace {
+
+// True when the real place of path (through every link) lies outside the
+// real program folder. For a path that does not exist yet, its deepest part
+// that does is what counts.
+bool LeadsOutsideProgramFolder(std::string path) {
+  char root[PATH_MAX];
+  if (!::realpath(ProgramFolder().c_str(), root)) return false;
+  const std::string r = root;
+  for (;;) {
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real)) {
+      const std::string p = real;
+      const bool inside = p == r || (p.size() > r.size() && p.compare(0, r.size(), r) == 0 &&
+                                     (r == "/" || p[r.size()] == '/'));
+      return !inside;
+    }
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    path.resize(slash);
+  }
+}
+
+}  // namespace
 
 bool IsConfinedName(const std::string& name) {
   if (name.empty()) return true;
@@ -93,12 +126,12 @@ bool IsConfinedName(const std::string& name) {
     }
     i = j + 1;
   }
-  return true;
+  // Nor may a link inside the folder lead out of it.
+  return !LeadsOutsideProgramFolder(ResolvePath(ProgramPath(name)));
 }
 
 std::string ResolvePath(const std::string& path) {
-  std::string p = path;
-  for (char& c : p) if (c == '\\') c = '/';
+  const std::string& p = path;
   if (p.empty() || Exists(p)) return p;
   // Walk the components; keep exact ones, match missing ones without case.
   std::string out;
@@ -126,19 +159,29 @@ bool IsRegularFile(const std::string& path) {
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes) {
+  return ReadSmallFile(path, maxBytes, nullptr);
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes, FileRead* how) {
+  FileRead dummy;
+  FileRead& result = how ? *how : dummy;
   // The exact name first, and only when it is missing the lookup without case
   // (reads come by the hundred while a level loads).
   std::string p = path;
-  for (char& c : p) if (c == '\\') c = '/';
   // O_NONBLOCK keeps a FIFO or device from blocking the open; it is refused below.
   int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
     p = ResolvePath(path);
     fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   }
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    result = (errno == ENOENT || errno == ENOTDIR) ? FileRead::Missing : FileRead::Failed;
+    return std::nullopt;
+  }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+  const bool statted = ::fstat(fd, &st) == 0;
+  if (!statted || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+    result = !statted ? FileRead::Failed : !S_ISREG(st.st_mode) ? FileRead::NotRegular : FileRead::TooBig;
     ::close(fd);
     return std::nullopt;
   }
@@ -150,6 +193,7 @@ std::optional<std::string> ReadSmallFile(const std::string& path, long long maxB
     if (r < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
+      result = FileRead::Failed;
       return std::nullopt;
     }
     if (r == 0) break;
@@ -157,7 +201,19 @@ std::optional<std::string> ReadSmallFile(const std::string& path, long long maxB
   }
   ::close(fd);
   data.resize(got);
+  result = FileRead::Ok;
   return data;
+}
+
+std::string DescribeFileRead(FileRead how) {
+  switch (how) {
+    case FileRead::Ok: return {};
+    case FileRead::Missing: return "it does not exist";
+    case FileRead::NotRegular: return "it is not a regular file";
+    case FileRead::TooBig: return "it is larger than 16 MiB";
+    case FileRead::Failed: return "it could not be read";
+  }
+  return {};
 }
 
 namespace {
@@ -175,52 +231,211 @@ bool WriteAllAndSync(int fd, const std::string& contents) {
   return ::fsync(fd) == 0;
 }
 
+// Gives a new file the owner, group and mode of the file it replaces: the
+// owner and group where the system allows it, the mode exactly, whatever the
+// umask.
+void TakeOverOwnerAndMode(int fd, const struct stat& old) {
+  // Failing both, the file is the saving user's, as any file it makes.
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+  }
+  ::fchmod(fd, old.st_mode & 07777);
+}
+
+struct Folder {
+  std::string dir, base;
+};
+
+Folder SplitPath(const std::string& p) {
+  auto slash = p.rfind('/');
+  if (slash == std::string::npos) return {".", p};
+  return {slash == 0 ? "/" : p.substr(0, slash), p.substr(slash + 1)};
+}
+
+// The mark of the temporary files of one target: the same short text for
+// every save of it, whatever the length of its name.
+std::string TemporaryStem(const std::string& base) {
+  uint64_t h = 1469598103934665603ULL;
+  for (char c : base) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, ".varnok-save-%016llx-", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+// Removes what an earlier save of the same target, killed between naming its
+// temporary file and renaming it, left behind. Saves of one folder hold its
+// lock, so none of these belongs to a save still running.
+void RemoveLeftovers(const std::string& dir, const std::string& stem) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() > stem.size() + 4 && n.compare(0, stem.size(), stem) == 0 && n.ends_with(".tmp")) stale.push_back(n);
+  }
+  ::closedir(d);
+  for (const std::string& n : stale) ::unlink((dir + "/" + n).c_str());
+}
+
+enum class Unnamed { Written, Unsupported, Failed };
+
 // Writes contents into a new file that gets the name tmp only once it is
 // complete, so a writer killed half way leaves nothing behind in the folder.
-// False when the system cannot make unnamed files here; nothing is left then.
-bool WriteUnnamedThenLink(const std::string& dir, const std::string& tmp, const std::string& contents, mode_t mode,
-                          bool& linked) {
-  linked = false;
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  bool ok = WriteAllAndSync(fd, contents);
-  if (ok) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+// Unsupported when the system cannot make unnamed files here (or has no
+// /proc to name them by); nothing is left then.
+Unnamed WriteUnnamedThenLink(const std::string& dir, const std::string& tmp, const std::string& contents,
+                             const struct stat* old, int& error) {
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = errno;
+    return (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) ? Unnamed::Unsupported : Unnamed::Failed;
   }
-  if (::close(fd) != 0) ok = false;
-  return ok && linked;
+  if (old) TakeOverOwnerAndMode(fd, *old);
+  if (!WriteAllAndSync(fd, contents)) {
+    error = errno;
+    ::close(fd);
+    return Unnamed::Failed;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const bool linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  if (!linked) error = errno;
+  ::close(fd);
+  if (linked) return Unnamed::Written;
+  return error == ENOENT ? Unnamed::Unsupported : Unnamed::Failed;
+}
+
+std::string Reason(int error) {
+  if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+  if (error == EFBIG) return "the file would be larger than may be written here";
+  if (error == EACCES || error == EPERM || error == EROFS) return "it may not be written here";
+  if (error == ENOENT || error == ENOTDIR) return "its folder does not exist";
+  if (error == ENAMETOOLONG) return "the name is too long";
+  return std::strerror(error);
 }
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& contents) {
+std::optional<std::string> SaveTarget(const std::string& path) {
   std::string p = ResolvePath(path);
-  auto slash = p.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : p.substr(0, slash));
-  std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
-  if (base.empty()) return false;
   struct stat st;
-  mode_t mode = 0644;
-  if (::stat(p.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return false;
-    mode = st.st_mode & 07777;
+  if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+  // A save writes the file a link leads to and keeps the link, when that file
+  // lies in the program folder or in the link's own folder; never elsewhere.
+  char buf[PATH_MAX];
+  if (!::realpath(p.c_str(), buf)) return std::nullopt;
+  const std::string target = buf;
+  auto within = [&target](const std::string& folder) {
+    char f[PATH_MAX];
+    if (!::realpath(folder.c_str(), f)) return false;
+    const std::string root = f;
+    return target.size() > root.size() && target.compare(0, root.size(), root) == 0 &&
+           (root == "/" || target[root.size()] == '/');
+  };
+  if (within(ProgramFolder()) || within(SplitPath(p).dir)) return target;
+  return std::nullopt;
+}
+
+std::string SaveTemporaryPrefix(const std::string& path) {
+  const Folder f = SplitPath(path);
+  return f.dir + "/" + TemporaryStem(f.base);
+}
+
+FolderLock::FolderLock(const std::string& path) {
+  fd_ = ::open(SplitPath(path).dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;  // a folder we cannot read: saves go on unlocked
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
   }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& contents, std::string* why) {
+  std::string ignored;
+  std::string& reason = why ? *why : ignored;
+  const auto target = SaveTarget(path);
+  if (!target) {
+    reason = "it is a link to a file outside its folder";
+    return false;
+  }
+  const std::string& p = *target;
+  const Folder f = SplitPath(p);
+  if (f.base.empty()) {
+    reason = "no file name was given";
+    return false;
+  }
+  struct stat st;
+  const bool exists = ::lstat(p.c_str(), &st) == 0;
+  if (exists) {
+    if (S_ISLNK(st.st_mode)) {
+      reason = "it is a link that leads to no file";
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      reason = "it is not a regular file";
+      return false;
+    }
+    // A file marked read-only stays as it is, as a plain write would leave it.
+    if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) {
+      reason = "the file is read-only";
+      return false;
+    }
+    // A new file in its place would leave the file's other names with the
+    // old contents.
+    if (st.st_nlink > 1) {
+      reason = "the file has other names (hard links) that a save would part from it";
+      return false;
+    }
+  }
+  if (static_cast<long long>(contents.size()) > kMaxProfileFileBytes) {
+    reason = "it would grow past 16 MiB";
+    return false;
+  }
+  const std::string stem = TemporaryStem(f.base);
+  RemoveLeftovers(f.dir, stem);
   static std::mt19937_64 rng{std::random_device{}()};
-  std::string tmp = dir + "/." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000007ULL);
+  char tail[32];
+  std::snprintf(tail, sizeof tail, "%08x%08llx.tmp", static_cast<unsigned>(::getpid()),
+                static_cast<unsigned long long>(rng() & 0xFFFFFFFFULL));
+  const std::string tmp = f.dir + "/" + stem + tail;
+  int error = 0;
   bool ok = true;
-  bool linked = false;
-  if (!WriteUnnamedThenLink(dir, tmp, contents, mode, linked)) {
-    if (linked) ::unlink(tmp.c_str());
-    // No unnamed files here (or no /proc): write the named temporary directly.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    ok = WriteAllAndSync(fd, contents);
-    if (::close(fd) != 0) ok = false;
+  const Unnamed unnamed = WriteUnnamedThenLink(f.dir, tmp, contents, exists ? &st : nullptr, error);
+  if (unnamed == Unnamed::Failed) {
+    reason = Reason(error);
+    return false;
   }
-  if (ok && ::rename(tmp.c_str(), p.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  if (unnamed == Unnamed::Unsupported) {
+    // No unnamed files here: write the named temporary directly.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      reason = Reason(errno);
+      return false;
+    }
+    if (exists) TakeOverOwnerAndMode(fd, st);
+    ok = WriteAllAndSync(fd, contents);
+    if (!ok) error = errno;
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+  }
+  if (ok && ::rename(tmp.c_str(), p.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    reason = Reason(error);
+    return false;
+  }
+  // The new name itself is made lasting too.
+  int dfd = ::open(f.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
 }
 
 }  // namespace platform

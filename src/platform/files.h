@@ -16,15 +16,17 @@ void SetProgramFolder(const std::string& folder);
 // Sets the program folder from argv[0] / /proc/self/exe.
 void InitProgramFolderFromExecutable(const char* argv0);
 
-// The program folder, a separator and the name, as the game builds every path.
+// The program folder, a separator and the name, as the game builds every
+// path. "\" separators in the name become "/".
 std::string ProgramPath(const std::string& name);
 
 // A name as it comes from inside a level file (NEXT, MIDI): true when it is a
-// plain relative name that stays inside the program folder.
+// plain relative name that stays inside the program folder, also through the
+// links it passes.
 bool IsConfinedName(const std::string& name);
 
-// Turns "\" separators into "/" and, when the exact path does not exist, looks
-// each missing component up without regard to case. Returns the path to use.
+// When the exact path does not exist, looks each missing component up without
+// regard to case. Returns the path to use.
 std::string ResolvePath(const std::string& path);
 
 // True when path (after ResolvePath) is an existing regular file.
@@ -34,8 +36,43 @@ bool IsRegularFile(const std::string& path);
 // not a regular file, too big or unreadable.
 std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes);
 
+// How a read went, for a caller that treats a missing file apart from one it
+// must not touch.
+enum class FileRead { Ok, Missing, NotRegular, TooBig, Failed };
+std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes, FileRead* how);
+// The reason in words ("it is not a regular file"), empty for Ok.
+std::string DescribeFileRead(FileRead how);
+
+// The file a save of path writes: the file itself, or the file a symbolic
+// link of that name leads to when that lies in the program folder or in the
+// link's own folder. nullopt for a link that leads elsewhere or nowhere.
+std::optional<std::string> SaveTarget(const std::string& path);
+
 // Replaces the file's contents atomically (temporary file in the same folder,
-// then rename). False when it could not be written; the old file then stays.
-bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
+// then rename), keeping its mode, and its owner and group where allowed.
+// Refused for a file that is read-only, not a regular file, has other hard
+// links, or would grow past kMaxProfileFileBytes. False when it could not be
+// written (why then says why); the old file then stays as it was. Callers
+// hold the folder's FolderLock, since it clears what killed saves of the same
+// file left behind.
+bool ReplaceFileAtomically(const std::string& path, const std::string& contents, std::string* why = nullptr);
+
+// How the temporary files of a save of path begin (folder included): a text
+// of fixed length whatever the length of the file's name. A save removes what
+// a killed save of the same file left under that name.
+std::string SaveTemporaryPrefix(const std::string& path);
+
+// An exclusive lock on the folder of path while it lives: read, change and
+// replace of files in one folder follow one another. Reads take no lock.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace platform

@@ -26,29 +26,8 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (a[i] != b[i] && Lower(a[i]) != Lower(b[i])) return false;
   return true;
-}
-
-// One physical line of the file: [begin, end) is its text, [end, next) its line break.
-struct Line {
-  size_t begin, end, next;
-};
-
-std::vector<Line> SplitLines(const std::string& data, size_t start) {
-  std::vector<Line> lines;
-  size_t i = start;
-  while (i < data.size()) {
-    size_t b = i;
-    while (i < data.size() && data[i] != '\r' && data[i] != '\n') ++i;
-    size_t e = i;
-    if (i < data.size()) {
-      if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') i += 2;
-      else ++i;
-    }
-    lines.push_back({b, e, i});
-  }
-  return lines;
 }
 
 // The section a trimmed line opens, if it is a section header.
@@ -58,11 +37,6 @@ std::optional<std::string_view> SectionName(std::string_view t) {
   if (close == std::string_view::npos || close == 0) return std::nullopt;
   return Trim(t.substr(1, close - 1));
 }
-
-struct Parsed {
-  std::string data;
-  std::vector<Line> lines;
-};
 
 size_t BomLength(const std::string& d) {
   return (d.size() >= 3 && d[0] == '\xEF' && d[1] == '\xBB' && d[2] == '\xBF') ? 3 : 0;
@@ -108,49 +82,6 @@ const char* FindSectionBody(const std::string& data, std::string_view section) {
   return nullptr;
 }
 
-// Locates the first section called section: the index of its header line,
-// or lines.size() when there is none.
-size_t FindSection(const Parsed& p, std::string_view section) {
-  for (size_t i = 0; i < p.lines.size(); ++i) {
-    std::string_view t = Trim(std::string_view(p.data).substr(p.lines[i].begin, p.lines[i].end - p.lines[i].begin));
-    if (auto name = SectionName(t); name && SameNoCase(*name, section)) return i;
-  }
-  return p.lines.size();
-}
-
-struct KeyHit {
-  size_t line;
-  std::string_view keyText;  // trimmed key as spelled in the file
-  std::string_view value;    // trimmed raw value
-};
-
-// Walks the key lines of the section that starts at header; calls f for each
-// key line with '=' until f returns true. Returns the last non-blank line of
-// the section (the header itself when it is empty).
-template <typename F>
-size_t WalkSection(const Parsed& p, size_t header, F&& f) {
-  size_t lastNonBlank = header;
-  for (size_t i = header + 1; i < p.lines.size(); ++i) {
-    std::string_view t = Trim(std::string_view(p.data).substr(p.lines[i].begin, p.lines[i].end - p.lines[i].begin));
-    if (t.empty()) continue;
-    if (SectionName(t)) break;
-    lastNonBlank = i;
-    size_t eq = t.find('=');
-    if (eq == std::string_view::npos) continue;
-    if (f(KeyHit{i, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))})) return lastNonBlank;
-  }
-  return lastNonBlank;
-}
-
-std::optional<Parsed> Load(const std::string& path) {
-  auto data = ReadSmallFile(path, kMaxProfileFileBytes);
-  if (!data) return std::nullopt;
-  const size_t bom = BomLength(*data);
-  Parsed p{std::move(*data), {}};
-  p.lines = SplitLines(p.data, bom);
-  return p;
-}
-
 // A value as it is stored: one line, no leading blanks.
 std::string NormaliseValue(const std::string& value) {
   std::string v = value;
@@ -171,6 +102,28 @@ std::string NormaliseValue(const std::string& value) {
   return out.substr(b);
 }
 
+// The value a read returns from the text after "=": trimmed, one pair of
+// matching quotes removed, cut at a NUL and at the longest value.
+std::string_view ValueAsRead(std::string_view raw) {
+  std::string_view v = Trim(raw);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  const size_t nul = v.find('\0');
+  if (nul != std::string_view::npos) v = v.substr(0, nul);
+  if (v.size() > kProfileValueMax) v = v.substr(0, kProfileValueMax);
+  return v;
+}
+
+// A key line of a section: its trimmed key as spelled and its raw value, or
+// false for a line without "=".
+bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
+  const std::string_view t = Trim(line);
+  const size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = Trim(t.substr(0, eq));
+  value = t.substr(eq + 1);
+  return true;
+}
+
 }  // namespace
 
 std::string ProfileRead(const std::string& section, const std::string& key, const std::string& path) {
@@ -187,54 +140,27 @@ std::string ProfileRead(const std::string& section, const std::string& key, cons
     if (t[0] == '[' && SectionName(t)) return true;  // only the first section of the name is searched
     const size_t eq = t.find('=');
     if (eq == std::string_view::npos || !SameNoCase(Trim(t.substr(0, eq)), key)) return false;
-    std::string_view v = Trim(t.substr(eq + 1));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-    const size_t nul = v.find('\0');
-    if (nul != std::string_view::npos) v = v.substr(0, nul);
-    if (v.size() > kProfileValueMax) v = v.substr(0, kProfileValueMax);
-    result.assign(v);
+    result.assign(ValueAsRead(t.substr(eq + 1)));
     return true;
   });
   return result;
 }
 
+bool ProfileNameWritable(const std::string& section, const std::string& key) {
+  for (char c : section)
+    if (c == '\r' || c == '\n' || c == ']' || c == '=') return false;
+  for (char c : key)
+    if (c == '\r' || c == '\n' || c == ']' || c == '=') return false;
+  // A key line that begins with "[" reads back as a header when its value
+  // holds a "]".
+  const std::string_view k = Trim(key);
+  return k.empty() || k.front() != '[';
+}
+
 bool ProfileWrite(const std::string& section, const std::string& key, const std::string& value,
                   const std::string& path) {
-  std::string resolved = ResolvePath(path);
-  std::string v = NormaliseValue(value);
-  Parsed p;
-  struct stat st;
-  if (::stat(resolved.c_str(), &st) == 0) {
-    // A folder, a device or a file too big to read is never written over.
-    if (!S_ISREG(st.st_mode)) return false;
-    auto loaded = Load(resolved);
-    if (!loaded) return false;
-    p = std::move(*loaded);
-  }
-  std::string out;
-  size_t header = FindSection(p, section);
-  if (header == p.lines.size()) {
-    out = p.data;
-    if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
-    out += "[" + section + "]\r\n" + key + "=" + v + "\r\n";
-  } else {
-    std::optional<KeyHit> hit;
-    size_t last = WalkSection(p, header, [&](const KeyHit& k) {
-      if (!SameNoCase(k.keyText, key)) return false;
-      hit = k;
-      return true;
-    });
-    if (hit) {
-      if (hit->value == v) return true;  // already so: leave the file alone
-      const Line& ln = p.lines[hit->line];
-      out = p.data.substr(0, ln.begin) + std::string(hit->keyText) + "=" + v + p.data.substr(ln.end);
-    } else {
-      const Line& ln = p.lines[last];
-      std::string lineBreak = (ln.next > ln.end) ? "" : "\r\n";
-      out = p.data.substr(0, ln.next) + lineBreak + key + "=" + v + "\r\n" + p.data.substr(ln.next);
-    }
-  }
-  return ReplaceFileAtomically(resolved, out);
+  ProfileFile file(path);
+  return file.Write(section, key, value) && file.Save();
 }
 
 }  // namespace platform
@@ -244,4 +170,279 @@ bool ProfileHasSection(const std::string& section, const std::string& path) {
   auto data = ReadSmallFile(path, kMaxProfileFileBytes);
   return data && FindSectionBody(*data, section) != nullptr;
 }
+}  // namespace platform
+
+namespace platform {
+
+size_t ProfileFile::NoCaseHash::operator()(std::string_view s) const {
+  size_t h = 1469598103934665603ULL;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ULL;
+  return h;
+}
+
+bool ProfileFile::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return SameNoCase(a, b); }
+
+ProfileFile::ProfileFile(const std::string& path) : path_(path) {
+  FileRead how = FileRead::Ok;
+  auto data = ReadSmallFile(path_, kMaxProfileFileBytes, &how);
+  if (data) {
+    state_ = State::Read;
+    data_ = std::move(*data);
+  } else {
+    state_ = how == FileRead::Missing ? State::Missing : State::Unusable;
+    error_ = DescribeFileRead(how);
+  }
+  Parse();
+}
+
+ProfileFile::~ProfileFile() = default;
+
+ProfileFile::Line ProfileFile::PlainLine(std::string_view text, Term term) {
+  Line line;
+  line.text = text;
+  line.term = term;
+  return line;
+}
+
+ProfileFile::Line ProfileFile::MakeLine(std::string_view text, Term term) {
+  Line line = PlainLine(text, term);
+  line.keyLine = SplitKeyLine(text, line.key, line.value);
+  return line;
+}
+
+// Finds the section headers only: a header is a line whose first character
+// that is not blank is "[", so the search jumps from one "[" to the next.
+void ProfileFile::Parse() {
+  lastFound_ = SIZE_MAX;
+  added_.clear();
+  sections_.clear();
+  first_.clear();
+  bom_ = BomLength(data_);
+  const char* const begin = data_.data() + bom_;
+  const char* const end = data_.data() + data_.size();
+  sections_.reserve(128);
+  sections_.emplace_back();
+  const char* from = begin;  // where the lines of the current section begin
+  const char* p = begin;
+  while (p < end) {
+    const char* b = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
+    if (!b) break;
+    const char* q = b;
+    while (q > begin && IsBlank(q[-1])) --q;
+    const char* e = b;
+    while (e < end && *e != '\r' && *e != '\n') ++e;
+    p = e;
+    if (q != begin && q[-1] != '\r' && q[-1] != '\n') continue;
+    auto name = SectionName(Trim(std::string_view(b, static_cast<size_t>(e - b))));
+    if (!name) continue;
+    Term term = Term::None;
+    const char* next = e;
+    if (e < end) {
+      if (*e == '\r' && e + 1 < end && e[1] == '\n') {
+        term = Term::CrLf;
+        next = e + 2;
+      } else {
+        term = *e == '\r' ? Term::Cr : Term::Lf;
+        next = e + 1;
+      }
+    }
+    sections_.back().raw = std::string_view(from, static_cast<size_t>(q - from));
+    sections_.emplace_back().header = PlainLine(std::string_view(q, static_cast<size_t>(e - q)), term);
+    first_.try_emplace(*name, sections_.size() - 1);
+    from = p = next;
+  }
+  sections_.back().raw = std::string_view(from, static_cast<size_t>(end - from));
+}
+
+void ProfileFile::Split(const Section& s) {
+  if (s.split) return;
+  s.split = true;
+  s.body.reserve(16);
+  const char* p = s.raw.data();
+  const char* const end = p + s.raw.size();
+  while (p < end) {
+    // One pass over the line finds its end and its first "=".
+    const char* e = p;
+    const char* eq = nullptr;
+    for (; e < end && *e != '\r' && *e != '\n'; ++e)
+      if (*e == '=' && !eq) eq = e;
+    Line line = PlainLine(std::string_view(p, static_cast<size_t>(e - p)), Term::None);
+    line.keyLine = eq != nullptr;
+    if (eq) {
+      line.key = Trim(std::string_view(p, static_cast<size_t>(eq - p)));
+      line.value = std::string_view(eq + 1, static_cast<size_t>(e - eq - 1));
+    }
+    if (e < end) {
+      if (*e == '\r' && e + 1 < end && e[1] == '\n') {
+        line.term = Term::CrLf;
+        e += 2;
+      } else {
+        line.term = *e == '\r' ? Term::Cr : Term::Lf;
+        ++e;
+      }
+    }
+    p = e;
+    if (!eq && Trim(line.text).empty()) {
+      s.tail.push_back(line);
+    } else {
+      if (!s.tail.empty()) {
+        s.body.insert(s.body.end(), s.tail.begin(), s.tail.end());
+        s.tail.clear();
+      }
+      s.body.push_back(line);
+    }
+  }
+}
+
+const ProfileFile::Section* ProfileFile::Find(std::string_view section) const {
+  // Reads come section by section: the last one found is tried first.
+  if (lastFound_ < sections_.size() && SameNoCase(section, lastName_)) return &sections_[lastFound_];
+  auto it = first_.find(section);
+  if (it == first_.end()) return nullptr;
+  Split(sections_[it->second]);
+  lastName_.assign(section);
+  lastFound_ = it->second;
+  return &sections_[it->second];
+}
+
+std::string ProfileFile::Read(const std::string& section, const std::string& key) const {
+  const Section* s = Find(section);
+  if (!s) return {};
+  for (const Line& line : s->body)
+    if (line.keyLine && SameNoCase(line.key, key)) return std::string(ValueAsRead(line.value));
+  return {};
+}
+
+bool ProfileFile::HasSection(const std::string& section) const { return Find(section) != nullptr; }
+
+std::string_view ProfileFile::Keep(std::string text) {
+  added_.push_back(std::move(text));
+  return added_.back();
+}
+
+ProfileFile::Line* ProfileFile::LastLine() {
+  for (auto s = sections_.rbegin(); s != sections_.rend(); ++s) {
+    Split(*s);
+    if (!s->tail.empty()) return &s->tail.back();
+    if (!s->body.empty()) return &s->body.back();
+    if (s != std::prev(sections_.rend())) return &s->header;
+  }
+  return nullptr;
+}
+
+bool ProfileFile::Write(const std::string& section, const std::string& key, const std::string& value) {
+  if (!ProfileNameWritable(section, key)) return false;
+  edits_.push_back({section, key, value});
+  Apply(section, key, value);
+  return true;
+}
+
+void ProfileFile::Apply(const std::string& section, const std::string& key, const std::string& value) {
+  const std::string v = NormaliseValue(value);
+  auto found = first_.find(section);
+  if (found == first_.end()) {
+    // A new section at the end, on a line of its own.
+    if (Line* last = LastLine()) {
+      if (last->term == Term::None) last->term = Term::CrLf;
+    } else if (bom_ > 0) {
+      sections_[0].tail.push_back(PlainLine(std::string_view(), Term::CrLf));
+    }
+    const std::string_view header = Keep("[" + section + "]");
+    sections_.emplace_back().header = PlainLine(header, Term::CrLf);
+    sections_.back().split = true;
+    sections_.back().body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
+    first_.try_emplace(*SectionName(Trim(header)), sections_.size() - 1);
+    changed_ = true;
+    return;
+  }
+  Section& s = sections_[found->second];
+  Split(s);
+  for (Line& line : s.body) {
+    if (!line.keyLine || !SameNoCase(line.key, key)) continue;
+    if (Trim(line.value) == v) return;  // already so
+    line = MakeLine(Keep(std::string(line.key) + "=" + v), line.term);
+    changed_ = true;
+    return;
+  }
+  // A new key after the section's last line that is not blank.
+  Line& last = s.body.empty() ? s.header : s.body.back();
+  if (last.term == Term::None) last.term = Term::CrLf;
+  s.body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
+  changed_ = true;
+}
+
+std::string ProfileFile::Text() const {
+  size_t size = data_.size() + 2;
+  for (const std::string& a : added_) size += a.size() + 2;
+  std::string out;
+  out.reserve(size);
+  out.append(data_, 0, bom_);
+  auto put = [&out](const Line& line) {
+    out.append(line.text);
+    switch (line.term) {
+      case Term::None: break;
+      case Term::Lf: out.push_back('\n'); break;
+      case Term::Cr: out.push_back('\r'); break;
+      case Term::CrLf: out.append("\r\n"); break;
+    }
+  };
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const Section& s = sections_[i];
+    if (i > 0) put(s.header);
+    if (!s.split) {
+      out.append(s.raw);
+      continue;
+    }
+    for (const Line& line : s.body) put(line);
+    for (const Line& line : s.tail) put(line);
+  }
+  return out;
+}
+
+bool ProfileFile::Save() {
+  if (state_ == State::Unusable) return false;  // error_ says why since the read
+  error_.clear();
+  if (edits_.empty()) return true;
+  const auto leadsTo = SaveTarget(path_);
+  if (!leadsTo) {
+    error_ = "it is a link to a file outside its folder";
+    return false;
+  }
+  const std::string& target = *leadsTo;
+  // Read, change and replace follow one another among all writers of the
+  // folder. Another writer may have saved since this file was read: then the
+  // writes are made again on what the file holds now, so none is lost.
+  FolderLock lock(target);
+  FileRead how = FileRead::Ok;
+  auto now = ReadSmallFile(target, kMaxProfileFileBytes, &how);
+  if (!now && how != FileRead::Missing) {
+    error_ = DescribeFileRead(how);
+    return false;
+  }
+  const State nowState = now ? State::Read : State::Missing;
+  if (nowState != state_ || (now && *now != data_)) {
+    state_ = nowState;
+    data_ = now ? std::move(*now) : std::string();
+    Parse();
+    changed_ = false;
+    for (const Edit& e : edits_) Apply(e.section, e.key, e.value);
+  }
+  if (!changed_) {
+    edits_.clear();
+    return true;
+  }
+  std::string text = Text();
+  if (static_cast<long long>(text.size()) > kMaxProfileFileBytes) {
+    error_ = "it would grow past 16 MiB";
+    return false;
+  }
+  if (!ReplaceFileAtomically(target, text, &error_)) return false;
+  data_ = std::move(text);
+  state_ = State::Read;
+  Parse();
+  edits_.clear();
+  changed_ = false;
+  return true;
+}
+
 }  // namespace platform

@@ -1,8 +1,16 @@
 #pragma once
 // A profile (INI) file reader and writer that behaves as the level files
 // expect: values are read one at a time from the file on disk, and a write
-// edits the file in place, changing nothing but the one value.
+// edits the file in place, changing nothing but the one value. ProfileFile
+// does the same for many values at once: one read of the file, one replace.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -13,8 +21,14 @@ inline constexpr size_t kProfileValueMax = 254;
 // or the key is missing. Sections and keys match without regard to case.
 std::string ProfileRead(const std::string& section, const std::string& key, const std::string& path);
 
+// True when section and key can be written as they are and read back as
+// themselves: neither holds a line break, "=" or "]", and the key does not
+// begin with "[".
+bool ProfileNameWritable(const std::string& section, const std::string& key);
+
 // Sets key in section to value, creating the file, the section or the key as
-// needed. Returns false when the file could not be written.
+// needed. Returns false when the file could not be written, or when the
+// section or key cannot be written (ProfileNameWritable).
 bool ProfileWrite(const std::string& section, const std::string& key, const std::string& value,
                   const std::string& path);
 
@@ -23,4 +37,94 @@ bool ProfileWrite(const std::string& section, const std::string& key, const std:
 namespace platform {
 // True when the file holds a section of that name (matched without case).
 bool ProfileHasSection(const std::string& section, const std::string& path);
+}  // namespace platform
+
+namespace platform {
+
+// A profile file read into memory once. Reads answer from memory; writes
+// change the copy in memory, edit for edit as ProfileWrite edits the file;
+// Save puts them all on disk with one atomic replace, so the file on disk is
+// always either the old one or the new one, whole.
+class ProfileFile {
+ public:
+  // Reads the file at path. A missing file is an empty profile that a save
+  // creates; a folder, a device or a file too big to read gives empty reads
+  // and a save that fails.
+  explicit ProfileFile(const std::string& path);
+  ProfileFile(const ProfileFile&) = delete;
+  ProfileFile& operator=(const ProfileFile&) = delete;
+  ~ProfileFile();
+
+  // True when the file was there and was read.
+  bool Readable() const { return state_ == State::Read; }
+
+  std::string Read(const std::string& section, const std::string& key) const;
+  bool HasSection(const std::string& section) const;
+
+  // Sets key in section to value in memory. False (and nothing changes) when
+  // the section or key cannot be written.
+  bool Write(const std::string& section, const std::string& key, const std::string& value);
+
+  // Puts every write on disk with one replace of the file; nothing is written
+  // when the writes changed nothing. On failure the file on disk is left
+  // exactly as it was and SaveError() says why.
+  bool Save();
+  const std::string& SaveError() const { return error_; }
+
+  // The bytes a save writes.
+  std::string Text() const;
+
+ private:
+  enum class State { Missing, Read, Unusable };
+  enum class Term : uint8_t { None, Lf, Cr, CrLf };
+  struct Line {
+    std::string_view text;
+    Term term = Term::None;
+    bool keyLine = false;   // holds "=": key and value are set
+    std::string_view key;   // trimmed, as spelled
+    std::string_view value; // after "=", untrimmed
+  };
+  // A section's lines are taken apart only when a read or a write first
+  // looks into it; until then it is the bytes of the file, kept as they are.
+  struct Section {
+    Line header;                    // empty for the lines before the first section
+    std::string_view raw;           // its lines after the header, while not split
+    mutable bool split = false;
+    mutable std::vector<Line> body; // up to the last line that is not blank
+    mutable std::vector<Line> tail; // the blank lines after it
+  };
+  struct NoCaseHash {
+    size_t operator()(std::string_view s) const;
+  };
+  struct NoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  struct Edit {
+    std::string section, key, value;
+  };
+
+  void Parse();
+  static void Split(const Section& s);
+  static Line PlainLine(std::string_view text, Term term);  // no key taken from it
+  static Line MakeLine(std::string_view text, Term term);
+  // Makes one write in memory, as ProfileWrite makes it in the file.
+  void Apply(const std::string& section, const std::string& key, const std::string& value);
+  Line* LastLine();
+  std::string_view Keep(std::string text);
+  const Section* Find(std::string_view section) const;
+
+  std::string path_;
+  State state_ = State::Missing;
+  std::string data_;
+  size_t bom_ = 0;
+  std::deque<std::string> added_;  // the text of lines the writes made
+  std::vector<Section> sections_;  // [0] holds the lines before the first header
+  std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> first_;
+  mutable std::string lastName_;   // the section the last lookup found
+  mutable size_t lastFound_ = SIZE_MAX;
+  std::vector<Edit> edits_;        // every write since the last save
+  bool changed_ = false;
+  std::string error_;
+};
+
 }  // namespace platform

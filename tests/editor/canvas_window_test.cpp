@@ -8,11 +8,14 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "editor/level_save.h"
 #include "editor/ui/editor_windows.h"
 #include "editor/ui/frmConfig.h"
 #include "editor/ui/frmEditor.h"
 #include "editor/ui/frmOptions.h"
 #include "editor_test_support.h"
+#include "level/modZozodLVL.h"
+#include "platform/convert.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
 
@@ -159,10 +162,12 @@ TEST_F(CanvasWindow, OneChosenIndexServesEveryLayer) {
 }
 
 TEST_F(CanvasWindow, KindWithoutAnEntryInTheLayerPlacesNothing) {
-  Click(InPalette("imgSprite9"));
+  // A background kind of the scenery kit has no sprite of its own.
   Click(InPalette("opBG"));
+  model.ChooseKind(static_cast<int16_t>(kSpriteThumbs + 2));
+  Click(InPalette("opSprite"));
   Press(40, 40);
-  EXPECT_FALSE(model.Canvas.bg[1].Visible);
+  EXPECT_FALSE(Sprite(1).Visible);
   EXPECT_EQ(model.Canvas.CurrentSlot, kNoSlot);
   Click(InPalette("opColors"));
   Press(40, 40);
@@ -377,6 +382,20 @@ TEST(EditorButton, ShowsTheCanvasWithThePaletteOnce) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == "frmEditor" || w->objectName() == "frmOptions") w->close();
   EXPECT_EQ(OpenWindowsNamed("frmEditor"), 0);
+}
+
+// The canvas cannot be widened past the size a level file can hold: what it
+// saves always reads back.
+TEST_F(CanvasWindow, TheCanvasStaysWithinASizeTheFileCanHold) {
+  Canvas().resize(3000, 2500);
+  EXPECT_LE(Canvas().width(), kLargestCanvasPx);
+  EXPECT_LE(Canvas().height(), kLargestCanvasPx);
+  ASSERT_TRUE(WriteLevel(model, folder.File("big.ini")));
+  const auto width = platform::ToInt16(ReadINI("GEN", "WIDTH", folder.File("big.ini")));
+  const auto height = platform::ToInt16(ReadINI("GEN", "HEIGHT", folder.File("big.ini")));
+  ASSERT_TRUE(width && height);
+  EXPECT_EQ(*width, kLargestCanvasPx * 15);
+  EXPECT_EQ(*height, kLargestCanvasPx * 15);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ Catalogue MakeEditorCatalogue() {
     if (i == 17) w = h = 32;
     c.SetSpriteThumb(i, platform::Bitmap(w, h, SpriteThumbColour(i)));
   }
-  const int bw[] = {90, 225, 20, 35, 35}, bh[] = {160, 169, 20, 35, 35};
-  for (int i = 0; i < kBGThumbs; ++i) c.SetBGThumb(i, platform::Bitmap(bw[i], bh[i], BGThumbColour(i)));
+  for (int i = 0; i < kBGThumbs; ++i)
+    c.SetBGThumb(i, platform::Bitmap(kBGKinds[i].Thumb.Width, kBGKinds[i].Thumb.Height, BGThumbColour(i)));
   for (int i = 0; i < kSwatches; ++i)
     c.SetSwatchPicture(i, platform::Bitmap(10, 10, platform::FromWinColor(*c.SwatchColor(i))));
   return c;

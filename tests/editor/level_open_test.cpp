@@ -263,7 +263,7 @@ TEST_F(OpenLevelTest, ANumberThatDoesNotConvertLeavesThatValue) {
 TEST_F(OpenLevelTest, KindsWithoutAThumbnailKeepTheirSlotsAsPlaceholders) {
   folder.Write("strange.ini",
                "[GEN]\r\nNEXT=end\r\n[SPRITE1]\r\nTYPE=18\r\nLEFT=100\r\nTOP=100\r\nHP=2\r\n"
-               "[BG1]\r\nTYPE=9\r\nLEFT=200\r\nTOP=100\r\nFORE=T\r\n");
+               "[BG1]\r\nTYPE=99\r\nLEFT=200\r\nTOP=100\r\nFORE=T\r\n");
   Open("strange.ini");
   ASSERT_TRUE(model.Canvas.Enemy[1].Visible);
   ASSERT_TRUE(model.Canvas.bg[1].Visible);
@@ -280,7 +280,7 @@ TEST_F(OpenLevelTest, KindsWithoutAThumbnailKeepTheirSlotsAsPlaceholders) {
   windows.Palette()->findChild<QAction*>("mnuSave")->trigger();
   const std::string file = ReadWholeFile(folder.File("strange.ini"));
   EXPECT_TRUE(SectionText(file, "SPRITE1").starts_with("[SPRITE1]\r\nTYPE=18\r\nLEFT=100\r\nTOP=100\r\nHP=2\r\n"));
-  EXPECT_EQ(SectionText(file, "BG1"), "[BG1]\r\nTYPE=9\r\nLEFT=200\r\nTOP=100\r\nFORE=T\r\n");
+  EXPECT_EQ(SectionText(file, "BG1"), "[BG1]\r\nTYPE=99\r\nLEFT=200\r\nTOP=100\r\nFORE=T\r\n");
 }
 
 }  // namespace

@@ -165,7 +165,9 @@ TEST_F(SaveLevelTest, FailedWriteIsToldOnceAfterTheRest) {
   SaveAs("no such folder/level.ini");
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_EQ(dialogs.Messages[0].Text,
-            "The level file \"" + folder.Path() + "/no such folder/level.ini\" could not be saved.");
+            "The level file \"" + folder.Path() +
+                "/no such folder/level.ini\" could not be saved (its folder does not exist); the file on disk is "
+                "unchanged.");
 }
 
 TEST_F(SaveLevelTest, SpriteTextsAreWrittenAsTheyStand) {

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "frontend/frmPlayerOptions.h"
 #include "frontend_fixture.h"
 #include "level/modZozodLVL.h"
@@ -156,6 +158,21 @@ TEST_F(PlayerSettings, AFailedSaveSaysWhereAndKeepsTheDialog) {
   EXPECT_NE(dialogs.Messages[0].Text, "Settings saved!");
   EXPECT_NE(dialogs.Messages[0].Text.find("could not be saved"), std::string::npos);
   EXPECT_NE(dialogs.Messages[0].Text.find(Settings()), std::string::npos);
+  EXPECT_TRUE(dialog.isVisible());
+}
+
+// A settings file marked read-only is not replaced; the message says why
+// and that the file stayed as it was.
+TEST_F(PlayerSettings, AReadOnlyFileIsNotReplaced) {
+  folder.Write("settings.ini", "[GEN]\r\nSPEED=2\r\nSOUND=OFF\r\nMIDI=OFF\r\n");
+  ::chmod(Settings().c_str(), 0444);
+  dialog.ShowDialog();
+  dialog.Sound()->setChecked(true);
+  Click("cmdSave");
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_NE(dialogs.Messages[0].Text.find("read-only"), std::string::npos) << dialogs.Messages[0].Text;
+  EXPECT_NE(dialogs.Messages[0].Text.find("unchanged"), std::string::npos) << dialogs.Messages[0].Text;
+  EXPECT_EQ(folder.Read("settings.ini"), "[GEN]\r\nSPEED=2\r\nSOUND=OFF\r\nMIDI=OFF\r\n");
   EXPECT_TRUE(dialog.isVisible());
 }
 

@@ -52,6 +52,31 @@ TEST(Confinement, NamesFromLevelFilesStayInTheProgramFolder) {
   for (const auto& c : cases) EXPECT_EQ(platform::IsConfinedName(c.name), c.confined) << c.name;
 }
 
+// A link inside the program folder that leads out of it takes a name with
+// it: NEXT=ext/secret.ini is outside as ../secret.ini is. Links that stay
+// inside are followed.
+TEST(Confinement, NamesThroughLinksThatLeadOutAreOutside) {
+  TempFolder outside;
+  outside.Write("secret.ini", "[GEN]\r\nNAME=secret\r\n");
+  outside.Write("x.mid", "MThd");
+  TempFolder tmp(true);
+  std::filesystem::create_directory(tmp.File("levels"));
+  tmp.Write("levels/level2.ini", "[GEN]\r\n");
+  std::filesystem::create_directory_symlink(outside.Path(), tmp.File("ext"));
+  std::filesystem::create_symlink(outside.File("secret.ini"), tmp.File("secret.ini"));
+  std::filesystem::create_directory_symlink(tmp.File("levels"), tmp.File("inner"));
+  std::filesystem::create_symlink("levels/level2.ini", tmp.File("two.ini"));
+  const struct {
+    const char* name;
+    bool confined;
+  } cases[] = {
+      {"ext/secret.ini", false}, {"ext/x.mid", false},        {"EXT/X.MID", false},     {"ext", false},
+      {"ext/missing.ini", false}, {"ext\\secret.ini", false}, {"secret.ini", false},    {"inner/level2.ini", true},
+      {"two.ini", true},          {"levels/level2.ini", true}, {"new/missing.ini", true}, {"missing.ini", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::IsConfinedName(c.name), c.confined) << c.name;
+}
+
 // Everything a level can name that is not a regular file.
 struct NotAFile {
   const char* what;
@@ -113,11 +138,11 @@ TEST(Confinement, WritingThroughALinkNeverChangesTheFileOutside) {
   const auto outsideBefore = Snapshot(outside.Path());
 
   EXPECT_EQ(ReadINI("GEN", "NAME", tmp.File("link.ini")), "Outside");
-  ASSERT_NE(WriteINI("GEN", "NAME", "Inside", tmp.File("link.ini")), 0);
-  // The save replaces the link with a file of its own in the program folder.
+  // A link that leads out of the program folder is not written through, nor
+  // replaced by a copy: the save is refused and both stay as they were.
+  EXPECT_EQ(WriteINI("GEN", "NAME", "Inside", tmp.File("link.ini")), 0);
   EXPECT_EQ(Describe(outsideBefore, Snapshot(outside.Path())), "");
-  EXPECT_FALSE(std::filesystem::is_symlink(tmp.File("link.ini")));
-  EXPECT_EQ(tmp.Read("link.ini"), "[GEN]\r\nNAME=Inside\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(tmp.File("link.ini")));
 }
 
 TEST(Confinement, IniToolOnFifosAndDevicesEndsAtOnce) {

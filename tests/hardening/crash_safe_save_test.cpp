@@ -1,8 +1,11 @@
-// An editor save killed at any moment: a child process writes every value of a
-// level one WriteINI at a time and is killed with SIGKILL part way, 200 times.
-// After each kill the level file must read whole, every key holding its old or
-// its new value, and every value the child had finished must be the new one;
-// and the kills must not litter the folder with half-written files.
+// A save killed at any moment. First single values: a child process writes
+// every value of a level one WriteINI at a time and is killed with SIGKILL
+// part way, 200 times; after each kill the level file must read whole, every
+// key holding its old or its new value, and every value the child had
+// finished must be the new one. Then whole saves, as the editor and the
+// settings make them: every value in memory and one save, killed at a random
+// moment; the file must be exactly the old level or exactly the new one.
+// Neither may litter the folder with half-written files.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,9 +14,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <fstream>
 #include <random>
+#include <thread>
+#include <sstream>
 
 #include "level/modZozodLVL.h"
+#include "platform/profile.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -106,6 +113,81 @@ TEST(CrashSafeSave, EveryKillLeavesAWholeFileOfOldAndNewValues) {
   // rename, two system calls. Writing to a named temporary left one file in
   // about every twenty kills.
   EXPECT_LE(strayFiles, 2u);
+}
+
+std::string WholeFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream o;
+  o << f.rdbuf();
+  return o.str();
+}
+
+TEST(CrashSafeSave, EveryKilledWholeSaveLeavesExactlyTheOldOrTheNewFile) {
+  TempFolder tmp;
+  const std::string path = tmp.File("level.ini");
+  // A level with many sections, so that a save takes long enough to be hit.
+  std::vector<Key> keys = LevelKeys();
+  for (int n = 7; n <= 400; ++n)
+    for (const char* k : {"TYPE", "LEFT", "TOP", "HP", "SPEEDX", "SHOWHIDE"}) keys.emplace_back("SPRITE" + std::to_string(n), k);
+  {
+    platform::ProfileFile f(path);
+    for (const Key& k : keys) f.Write(k.first, k.second, "start");
+    ASSERT_TRUE(f.Save());
+  }
+  std::string current = WholeFile(path);
+
+  std::mt19937 rng(13);
+  int keptOld = 0, tookNew = 0;
+  for (int round = 1; round <= 150; ++round) {
+    const std::string value = "r" + std::to_string(round) + std::string(rng() % 40, 'a' + round % 26);
+    // The file the child is to write, made the same way beforehand.
+    std::string next;
+    {
+      platform::ProfileFile f(path);
+      for (const Key& k : keys) f.Write(k.first, k.second, value);
+      next = f.Text();
+    }
+    const auto delay = std::chrono::microseconds(rng() % 3000);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(ready[0]);
+      platform::ProfileFile f(path);
+      for (const Key& k : keys) f.Write(k.first, k.second, value);
+      if (::write(ready[1], "r", 1) != 1) ::_exit(1);
+      f.Save();
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ReadCount(ready[0], 1);
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::close(ready[0]);
+
+    const std::string now = WholeFile(path);
+    ASSERT_TRUE(now == current || now == next)
+        << "round " << round << ": the file is neither the old nor the new one (" << now.size() << " bytes, old "
+        << current.size() << ", new " << next.size() << ")";
+    (now == next ? tookNew : keptOld) += 1;
+    current = now;
+  }
+  RecordProperty("kills_that_kept_the_old_file", keptOld);
+  RecordProperty("kills_after_the_new_file", tookNew);
+  // What a kill between naming the temporary file and the rename strands is
+  // removed by the next save of the same file.
+  platform::ProfileFile f(path);
+  f.Write("GEN", "NAME", "last");
+  ASSERT_TRUE(f.Save());
+  size_t stray = 0;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Path()))
+    if (e.path().filename() != "level.ini") ++stray;
+  EXPECT_EQ(stray, 0u);
 }
 
 }  // namespace

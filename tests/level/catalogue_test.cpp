@@ -3,6 +3,7 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "level/catalogue.h"
 #include "level/loader.h"
@@ -21,7 +22,13 @@ PictureSize SpriteSizeOf(int kind) {
       {35, 35}, {35, 35}, {35, 35}, {35, 34}, {35, 34}, {35, 34}, {35, 34}, {40, 33}, {40, 33}};
   return sizes[kind];
 }
+// The first five background kinds, as the game's drawing and hit handling
+// were made for them; the kit's sizes are those of its table.
 constexpr PictureSize kBGSizes[5] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
+PictureSize BGSizeOf(int kind) {
+  if (kind < kFirstKitKind) return kBGSizes[kind];
+  return {kBGKinds[kind].Picture.Width, kBGKinds[kind].Picture.Height};
+}
 
 bool SameSize(const platform::Bitmap& a, const platform::Bitmap& b) {
   return a.width == b.width && a.height == b.height;
@@ -37,7 +44,7 @@ std::vector<PictureRef> AllGamePictures() {
   std::vector<PictureRef> all;
   for (int i = 0; i < kSpritePictures; ++i)
     all.push_back({PictureSet::Sprite, PictureSet::SpriteMask, i, SpriteSizeOf(i)});
-  for (int i = 0; i < kBGPictures; ++i) all.push_back({PictureSet::BG, PictureSet::BGMask, i, kBGSizes[i]});
+  for (int i = 0; i < kBGPictures; ++i) all.push_back({PictureSet::BG, PictureSet::BGMask, i, BGSizeOf(i)});
   return all;
 }
 
@@ -78,9 +85,11 @@ TEST(CatalogueGamePictures, PictureAndMaskObeyTheMaskedDrawRules) {
     EXPECT_EQ(badMask, 0) << Name(r) << ": the mask has a third colour";
     EXPECT_EQ(showsThrough, 0) << Name(r) << ": picture not black where the mask is white";
     EXPECT_EQ(translucent, 0) << Name(r);
-    // Every picture shows something and lets the scene through round it.
-    EXPECT_GT(covered, static_cast<int>(pic.pixels.size()) / 8) << Name(r);
-    EXPECT_GT(clear, 0) << Name(r);
+    // Every picture shows something and lets the scene through round it;
+    // the kit's skies and fields cover their whole box, its stars only specks.
+    const bool kit = r.picture == PictureSet::BG && r.index >= kFirstKitKind;
+    EXPECT_GT(covered, static_cast<int>(pic.pixels.size()) / (kit ? 100 : 8)) << Name(r);
+    if (!kit) EXPECT_GT(clear, 0) << Name(r);
   }
 }
 
@@ -110,7 +119,7 @@ TEST(CatalogueGamePictures, LeftAndRightPicturesAreMirrorImages) {
 TEST(CatalogueIndexes, AnIndexOutsideASetIsMissing) {
   const Catalogue& c = RealCatalogue();
   const std::pair<PictureSet, int> outside[] = {{PictureSet::Sprite, 19},    {PictureSet::Sprite, -1},
-                                                {PictureSet::SpriteMask, 19}, {PictureSet::BG, 5},
+                                                {PictureSet::SpriteMask, 19}, {PictureSet::BG, kBGPictures},
                                                 {PictureSet::BGMask, -1},    {PictureSet::BG, 999}};
   for (auto [set, i] : outside) {
     EXPECT_EQ(c.Picture(set, i), nullptr) << i;
@@ -118,7 +127,7 @@ TEST(CatalogueIndexes, AnIndexOutsideASetIsMissing) {
   }
   EXPECT_EQ(c.SpriteThumb(18), nullptr);  // the second dog is never offered
   EXPECT_EQ(c.SpriteThumb(-1), nullptr);
-  EXPECT_EQ(c.BGThumb(5), nullptr);
+  EXPECT_EQ(c.BGThumb(kBGThumbs), nullptr);
   EXPECT_EQ(c.SwatchPicture(8), nullptr);
 }
 
@@ -145,7 +154,7 @@ TEST(CatalogueThumbnails, SizesAndOneTransparentColour) {
   const PictureSize bgThumbSizes[5] = {{90, 160}, {225, 169}, {20, 20}, {35, 35}, {35, 35}};
   for (int i = 0; i < kBGThumbs; ++i) {
     thumbs.push_back({"bg thumb " + std::to_string(i), c.BGThumb(i)});
-    sizes.push_back(bgThumbSizes[i]);
+    sizes.push_back(i < kFirstKitKind ? bgThumbSizes[i] : BGSizeOf(i));
   }
   for (size_t k = 0; k < thumbs.size(); ++k) {
     const auto& [name, t] = thumbs[k];
@@ -159,7 +168,8 @@ TEST(CatalogueThumbnails, SizesAndOneTransparentColour) {
     }
     EXPECT_EQ(halfClear, 0) << name;
     EXPECT_GT(opaque, 0) << name;
-    EXPECT_LT(opaque, static_cast<int>(t->pixels.size())) << name;
+    if (name.rfind("bg thumb ", 0) != 0 || std::stoi(name.substr(9)) < kFirstKitKind)
+      EXPECT_LT(opaque, static_cast<int>(t->pixels.size())) << name;
   }
 }
 
@@ -174,6 +184,44 @@ TEST(CatalogueThumbnails, SpriteThumbnailsShowTheGamePicture) {
       if (t.pixels[p] != 0) {
         ASSERT_EQ(t.pixels[p], pic.pixels[p]) << i;
       }
+  }
+}
+
+// The kit's palette thumbnails are its game pictures, covering what the mask
+// covers; each kind is a drawing of its own, not a copy of another.
+TEST(CatalogueThumbnails, KitThumbnailsShowTheGamePicture) {
+  const Catalogue& c = RealCatalogue();
+  ASSERT_GE(kBGPictures - kFirstKitKind, 16);
+  EXPECT_EQ(kBGThumbs, kBGPictures);
+  for (int i = kFirstKitKind; i < kBGPictures; ++i) {
+    SCOPED_TRACE(kBGKinds[i].Name);
+    const platform::Bitmap& t = *c.BGThumb(i);
+    const platform::Bitmap& pic = *c.Picture(PictureSet::BG, i);
+    ASSERT_TRUE(SameSize(t, pic)) << i;
+    EXPECT_EQ(Covered(t), CoveredByMask(*c.Picture(PictureSet::BGMask, i))) << i;
+    for (size_t p = 0; p < t.pixels.size(); ++p)
+      if (t.pixels[p] != 0) {
+        ASSERT_EQ(t.pixels[p], pic.pixels[p]) << i;
+      }
+    for (int j = 0; j < i; ++j) {
+      const platform::Bitmap& other = *c.Picture(PictureSet::BG, j);
+      EXPECT_FALSE(SameSize(other, pic) && other.pixels == pic.pixels) << i << " is a copy of " << j;
+    }
+  }
+}
+
+TEST(CatalogueKinds, EveryBackgroundKindHasAName) {
+  std::set<std::string> names;
+  for (int i = 0; i < kBGPictures; ++i) {
+    ASSERT_NE(kBGKinds[i].Name, nullptr) << i;
+    EXPECT_FALSE(std::string(kBGKinds[i].Name).empty()) << i;
+    names.insert(kBGKinds[i].Name);
+  }
+  EXPECT_EQ(names.size(), static_cast<size_t>(kBGPictures)) << "names tell the kinds apart";
+  // The first kinds keep the sizes the game was made for.
+  for (int i = 0; i < kFirstKitKind; ++i) {
+    EXPECT_EQ(kBGKinds[i].Picture.Width, kBGSizes[i].Width) << i;
+    EXPECT_EQ(kBGKinds[i].Picture.Height, kBGSizes[i].Height) << i;
   }
 }
 
@@ -211,6 +259,66 @@ TEST(CatalogueThumbnails, TwinsOfTheBlackWolfAreOutlinedInBlue) {
   // The black wolves the palette offers first carry no blue.
   for (int i : {13, 14})
     for (uint32_t p : c.SpriteThumb(i)->pixels) ASSERT_FALSE(Blue(p)) << i;
+}
+
+int Luma(uint32_t p) { return (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10; }
+
+// The black wolves carry a light rim, so they read on dark grass and in the
+// barn's dark doorway: nearly every pixel of their outer edge is light.
+TEST(CatalogueGamePictures, BlackWolvesHaveALightRim) {
+  const Catalogue& c = RealCatalogue();
+  for (int kind : {13, 14}) {
+    const platform::Bitmap& pic = *c.Picture(PictureSet::Sprite, kind);
+    const platform::Bitmap& mask = *c.Picture(PictureSet::SpriteMask, kind);
+    auto covered = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < mask.width && y < mask.height && mask.At(x, y) == kBlack;
+    };
+    int edge = 0, light = 0, darkInside = 0, inside = 0;
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        if (!covered(x, y)) continue;
+        if (!covered(x - 1, y) || !covered(x + 1, y) || !covered(x, y - 1) || !covered(x, y + 1)) {
+          ++edge;
+          light += Luma(pic.At(x, y)) >= 90;
+        } else {
+          ++inside;
+          darkInside += Luma(pic.At(x, y)) < 90;
+        }
+      }
+    EXPECT_GT(light * 10, edge * 9) << kind << ": " << light << " of " << edge << " edge pixels light";
+    EXPECT_GT(darkInside * 10, inside * 8) << kind << ": the wolf itself stays black";
+  }
+}
+
+// The winged wolf is one figure: halo, wings and wolf touch, nothing floats apart.
+TEST(CatalogueGamePictures, WingedWolfIsOnePiece) {
+  const Catalogue& c = RealCatalogue();
+  for (int kind : {8, 9}) {
+    const platform::Bitmap& mask = *c.Picture(PictureSet::SpriteMask, kind);
+    std::vector<int> seen(mask.pixels.size(), 0);
+    int pieces = 0;
+    for (int start = 0; start < static_cast<int>(mask.pixels.size()); ++start) {
+      if (mask.pixels[static_cast<size_t>(start)] != kBlack || seen[static_cast<size_t>(start)]) continue;
+      ++pieces;
+      std::vector<int> todo{start};
+      seen[static_cast<size_t>(start)] = 1;
+      while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        const int x = i % mask.width, y = i / mask.width;
+        const std::pair<int, int> next[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (auto [nx, ny] : next) {
+          if (nx < 0 || ny < 0 || nx >= mask.width || ny >= mask.height) continue;
+          const size_t n = static_cast<size_t>(ny * mask.width + nx);
+          if (mask.pixels[n] == kBlack && !seen[n]) {
+            seen[n] = 1;
+            todo.push_back(static_cast<int>(n));
+          }
+        }
+      }
+    }
+    EXPECT_EQ(pieces, 1) << kind;
+  }
 }
 
 // First and last rows of a thumbnail that hold anything.
@@ -317,7 +425,7 @@ TEST_F(PictureFolder, AMissingOrSpoiledFileFailsTheLoadAndIsNamed) {
       {"sprite00.png", Spoil::Remove},      {"sprite14.png", Spoil::Remove},     {"sprite18.png", Spoil::Garbage},
       {"bg02.png", Spoil::Truncate},        {"bg03.png", Spoil::WrongSize},      {"thumb_sprite17.png", Spoil::WrongSize},
       {"thumb_bg03.png", Spoil::Remove},    {"swatch07.png", Spoil::Garbage},    {"scene_dog.png", Spoil::Remove},
-      {"scene_tree.png", Spoil::Truncate}};
+      {"scene_tree.png", Spoil::Truncate},  {"bg36.png", Spoil::Remove},        {"thumb_bg20.png", Spoil::WrongSize}};
   for (const auto& [name, spoil] : cases) {
     const std::string path = File(name);
     const std::string backup = folder.File("backup.png");
@@ -385,7 +493,8 @@ TEST(LoaderPictureSizes, LoadedSlotsTakeTheirSizesFromTheCatalogue) {
   for (size_t i = 0; i < std::size(kinds); ++i)
     level += "[SPRITE" + std::to_string(i + 1) + "]\nTYPE=" + std::to_string(kinds[i]) + "\n";
   for (int j = 0; j < 5; ++j) level += "[BG" + std::to_string(j + 1) + "]\nTYPE=" + std::to_string(j) + "\n";
-  level += "[BG6]\nTYPE=7\n";
+  level += "[BG6]\nTYPE=" + std::to_string(kBGPictures) + "\n";  // a kind without a picture
+  level += "[BG7]\nTYPE=20\n[BG8]\nTYPE=" + std::to_string(kBGPictures - 1) + "\n";  // kit kinds
   folder.Write("sizes.ini", level);
 
   LevelState S;
@@ -409,6 +518,12 @@ TEST(LoaderPictureSizes, LoadedSlotsTakeTheirSizesFromTheCatalogue) {
   }
   EXPECT_EQ(S.BGs(6).Width, 13);
   EXPECT_EQ(S.BGs(6).Height, 14);
+  for (size_t j : {7u, 8u}) {
+    const BGKindSize want = kBGKinds[S.BGs(j).Type].Picture;
+    EXPECT_EQ(S.BGs(j).Width, want.Width) << "kind " << S.BGs(j).Type;
+    EXPECT_EQ(S.BGs(j).Height, want.Height) << "kind " << S.BGs(j).Type;
+  }
+  EXPECT_EQ(S.BGs(7).Type, 20);
   for (size_t h = 1; h <= 3; ++h) {
     EXPECT_EQ(S.Holes(h).Width, 20);
     EXPECT_EQ(S.Holes(h).Height, 8);

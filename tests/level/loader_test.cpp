@@ -143,6 +143,30 @@ TEST(Load, SpriteSlotValues) {
   EXPECT_FALSE(s.ShowHide);
 }
 
+// A window size of less than one pixel (15 twips), or below zero, cannot be
+// shown: like a size that does not convert, it leaves that one dimension as
+// the level before had it, and the other is taken as it stands.
+TEST(Load, SizesThatCannotBeShownAreKeptFromBefore) {
+  const struct {
+    const char *width, *height;
+    int clientWidth, clientHeight;
+  } cases[] = {
+      {"14", "3000", 494, 200}, {"0", "3000", 494, 200},    {"-15", "3000", 494, 200}, {"-1", "-1", 494, 396},
+      {"15", "14", 1, 396},     {"3000", "0", 200, 396},    {"x", "3000", 494, 200},   {"30", "45", 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+    Harness h;
+    h.Load(LevelFile().Sprite(1, 6, 10, 20));
+    ASSERT_EQ(h.host.ClientWidth, 494);
+    h.Load(LevelFile().Gen("WIDTH", c.width).Gen("HEIGHT", c.height).Sprite(1, 6, 10, 20), "next.ini");
+    EXPECT_EQ(h.host.ClientWidth, c.clientWidth);
+    EXPECT_EQ(h.host.ClientHeight, c.clientHeight);
+    EXPECT_EQ(h.game.Image.width, c.clientWidth);
+    EXPECT_EQ(h.game.Image.height, c.clientHeight);
+  }
+}
+
 TEST(Load, StateCarriesFromTheLevelBefore) {
   Harness h;
   h.Load(LevelFile()

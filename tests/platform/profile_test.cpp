@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "support/temp_folder.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -61,6 +68,10 @@ TEST(ProfileRead, TableOfFiles) {
     TempFolder tmp;
     tmp.Write("f.ini", c.file);
     EXPECT_EQ(platform::ProfileRead(c.section, c.key, tmp.File("f.ini")), c.expect) << c.name;
+    // The file read once answers as the single read does.
+    const platform::ProfileFile once(tmp.File("f.ini"));
+    EXPECT_EQ(once.Read(c.section, c.key), c.expect) << c.name << " (read once)";
+    EXPECT_EQ(once.HasSection(c.section), platform::ProfileHasSection(c.section, tmp.File("f.ini"))) << c.name;
   }
 }
 
@@ -103,6 +114,14 @@ TEST(ProfileWrite, TableOfEdits) {
     EXPECT_TRUE(platform::ProfileWrite(c.section, c.key, c.value, tmp.File("f.ini"))) << c.name;
     EXPECT_EQ(tmp.Read("f.ini"), c.after) << c.name;
   }
+  // The same edits made in memory give the same bytes.
+  for (const WriteCase& c : cases) {
+    TempFolder tmp;
+    if (!c.before.empty()) tmp.Write("f.ini", c.before);
+    platform::ProfileFile f(tmp.File("f.ini"));
+    ASSERT_TRUE(f.Write(c.section, c.key, c.value)) << c.name;
+    EXPECT_EQ(f.Text(), c.after) << c.name;
+  }
 }
 
 TEST(ProfileWrite, RefusesFoldersAndLeavesEqualValueAlone) {
@@ -135,12 +154,150 @@ TEST(ProfileScan, HasSection) {
   EXPECT_FALSE(platform::ProfileHasSection("GEN", tmp.File("none.ini")));
 }
 
+// A name from a level file or the player may use "\\" between folders; the
+// program folder's own path is taken as it is, "\\" and all.
 TEST(ProfileScan, NamesWithBackslashesAndOtherCase) {
   TempFolder tmp;
-  tmp.Write("Level1.INI", "[GEN]\nNAME=found\n");
-  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.Path() + "\\level1.ini"), "found");
-  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.Path() + "\\Level1.INI"), "found");
-  EXPECT_TRUE(platform::ProfileHasSection("gen", tmp.Path() + "/LEVEL1.ini"));
+  const std::string folder = tmp.File("back\\slash");
+  std::filesystem::create_directories(folder + "/sub");
+  std::ofstream(folder + "/Level1.INI") << "[GEN]\nNAME=found\n";
+  std::ofstream(folder + "/sub/Level2.ini") << "[GEN]\nNAME=below\n";
+  const std::string keep = platform::ProgramFolder();
+  platform::SetProgramFolder(folder);
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", platform::ProgramPath("level1.ini")), "found");
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", platform::ProgramPath("Level1.INI")), "found");
+  EXPECT_EQ(platform::ProfileRead("GEN", "NAME", platform::ProgramPath("sub\\level2.ini")), "below");
+  EXPECT_EQ(platform::ProfileFile(platform::ProgramPath("SUB\\LEVEL2.INI")).Read("GEN", "NAME"), "below");
+  EXPECT_TRUE(platform::ProfileHasSection("gen", platform::ProgramPath("LEVEL1.ini")));
+  EXPECT_TRUE(platform::ProfileWrite("GEN", "NEXT", "x", platform::ProgramPath("sub\\level2.ini")));
+  EXPECT_EQ(platform::ProfileRead("GEN", "NEXT", folder + "/sub/Level2.ini"), "x");
+  platform::SetProgramFolder(keep);
+}
+
+// Many writes into one file in memory, then one save, give the bytes that
+// the same writes made one by one on disk give, whatever the file held: the
+// edits read back from memory exactly as they read back from a file.
+TEST(ProfileFile, ManyWritesThenOneSaveEqualTheWritesOneByOne) {
+  const std::string starts[] = {
+      "",
+      "\xEF\xBB\xBF",
+      "[GEN]\nNAME=a",
+      "; notes\r\n[gen]\r\n  name = old \r\nX\r\n\r\n\r\n[SPRITE1]\rTYPE=3\r[GEN]\nNAME=second\n  \n",
+      "K=0\n[BG1]\n\n\n[COL1]\nVISIBLE=T",
+  };
+  const std::vector<std::array<std::string, 3>> writes = {
+      {"GEN", "NAME", "Sheep"},  {"GEN", "DESC", "two\r\nlines"}, {"SPRITE1", "TYPE", "N"},
+      {"BG1", "TYPE", "1"},      {"BG1", "LEFT", "  4"},           {"NEW", "A", "1"},
+      {"gen", "Name", "Goat"},   {"NEW", "B", "2"},                {"COL1", "VISIBLE", "T"},
+      {"SPRITE1", "TYPE", "N"},  {"BG1", "TYPE", "2"},             {"LAST", "K", ""},
+  };
+  for (const std::string& start : starts) {
+    SCOPED_TRACE(testing::PrintToString(start));
+    TempFolder tmp;
+    if (!start.empty()) {
+      tmp.Write("one.ini", start);
+      tmp.Write("many.ini", start);
+    }
+    platform::ProfileFile many(tmp.File("many.ini"));
+    for (const auto& w : writes) {
+      ASSERT_TRUE(platform::ProfileWrite(w[0], w[1], w[2], tmp.File("one.ini")));
+      ASSERT_TRUE(many.Write(w[0], w[1], w[2]));
+      EXPECT_EQ(many.Read(w[0], w[1]), platform::ProfileRead(w[0], w[1], tmp.File("one.ini"))) << w[0] << "/" << w[1];
+    }
+    EXPECT_EQ(many.Text(), tmp.Read("one.ini"));
+    ASSERT_TRUE(many.Save());
+    EXPECT_EQ(tmp.Read("many.ini"), tmp.Read("one.ini"));
+  }
+}
+
+// How often a save replaces the file: once, or not at all when nothing changed.
+// Each replace renames a temporary file of its own name away, so the events
+// of those names are not merged as the events of the target's name would be.
+int RenamesInto(const std::string& folder, const std::function<void()>& act) {
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return -1;
+  ::inotify_add_watch(fd, folder.c_str(), IN_MOVED_FROM);
+  act();
+  int moves = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) ++moves;
+  ::close(fd);
+  return moves;
+}
+
+TEST(ProfileFile, OneReplacePerSaveAndNoneWhenNothingChanged) {
+  TempFolder tmp;
+  tmp.Write("f.ini", "[GEN]\r\nA=1\r\n");
+  EXPECT_EQ(RenamesInto(tmp.Path(), [&] {
+              platform::ProfileFile f(tmp.File("f.ini"));
+              for (int i = 0; i < 300; ++i) f.Write("S" + std::to_string(i % 30), "K" + std::to_string(i), "v");
+              EXPECT_TRUE(f.Save());
+            }),
+            1);
+  EXPECT_EQ(RenamesInto(tmp.Path(), [&] {
+              platform::ProfileFile f(tmp.File("f.ini"));
+              f.Write("GEN", "A", "1");
+              f.Write("S3", "K3", "v");
+              EXPECT_TRUE(f.Save());
+            }),
+            0);
+  EXPECT_EQ(RenamesInto(tmp.Path(), [&] {
+              platform::ProfileFile f(tmp.File("f.ini"));
+              EXPECT_TRUE(f.Save());
+            }),
+            0);
+}
+
+TEST(ProfileFile, WhatCannotBeReadIsNeverWritten) {
+  TempFolder tmp;
+  std::filesystem::create_directory(tmp.File("folder.ini"));
+  {
+    std::ofstream big(tmp.File("big.ini"), std::ios::binary);
+    big << "[GEN]\r\nNAME=big\r\n";
+    big.seekp(platform::kMaxProfileFileBytes + 1);
+    big << "x";
+  }
+  for (const char* name : {"folder.ini", "big.ini"}) {
+    SCOPED_TRACE(name);
+    platform::ProfileFile f(tmp.File(name));
+    EXPECT_FALSE(f.Readable());
+    EXPECT_EQ(f.Read("GEN", "NAME"), "");
+    f.Write("GEN", "NAME", "x");
+    EXPECT_FALSE(f.Save());
+    EXPECT_FALSE(f.SaveError().empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.File("folder.ini")));
+  EXPECT_EQ(std::filesystem::file_size(tmp.File("big.ini")), platform::kMaxProfileFileBytes + 2);
+  // A missing file reads empty and is made by the save.
+  platform::ProfileFile fresh(tmp.File("new.ini"));
+  EXPECT_FALSE(fresh.Readable());
+  fresh.Write("GEN", "NAME", "n");
+  EXPECT_TRUE(fresh.Save());
+  EXPECT_EQ(tmp.Read("new.ini"), "[GEN]\r\nNAME=n\r\n");
+}
+
+// A section or key that would read back as something else is not written:
+// "A=B" as a key would become the key A, a line break would split the line,
+// "]" ends a section's name, and a key line that begins with "[" is a header
+// once its value holds a "]".
+TEST(ProfileWrite, RefusesSectionsAndKeysThatWouldReadBackOtherwise) {
+  const struct {
+    const char *section, *key;
+  } refused[] = {
+      {"GEN", "A=B"}, {"GEN", "A\nB"}, {"GEN", "A\r\nB"}, {"GEN", "A\rB"}, {"GEN", "[X]"}, {"GEN", " [X"},
+      {"GE]N", "A"},  {"GEN\n[X", "A"}, {"GEN\r", "A"},    {"A=B", "K"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.section) + "/" + c.key));
+    TempFolder tmp;
+    tmp.Write("f.ini", "[GEN]\r\nA=1\r\n");
+    EXPECT_FALSE(platform::ProfileWrite(c.section, c.key, "v", tmp.File("f.ini")));
+    EXPECT_EQ(tmp.Read("f.ini"), "[GEN]\r\nA=1\r\n");
+    platform::ProfileFile f(tmp.File("f.ini"));
+    EXPECT_FALSE(f.Write(c.section, c.key, "v"));
+    EXPECT_EQ(f.Text(), "[GEN]\r\nA=1\r\n");
+  }
 }
 
 }  // namespace

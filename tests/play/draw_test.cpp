@@ -187,7 +187,7 @@ TEST(DrawBG, MissingPictureStopsItsLayerForTheFrame) {
   Harness h;
   h.Load(LevelFile()
              .BG(1, 0, 0, 0, false)
-             .BG(2, 7, 100, 0, false)  // no background picture 7
+             .BG(2, kBGPictures, 100, 0, false)  // a kind without a picture
              .BG(3, 4, 200, 0, false)
              .BG(4, 4, 300, 0, true)
              .Sprite(1, 6, 400, 300));
@@ -356,6 +356,54 @@ TEST(Scene, RealPicturesDrawnThroughTheirMasks) {
   check(PictureSet::BG, PictureSet::BGMask, 0, 20, 40, cyan);
   check(PictureSet::BG, PictureSet::BGMask, 1, 200, 100, cyan);
   check(PictureSet::Sprite, PictureSet::SpriteMask, 13, 100, 250, cyan);
+}
+
+// Kit kinds from a level file are background objects like the first five:
+// drawn through their masks, in the layer the file gives them.
+TEST(Scene, KitKindsDrawnInTheirLayers) {
+  playtest::App();
+  const Catalogue& real = RealCatalogue();
+  Harness h(real);
+  const int hedge = 6, haystack = 10;
+  h.Load(LevelFile()
+             .Colour(1, "16776960", 0, 0, 494, 396)
+             .BG(1, hedge, 100, 200, true)      // in front of the sheep
+             .BG(2, haystack, 300, 180, false)  // behind the wolf
+             .Sprite(1, 4, 110, 196)
+             .Sprite(2, 6, 310, 190));
+  EXPECT_EQ(h.game.S.BGs(1).Width, kBGKinds[hedge].Picture.Width);
+  EXPECT_EQ(h.game.S.BGs(2).Height, kBGKinds[haystack].Picture.Height);
+  h.Frame();
+  const uint32_t cyan = 0xFF00FFFFu;
+  // Where the hedge covers, the hedge shows over the sheep; where the
+  // wolf covers, the wolf shows over the haystack; elsewhere the back object.
+  int hedgeOverSheep = 0, wolfOverStack = 0;
+  const platform::Bitmap &hedgeMask = *real.Picture(PictureSet::BGMask, hedge), &hedgePic = *real.Picture(PictureSet::BG, hedge);
+  const platform::Bitmap &sheepMask = *real.Picture(PictureSet::SpriteMask, h.game.S.Sprites(1).Type);
+  for (int y = 0; y < hedgePic.height; ++y)
+    for (int x = 0; x < hedgePic.width; ++x) {
+      const bool covers = hedgeMask.At(x, y) == 0xFF000000u;
+      const int sx = 100 + x - 110, sy = 200 + y - 196;
+      const bool sheep = sx >= 0 && sy >= 0 && sx < 35 && sy < 35 && sheepMask.At(sx, sy) == 0xFF000000u;
+      if (covers) {
+        ASSERT_EQ(h.Pixel(100 + x, 200 + y), hedgePic.At(x, y)) << x << "," << y;
+        hedgeOverSheep += sheep;
+      }
+    }
+  const platform::Bitmap &stackMask = *real.Picture(PictureSet::BGMask, haystack), &stackPic = *real.Picture(PictureSet::BG, haystack);
+  const LevelSprite& wolf = h.Sprite(2);
+  const platform::Bitmap &wolfMask = *real.Picture(PictureSet::SpriteMask, wolf.Type + wolf.Facing - 1),
+                         &wolfPic = *real.Picture(PictureSet::Sprite, wolf.Type + wolf.Facing - 1);
+  for (int y = 0; y < stackPic.height; ++y)
+    for (int x = 0; x < stackPic.width; ++x) {
+      const int wx = 300 + x - wolf.Left, wy = 180 + y - wolf.Top;
+      const bool onWolf = wx >= 0 && wy >= 0 && wx < wolfPic.width && wy < wolfPic.height && wolfMask.At(wx, wy) == 0xFF000000u;
+      const uint32_t want = onWolf ? wolfPic.At(wx, wy) : stackMask.At(x, y) == 0xFF000000u ? stackPic.At(x, y) : cyan;
+      ASSERT_EQ(h.Pixel(300 + x, 180 + y), want) << x << "," << y;
+      wolfOverStack += onWolf && stackMask.At(x, y) == 0xFF000000u;
+    }
+  EXPECT_GT(hedgeOverSheep, 50) << "the hedge hides part of the sheep";
+  EXPECT_GT(wolfOverStack, 50) << "the wolf stands before the haystack";
 }
 
 }  // namespace

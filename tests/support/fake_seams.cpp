@@ -10,13 +10,12 @@ Catalogue MakeTestCatalogue() {
     if ((i >= 6 && i <= 9) || (i >= 13 && i <= 16)) return {35, 34};
     return {35, 35};
   };
-  const PictureSize bg[] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
   for (int i = 0; i < kSpritePictures; ++i) {
     auto s = sizeOfSprite(i);
     c.SetGamePicture(true, i, platform::Bitmap(s.Width, s.Height, 0xFF000000u | static_cast<uint32_t>(0x101010 * (i + 1))));
   }
   for (int i = 0; i < kBGPictures; ++i)
-    c.SetGamePicture(false, i, platform::Bitmap(bg[i].Width, bg[i].Height, 0xFF000000u | static_cast<uint32_t>(0x0F0F00 * (i + 1))));
+    c.SetGamePicture(false, i, platform::Bitmap(kBGKinds[i].Picture.Width, kBGKinds[i].Picture.Height, 0xFF000000u | static_cast<uint32_t>(0x0F0F00 * (i + 1))));
   return c;
 }
 

@@ -20,6 +20,8 @@
 #include "editor/editor_model.h"
 #include "editor/level_open.h"
 #include "editor/level_save.h"
+#include "level/bg_kinds.h"
+#include "level/catalogue.h"
 #include "level/loader.h"
 #include "level/modZozodLVL.h"
 #include "support/temp_folder.h"
@@ -205,7 +207,11 @@ TEST_F(Campaign, UsesEveryKindAndEveryRule) {
     EXPECT_TRUE(front && back) << "scenery in front of the sprites and behind them";
   }
   EXPECT_EQ(spriteKinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17}));
-  EXPECT_EQ(bgKinds, (std::set<int>{0, 1, 2, 3, 4}));
+  // Every picture of the scenery kit serves somewhere; holes and blood are
+  // left for the shots to make.
+  std::set<int> scenery = {0, 1, 4};  // tree, barn, fire
+  for (int k = kFirstKitKind; k < kBGPictures; ++k) scenery.insert(k);
+  EXPECT_EQ(bgKinds, scenery);
   EXPECT_TRUE(hidingRaider);
   EXPECT_TRUE(attackingGunman);
   EXPECT_TRUE(howlingWolf);
@@ -227,6 +233,27 @@ TEST_F(Campaign, ColouredAreasStayOnThePlayfield) {
       EXPECT_LE(c.Left + c.Width, w);
       EXPECT_LE(c.Top + c.Height, h);
     }
+  }
+}
+
+// The hit points are written in black at the top left: under them every
+// level keeps a light ground (open day sky, or a board on a dark one).
+TEST_F(Campaign, HitPointsTextStandsOnALightGround) {
+  for (const auto& name : CampaignChain()) {
+    SCOPED_TRACE(name);
+    TempFolder out;
+    const Ran r = RunTool("varnok-replay", {"--frames", "1", "--png", "1:" + out.File("first.png"), kProgram + "/" + name});
+    ASSERT_EQ(r.Exit, 0);
+    const auto shot = platform::ReadPictureFile(out.File("first.png"));
+    ASSERT_TRUE(shot);
+    std::vector<int> luma;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const uint32_t p = shot->At(x, y);
+        luma.push_back(static_cast<int>((((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10));
+      }
+    std::nth_element(luma.begin(), luma.begin() + static_cast<ptrdiff_t>(luma.size() / 2), luma.end());
+    EXPECT_GE(luma[luma.size() / 2], 100) << "the ground under the hit points is dark";
   }
 }
 
@@ -389,7 +416,7 @@ TEST(LevelCheck, NamesEachFaultOnItsOwnLine) {
       {"hidden_hide_zero.ini", "SPRITE1: raider (kind 13) is hidden at the start with HIDE 0"},
       {"hides_for_good.ini", "SPRITE1: raider (kind 10) hides after 3 s and with HIDE 0 never shows again"},
       {"no_picture.ini", "SPRITE2: sprite (kind 19) has no picture"},
-      {"no_bg_picture.ini", "BG1: background kind 5 has no picture"},
+      {"no_bg_picture.ini", "BG1: background kind 99 has no picture"},
       {"off_playfield.ini", "SPRITE1: its path leaves the playfield (494x396): in frame 153 it stands at (460,100)"},
       {"off_bottom.ini", "SPRITE1: its path leaves the playfield (494x396): in frame 85 it stands at (100,364)"},
       {"out_of_sight.ini", "SPRITE1: its path leaves the playfield"},
@@ -417,10 +444,17 @@ TEST(LevelCheck, CleanLevelPasses) {
   EXPECT_EQ(r.Out, kFixtures + "/clean.ini: no problems found\n");
 }
 
-TEST(LevelCheck, MissingLevelFileIsAFinding) {
-  const Ran r = RunTool("varnok-replay", {"--check", kFixtures + "/no_such_level.ini"});
-  EXPECT_EQ(r.Exit, 1);
-  EXPECT_NE(r.Out.find("cannot be read"), std::string::npos) << r.Out;
+// A level that is missing, a folder or a device is refused by --check and
+// --autoplay as by the plain replay: exit 2, and no finding or win printed.
+TEST(LevelCheck, WhatIsNoLevelFileIsRefused) {
+  TempFolder tmp;
+  for (const std::string& level : {kFixtures + "/no_such_level.ini", tmp.Path(), std::string("/dev/null")})
+    for (const char* mode : {"--check", "--autoplay"}) {
+      SCOPED_TRACE(std::string(mode) + " " + level);
+      const Ran r = RunTool("varnok-replay", {mode, level});
+      EXPECT_EQ(r.Exit, 2);
+      EXPECT_EQ(r.Out, "");
+    }
 }
 
 // A gunman with 40 HP who shows for a second and hides for a second. Shown

@@ -1,5 +1,7 @@
 #include "tools/replay_program.h"
 
+#include "level/bg_kinds.h"
+
 #include <QImage>
 #include <QJsonDocument>
 #include <filesystem>
@@ -55,11 +57,10 @@ ReplayProgram::ReplayProgram() {
     const bool dog = i >= 17, raider = (i >= 6 && i <= 9) || (i >= 13 && i <= 16);
     WritePicture(pics + "/sprite" + Two(i) + ".png", dog ? 40 : 35, dog ? 33 : raider ? 34 : 35, SpritePixel(i));
   }
-  const int bg[5][2] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
-  const int bgThumb[5][2] = {{90, 160}, {225, 169}, {20, 20}, {35, 35}, {35, 35}};
-  for (int i = 0; i < 5; ++i) {
-    WritePicture(pics + "/bg" + Two(i) + ".png", bg[i][0], bg[i][1], BGPixel(i));
-    WritePicture(pics + "/thumb_bg" + Two(i) + ".png", bgThumb[i][0], bgThumb[i][1], BGPixel(i));
+  for (int i = 0; i < kBGKindCount; ++i) {
+    const BGKindInfo& k = kBGKinds[i];
+    WritePicture(pics + "/bg" + Two(i) + ".png", k.Picture.Width, k.Picture.Height, BGPixel(i));
+    WritePicture(pics + "/thumb_bg" + Two(i) + ".png", k.Thumb.Width, k.Thumb.Height, BGPixel(i));
   }
   for (int i = 0; i < 18; ++i) {
     const bool raider = (i >= 6 && i <= 9) || (i >= 13 && i <= 16);

@@ -90,6 +90,21 @@ TEST_F(Replay, StateAsJson) {
   EXPECT_EQ(SpriteOf(states[0], "Splats", 1)["Width"].toInt(), 34);
 }
 
+// A window size the window cannot take (below one pixel, or negative) is
+// not shown as 0 or -1: the replay reports the size the window has.
+TEST_F(Replay, SizesThatCannotBeShownAreReportedAsTheWindowHasThem) {
+  std::string text = kLevel;
+  text.replace(text.find("WIDTH=7410"), 10, "WIDTH=-15");
+  text.replace(text.find("HEIGHT=5940"), 11, "HEIGHT=3000");
+  tool.levels.Write("small.ini", text);
+  const RunResult r = tool.Run({"--frames", "0", tool.levels.File("small.ini")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto states = r.States();
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.back()["ClientWidth"].toInt(), 3255 / 15);
+  EXPECT_EQ(states.back()["ClientHeight"].toInt(), 200);
+}
+
 TEST_F(Replay, DumpForms) {
   struct Case {
     std::vector<std::string> args;

@@ -2,7 +2,7 @@
 // that keep it on the playfield: a walker's right limit is its right edge,
 // so it stays at most its speed past that line; the left and top limits are
 // its left and top edges. Raiders go behind the trees and barns of the front
-// layer; the HP text at the top left stays on open sky.
+// layer; the HP text at the top left stays on open sky or on a board.
 //
 // The curve, as people play it (varnok-replay --autoplay --player): a new
 // player wins the first levels, a casual one the first six, a skilled one
@@ -11,6 +11,7 @@
 // player's hit points; waves of sprites that show later keep every level
 // going for a while. No raider needs more than twelve shots.
 #include "campaign.h"
+#include "level/bg_kinds.h"
 #include "level/kinds.h"
 
 namespace {
@@ -83,35 +84,23 @@ SceneSpec Front(int kind, int x, int y) { return {kind, x, y, true}; }
 
 void Add(std::vector<AreaSpec>& a, int swatch, int x, int y, int w, int h) { a.push_back({swatch, x, y, w, h}); }
 
-// A day sky with the sun and a few clouds.
-void DaySky(std::vector<AreaSpec>& a, int width, int height, int sunX) {
-  Add(a, Cyan, 0, 0, width, height);
-  Add(a, Yellow, sunX, 8, 26, 26);
-  Add(a, White, width / 4, 12, 56, 12);
-  Add(a, White, width / 4 + 14, 6, 26, 8);
-  Add(a, White, width * 3 / 5, 20, 64, 11);
+// A press on a placed object takes that object, so every object goes where
+// no earlier one lies: a row of like pieces is laid from its right-hand end
+// leftward, each piece's corner left of the pieces already down.
+void Row(std::vector<SceneSpec>& s, int kind, int y, int from, int to, bool front = false) {
+  const int w = kBGKinds[kind].Picture.Width;
+  for (int x = to - w;; x -= w) {
+    if (x <= from) {
+      s.push_back({kind, from, y, front});
+      break;
+    }
+    s.push_back({kind, x, y, front});
+  }
 }
 
-// A pond with rounded-off corners and a glint of light on it.
-void Pond(std::vector<AreaSpec>& a, int x, int y, int w, int h) {
-  Add(a, Blue, x + 10, y, w - 20, h);
-  Add(a, Blue, x, y + 8, w, h - 16);
-  Add(a, Cyan, x + w / 5, y + h / 4, w / 3, 4);
-}
-
-// A field of wheat with furrows of grass.
-void Wheat(std::vector<AreaSpec>& a, int x, int y, int w, int h, int rows) {
-  Add(a, Yellow, x, y, w, h);
-  for (int r = 1; r <= rows; ++r) Add(a, Green, x, y + r * h / (rows + 1), w, 4);
-}
-
-// A white fence of two rails between two posts.
-void Fence(std::vector<AreaSpec>& a, int x, int y, int w) {
-  Add(a, White, x, y + 4, w, 3);
-  Add(a, White, x, y + 14, w, 3);
-  Add(a, White, x, y, 4, 22);
-  Add(a, White, x + w - 4, y, 4, 22);
-}
+// The sky across the whole width, its top row at top. Sun, moon and clouds
+// in front of it are placed before it, or along a top row it leaves free.
+void Sky(std::vector<SceneSpec>& s, int kind, int width, int top = 0) { Row(s, kind, top, 0, width); }
 
 LevelSpec Level1() {
   LevelSpec l;
@@ -120,14 +109,6 @@ LevelSpec Level1() {
   l.Desc = "Grey wolves prowl the pasture, a few at a time. Shoot them, and save the sheep, the pig and the cow!";
   l.Midi = "farm1.mid";
   l.Next = "level2.ini";
-  DaySky(l.Areas, 494, 50, 446);
-  Wheat(l.Areas, 20, 64, 140, 56, 2);
-  Fence(l.Areas, 16, 124, 148);
-  Add(l.Areas, LightGrey, 352, 193, 34, 203);  // the path from the barn door
-  Pond(l.Areas, 30, 286, 140, 70);
-  Add(l.Areas, Red, 190, 372, 4, 4);  // poppies
-  Add(l.Areas, Red, 206, 380, 4, 4);
-  Add(l.Areas, Red, 224, 370, 4, 4);
 
   l.Sprites = {
       Walk(kGreyWolfLeft, 300, 250, 110, 490, 1),
@@ -142,12 +123,31 @@ LevelSpec Level1() {
       Appears(Walk(kGreyWolfRight, 60, 330, 20, 240, 1), 14),
       Appears(Walk(kGreyWolfLeft, 260, 180, 200, 490, 1), 14),
   };
+  // A bright morning: the sun and a few clouds, the barn with its path, a
+  // wheat patch and the sheep's pasture behind its fence, the pond below.
   l.Scenery = {
-      Back(Barn, 255, 24),
-      Back(Tree, 175, 42),
+      Front(Sun, 448, 2),
+      Front(SmallCloud, 96, 4),
+      Front(LargeCloud, 290, 3),
+      Front(LongFence, 10, 222),
       Front(Tree, 400, 214),
-      Back(Hole, 120, 374),
   };
+  Sky(l.Scenery, DaySky, 494);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Barn, 255, 48),
+      Back(Tree, 165, 48),
+      Back(WheatField, 20, 60),
+      Back(Bush, 134, 96),
+      Back(PathDown, 350, 276),
+      Back(PathDown, 350, 218),
+      Back(HayBale, 300, 222),
+      Back(Pond, 30, 290),
+      Back(Flowers, 190, 368),
+      Back(Flowers, 226, 376),
+      Back(GrassTuft, 200, 300),
+      Back(GrassTuft, 100, 372),
+      Back(Rocks, 160, 330),
+  });
   return l;
 }
 
@@ -159,16 +159,6 @@ LevelSpec Level2() {
   l.Midi = "farm6.mid";
   l.Next = "level3.ini";
   l.Cheat = "OINKOINK";
-  DaySky(l.Areas, 494, 46, 440);
-  // The pig pen: four white rails and a bed of straw.
-  Add(l.Areas, White, 30, 252, 170, 3);
-  Add(l.Areas, White, 30, 352, 170, 3);
-  Add(l.Areas, White, 30, 252, 3, 103);
-  Add(l.Areas, White, 197, 252, 3, 103);
-  Add(l.Areas, Yellow, 40, 318, 64, 30);
-  Add(l.Areas, LightGrey, 345, 229, 36, 96);  // the yard before the barn door
-  Add(l.Areas, LightGrey, 200, 300, 145, 25);
-  Pond(l.Areas, 390, 330, 96, 56);
 
   l.Sprites = {
       Walk(kPigLeft, 100, 262, 36, 196, 1),
@@ -184,13 +174,31 @@ LevelSpec Level2() {
       Appears(Stand(kPigLeft, 445, 330), 12),
       Appears(Walk(kGreyWolfRight, 150, 180, 10, 330, 2), 16),
   };
+  // The pig pen: fences round a bed of straw, the barn in front with its
+  // yard, a path to the pen and the duck pond.
   l.Scenery = {
-      Back(Tree, 90, 40),
+      Front(Sun, 440, 2),
+      Front(SmallCloud, 150, 6),
+      Front(SmallCloud, 300, 2),
       Front(Barn, 250, 60),
       Front(Tree, 205, 188),
-      Back(Hole, 300, 340),
-      Back(Hole, 40, 214),
+      Front(ShortFence, 142, 340),
+      Front(LongFence, 30, 340),
   };
+  Sky(l.Scenery, DaySky, 494);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Tree, 90, 48),
+      Back(Bush, 10, 150),
+      Back(ShortFence, 142, 236),
+      Back(LongFence, 30, 236),
+      Back(HayBale, 40, 318),
+      Back(HayBale, 150, 270),
+      Back(Pond, 366, 332),
+      Back(PathDown, 336, 230),
+      Back(PathAcross, 200, 300),
+      Back(GrassTuft, 250, 360),
+      Back(Flowers, 300, 378),
+  });
   return l;
 }
 
@@ -201,12 +209,6 @@ LevelSpec Level3() {
   l.Desc = "Cows cross the farm road. Tough wolves take two shots, and one of them ducks out of sight now and then.";
   l.Midi = "farm2.mid";
   l.Next = "level4.ini";
-  DaySky(l.Areas, 494, 44, 450);
-  Wheat(l.Areas, 340, 60, 144, 104, 3);
-  // The farm road with its dashes.
-  Add(l.Areas, LightGrey, 0, 232, 494, 44);
-  for (int x = 20; x < 494; x += 80) Add(l.Areas, Yellow, x, 252, 34, 4);
-  Pond(l.Areas, 24, 300, 116, 72);
 
   l.Sprites = {
       Pace(kCowLeft, 200, 300, 180, 380, 1),
@@ -222,15 +224,32 @@ LevelSpec Level3() {
       Appears(Pace(kCowLeft, 40, 100, 90, 260, 1), 13),
       Appears(Walk(kGreyWolfRight, 240, 100, 120, 400, 2, 2), 18),
   };
-  // An orchard along the top; its middle tree stands in front of the wolves.
+  // The orchard along the top, the wheat on the right, the dirt road the
+  // cows cross between two fences, and the pond.
   l.Scenery = {
-      Back(Tree, 10, 30),
       Front(Tree, 120, 36),
-      Back(Tree, 230, 26),
       Front(Tree, 400, 228),
-      Back(Blood, 220, 286),
-      Back(Hole, 330, 322),
+      Front(Sun, 450, 2),
+      Front(LargeCloud, 280, 2),
   };
+  Sky(l.Scenery, DaySky, 494);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Tree, 10, 48),
+      Back(Tree, 230, 48),
+      Back(WheatField, 374, 101),
+      Back(WheatField, 374, 56),
+      Back(LongFence, 0, 208),
+      Back(Gate, 120, 208),
+      Back(LongFence, 374, 208),
+  });
+  Row(l.Scenery, PathAcross, 240, 0, 494);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Pond, 56, 310),
+      Back(Rocks, 230, 370),
+      Back(Bush, 300, 340),
+      Back(SignPost, 130, 270),
+      Back(Flowers, 190, 300),
+  });
   return l;
 }
 
@@ -242,10 +261,6 @@ LevelSpec Level4() {
   l.Midi = "farm7.mid";
   l.Next = "level5.ini";
   l.Cheat = "FLYSWATTER";
-  DaySky(l.Areas, 494, 60, 455);
-  Wheat(l.Areas, 0, 150, 494, 150, 4);
-  Add(l.Areas, LightGrey, 105, 233, 34, 163);  // the track from the barn door
-  Fence(l.Areas, 250, 304, 140);
 
   l.Sprites = {
       Appears(Stand(kGunman, 300, 240, 4), 1, 2),
@@ -263,14 +278,30 @@ LevelSpec Level4() {
       Appears(Stand(kSheepRight, 204, 296), 13),
       Appears(Stand(kCowRight, 170, 240), 16),
   };
+  // Ripe wheat under a wide sky, a scarecrow in it, and a haystack ablaze at
+  // its edge; the barn at the left with its track.
   l.Scenery = {
-      Back(Barn, 10, 64),
-      Back(Tree, 300, 22),
-      Back(Tree, 392, 40),
-      Back(Fire, 372, 266),
+      Front(Sun, 455, 2),
+      Front(LargeCloud, 120, 2),
+      Front(SmallCloud, 300, 8),
+      Front(Scarecrow, 250, 150),
       Front(Fire, 335, 262),
       Front(Tree, 400, 236),
   };
+  Sky(l.Scenery, DaySky, 494);
+  Row(l.Scenery, WheatField, 240, 140, 330);
+  Row(l.Scenery, WheatField, 195, 0, 330);
+  Row(l.Scenery, WheatField, 150, 0, 330);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Barn, 10, 64),
+      Back(Tree, 300, 48),
+      Back(Tree, 392, 48),
+      Back(BurningHaystack, 340, 215),
+      Back(Haystack, 16, 300),
+      Back(PathDown, 105, 256),
+      Back(LongFence, 250, 304),
+      Back(HayBale, 250, 360),
+  });
   return l;
 }
 
@@ -283,11 +314,6 @@ LevelSpec Level5() {
   l.Next = "level6.ini";
   l.Width = 540;
   l.Height = 420;
-  DaySky(l.Areas, 540, 50, 500);
-  Add(l.Areas, LightGrey, 255, 209, 40, 211);  // the path from the barn door
-  Wheat(l.Areas, 400, 60, 130, 90, 2);
-  Pond(l.Areas, 20, 300, 120, 80);
-  Fence(l.Areas, 16, 258, 128);
 
   l.Sprites = {
       Appears(Stand(kGunman, 110, 160, 5), 1, 2),
@@ -305,13 +331,29 @@ LevelSpec Level5() {
       Appears(Stand(kPigRight, 370, 378), 12),
       Appears(Walk(kPigLeft, 320, 345, 150, 340, 1), 18),
   };
+  // The barn yard: the gunmen's barn with its path down to the pond field,
+  // hay and a cart to duck behind, the wheat and the well.
   l.Scenery = {
-      Back(Barn, 160, 40),
-      Back(Tree, 20, 60),
+      Front(Sun, 500, 2),
+      Front(SmallCloud, 60, 4),
+      Front(LargeCloud, 380, 2),
       Front(Tree, 445, 250),
-      Back(Hole, 210, 396),
-      Back(Blood, 160, 330),
   };
+  Sky(l.Scenery, DaySky, 540);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Barn, 160, 48),
+      Back(Tree, 20, 48),
+      Back(WheatField, 420, 56),
+      Back(PathDown, 255, 300),
+      Back(PathDown, 255, 218),
+      Back(HayBale, 120, 196),
+      Back(Haystack, 390, 100),
+      Back(Cart, 310, 240),
+      Back(Pond, 16, 318),
+      Back(LongFence, 16, 262),
+      Back(Well, 390, 358),
+      Back(Flowers, 180, 396),
+  });
   return l;
 }
 
@@ -325,12 +367,7 @@ LevelSpec Level6() {
   l.Cheat = "FULLMOON";
   l.Width = 540;
   l.Height = 420;
-  Add(l.Areas, Black, 0, 0, 540, 64);     // the night sky
-  Add(l.Areas, LightGrey, 0, 0, 92, 20);  // a signboard for the hit points
-  Add(l.Areas, Yellow, 470, 10, 26, 26);  // the full moon
-  for (int i = 0; i < 9; ++i) Add(l.Areas, White, 110 + i * 41, 8 + (i * 17) % 44, 2, 2);
-  Pond(l.Areas, 370, 322, 150, 70);
-  Add(l.Areas, LightGrey, 244, 356, 47, 6);  // stones round the camp fire
+  Add(l.Areas, Black, 0, 0, 540, 420);  // the dark between the pictures of the night
 
   l.Sprites = {
       Appears(Walk(kBlackWolfLeft, 300, 150, 100, 530, 2, 5), 1, 2),
@@ -347,13 +384,26 @@ LevelSpec Level6() {
       Appears(Walk(kSheepLeft, 120, 80, 100, 260, 1), 16),
       Appears(Stand(kPigLeft, 30, 370), 20),
   };
-  l.Scenery = {
-      Back(Barn, 300, 50),
-      Back(Tree, 10, 70),
-      Front(Tree, 150, 120),
-      Back(Fire, 250, 330),
-      Back(Blood, 90, 250),
-  };
+  // Night: a starry sky with the full moon, the field dark under it, the
+  // barn with its lamps lit, black trees and a camp fire. The sky leaves its
+  // top row, and the field the row under the sky, for the things that hang
+  // from the one and stand on the other.
+  Sky(l.Scenery, NightSky, 540, 1);
+  l.Scenery.insert(l.Scenery.end(), {
+      Front(Board, 0, 0),
+      Front(Moon, 470, 0),
+      Front(Stars, 120, 0),
+      Front(Rocks, 288, 346),
+      Front(Fire, 250, 330),
+  });
+  Row(l.Scenery, NightField, 290, 0, 540);
+  Row(l.Scenery, NightField, 180, 0, 540);
+  Row(l.Scenery, NightField, 50, 0, 540);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(BarnAtNight, 300, 49),
+      Back(TreeAtNight, 10, 49),
+      Front(TreeAtNight, 150, 49),
+  });
   return l;
 }
 
@@ -366,11 +416,6 @@ LevelSpec Level7() {
   l.Next = "level8.ini";
   l.Width = 540;
   l.Height = 420;
-  DaySky(l.Areas, 540, 48, 480);
-  Wheat(l.Areas, 0, 170, 260, 130, 3);
-  Wheat(l.Areas, 300, 230, 240, 110, 2);
-  Add(l.Areas, LightGrey, 260, 180, 40, 240);
-  Pond(l.Areas, 20, 330, 110, 70);
 
   l.Sprites = {
       Appears(Walk(kMarkedBlackWolfLeft, 120, 200, 20, 300, 1, 12), 1, 3),
@@ -385,16 +430,30 @@ LevelSpec Level7() {
       Appears(Stand(kCowRight, 480, 290), 14),
       Appears(Walk(kPigRight, 360, 184, 320, 500, 1), 27),
   };
+  // Harvest time gone wrong: fires in the wheat, a haystack burning by the
+  // corn, the barn beyond the track.
   l.Scenery = {
-      Back(Barn, 300, 12),
-      Back(Fire, 60, 180),
-      Back(Fire, 200, 260),
+      Front(Fire, 60, 180),
+      Front(Fire, 200, 260),
       Front(Fire, 330, 300),
       Front(Fire, 420, 240),
       Front(Tree, 190, 104),
-      Back(Blood, 400, 390),
-      Back(Hole, 150, 310),
+      Front(Sun, 480, 2),
+      Front(LargeCloud, 60, 2),
   };
+  Sky(l.Scenery, DaySky, 540);
+  Row(l.Scenery, WheatField, 215, 0, 270);
+  Row(l.Scenery, WheatField, 170, 0, 270);
+  Row(l.Scenery, WheatField, 285, 316, 540);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Barn, 300, 48),
+      Back(CornRows, 10, 60),
+      Back(BurningHaystack, 110, 80),
+      Back(PathDown, 282, 300),
+      Back(PathDown, 282, 180),
+      Back(Pond, 0, 346),
+      Back(Haystack, 440, 350),
+  });
   return l;
 }
 
@@ -408,11 +467,6 @@ LevelSpec Level8() {
   l.Cheat = "PEEKABOO";
   l.Width = 600;
   l.Height = 450;
-  DaySky(l.Areas, 600, 44, 540);
-  Pond(l.Areas, 230, 300, 150, 80);
-  Add(l.Areas, LightGrey, 0, 250, 230, 26);
-  Add(l.Areas, LightGrey, 380, 250, 220, 26);
-  Add(l.Areas, LightGrey, 200, 276, 30, 174);
 
   l.Sprites = {
       Appears(Stand(kGunman, 345, 180, 6), 1, 2),
@@ -431,18 +485,36 @@ LevelSpec Level8() {
       Appears(Stand(kPigLeft, 20, 190), 16),
       Appears(Walk(kSheepRight, 450, 80, 300, 590, 1), 30),
   };
-  l.Scenery = {
+  // The wooded hollow: trees and bushes all round, hedges along the paths
+  // that cross at the pond.
+  Row(l.Scenery, PathAcross, 252, 0, 230);
+  Row(l.Scenery, PathAcross, 252, 380, 600);
+  l.Scenery.insert(l.Scenery.end(), {
       Front(Tree, 70, 205),
       Front(Tree, 250, 110),
       Front(Tree, 480, 160),
       Front(Tree, 390, 284),
-      Back(Tree, 10, 40),
-      Back(Tree, 130, 30),
+      Front(SmallCloud, 200, 4),
+      Front(SmallCloud, 340, 10),
+  });
+  Sky(l.Scenery, DaySky, 600);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Tree, 10, 48),
+      Back(Tree, 130, 48),
       Back(Tree, 505, 60),
-      Back(Tree, 420, 24),
-      Back(Hole, 175, 335),
-      Back(Blood, 500, 424),
-  };
+      Back(Tree, 420, 48),
+      Back(PathDown, 200, 330),
+      Back(PathDown, 200, 278),
+      Back(Pond, 240, 306),
+      Back(Hedge, 0, 214),
+      Back(Hedge, 440, 214),
+      Back(Bush, 342, 218),
+      Back(Bush, 560, 330),
+      Back(Bush, 20, 300),
+      Back(Rocks, 130, 400),
+      Back(GrassTuft, 340, 430),
+      Back(Flowers, 560, 420),
+  });
   return l;
 }
 
@@ -455,11 +527,7 @@ LevelSpec Level9() {
   l.Next = "level10.ini";
   l.Width = 600;
   l.Height = 450;
-  DaySky(l.Areas, 600, 52, 560);
-  Add(l.Areas, LightGrey, 150, 280, 300, 60);  // the yard
-  Wheat(l.Areas, 460, 70, 130, 150, 3);
-  Pond(l.Areas, 20, 360, 120, 70);
-  Fence(l.Areas, 150, 344, 300);
+  Add(l.Areas, LightGrey, 150, 280, 300, 60);  // the paved yard
 
   l.Sprites = {
       Appears(Stand(kGunman, 100, 150, 6), 1, 2),
@@ -480,16 +548,31 @@ LevelSpec Level9() {
       Appears(Stand(kSheepRight, 40, 180), 26),
       Appears(Stand(kPigRight, 470, 404), 33),
   };
+  // The barn besieged: its paved yard fenced off, carts and hay for cover,
+  // the wheat beyond and a fire in the grass.
   l.Scenery = {
       Front(Barn, 190, 90),
-      Back(Tree, 10, 60),
       Front(Tree, 470, 210),
-      Back(Fire, 160, 400),
       Front(Fire, 430, 250),
-      Back(Blood, 330, 352),
-      Back(Blood, 250, 416),
-      Back(Hole, 460, 414),
+      Front(Sun, 560, 2),
+      Front(LargeCloud, 220, 2),
   };
+  Sky(l.Scenery, DaySky, 600);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Tree, 10, 60),
+      Back(WheatField, 480, 115),
+      Back(WheatField, 480, 70),
+      Back(LongFence, 330, 344),
+      Back(LongFence, 210, 344),
+      Back(ShortFence, 186, 344),
+      Back(Cart, 60, 290),
+      Back(HayBale, 438, 304),
+      Back(Haystack, 110, 124),
+      Back(Pond, 12, 372),
+      Back(Fire, 160, 400),
+      Back(Well, 548, 380),
+      Back(SignPost, 470, 400),
+  });
   return l;
 }
 
@@ -504,13 +587,7 @@ LevelSpec Level10() {
   l.LevelType = 2;
   l.Width = 600;
   l.Height = 450;
-  Add(l.Areas, Black, 0, 0, 600, 30);  // dusk, and the glow of the fires
-  Add(l.Areas, Red, 0, 30, 600, 10);
-  Add(l.Areas, Yellow, 0, 40, 600, 6);
-  Add(l.Areas, LightGrey, 0, 0, 92, 20);  // a signboard for the hit points
-  Wheat(l.Areas, 0, 300, 240, 150, 3);
-  Add(l.Areas, LightGrey, 240, 250, 50, 200);
-  Pond(l.Areas, 430, 340, 140, 80);
+  Add(l.Areas, Black, 0, 0, 600, 1);  // above the dusk: the row the board and the stars hang from
 
   l.Sprites = {
       Appears(Stand(kGunman, 90, 120, 7), 1, 2),
@@ -532,19 +609,32 @@ LevelSpec Level10() {
       Appears(Stand(kPigLeft, 250, 180), 30),
       Appears(Stand(kSheepRight, 480, 300), 40),
   };
-  l.Scenery = {
+  // The last stand at dusk: the sky red over the farm, the barn roof
+  // alight, haystacks burning and the first stars out.
+  Sky(l.Scenery, DuskSky, 600, 1);
+  l.Scenery.insert(l.Scenery.end(), {
+      Front(Board, 0, 0),
+      Front(Stars, 150, 0),
+      Front(Stars, 400, 0),
       Front(Fire, 500, 64),  // the barn's roof is alight
       Front(Tree, 505, 178),
-      Back(Barn, 350, 30),
-      Back(Tree, 20, 60),
       Front(Tree, 200, 100),
-      Back(Fire, 300, 400),
       Front(Fire, 150, 262),
-      Back(Blood, 150, 425),
-      Back(Blood, 380, 240),
-      Back(Hole, 60, 280),
-      Back(Hole, 540, 430),
-  };
+  });
+  Row(l.Scenery, WheatField, 365, 0, 240);
+  Row(l.Scenery, WheatField, 320, 0, 240);
+  l.Scenery.insert(l.Scenery.end(), {
+      Back(Barn, 350, 49),
+      Back(Tree, 20, 60),
+      Back(BurningHaystack, 110, 60),
+      Back(PathDown, 248, 330),
+      Back(PathDown, 248, 262),
+      Back(Pond, 440, 350),
+      Back(Fire, 300, 400),
+      Back(Cart, 300, 250),
+      Back(Scarecrow, 60, 250),
+      Back(MiddleFence, 0, 290),
+  });
   return l;
 }
 

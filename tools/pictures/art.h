@@ -27,6 +27,41 @@ Canvas Hole();   // 20 x 8
 Canvas Blood();  // 34 x 21
 Canvas Fire();   // 35 x 31
 
+// The scenery kit, in the order of its kinds (sizes in level/bg_kinds.h).
+Canvas Bush();
+Canvas Hedge();
+Canvas ShortFence();
+Canvas LongFence();
+Canvas Gate();
+Canvas Haystack();
+Canvas BurningHaystack();
+Canvas HayBale();
+Canvas Pond();
+Canvas Rocks();
+Canvas WheatField();
+Canvas CornRows();
+Canvas PathAcross();
+Canvas PathDown();
+Canvas Well();
+Canvas Scarecrow();
+Canvas Cart();
+Canvas SignPost();
+Canvas Flowers();
+Canvas GrassTuft();
+Canvas SmallCloud();
+Canvas LargeCloud();
+Canvas Sun();
+Canvas Moon();
+Canvas Stars();
+Canvas DaySky();
+Canvas DuskSky();
+Canvas NightSky();
+Canvas NightField();
+Canvas BarnAtNight();
+Canvas TreeAtNight();
+Canvas Board();
+Canvas MiddleFence();
+
 // The figure's outer edge redrawn in colour c (the palette marks some kinds so).
 Canvas WithEdge(const Canvas& figure, Colour c);
 

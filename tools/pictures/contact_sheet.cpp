@@ -50,7 +50,7 @@ struct Item {
 class Sheet {
  public:
   Sheet(int scale, const QFont& title, const QFont& label)
-      : scale_(scale), img_(kSheetWidth, 12000, QImage::Format_ARGB32), p_(&img_), title_(title), label_(label) {
+      : scale_(scale), img_(kSheetWidth, 20000, QImage::Format_ARGB32), p_(&img_), title_(title), label_(label) {
     img_.fill(kField);
     y_ = kMargin;
   }
@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
   static const char* kSpriteNames[19] = {"pig L", "pig R", "cow L", "cow R", "sheep L", "sheep R", "wolf L",
                                          "wolf R", "winged L", "winged R", "gunman", "gunman L", "gunman R",
                                          "black L", "black R", "black L", "black R", "dog R", "dog L"};
-  static const char* kBGNames[5] = {"tree", "barn", "hole", "blood", "fire"};
-  std::vector<Item> sprites, bgs, spriteThumbs, bgThumbs, swatches, scenes, real;
+  std::vector<Item> sprites, bgs, kit, spriteThumbs, bgThumbs, swatches, scenes, real;
   for (int i = 0; i < kSpritePictures; ++i) {
     Item it{std::to_string(i) + " " + kSpriteNames[i],
             OnField(*cat.Picture(PictureSet::Sprite, i), *cat.Picture(PictureSet::SpriteMask, i))};
@@ -147,14 +146,15 @@ int main(int argc, char** argv) {
     sprites.push_back(std::move(it));
   }
   for (int i = 0; i < kBGPictures; ++i) {
-    Item it{std::to_string(i) + " " + kBGNames[i],
+    Item it{std::to_string(i) + " " + kBGKinds[i].Name,
             OnField(*cat.Picture(PictureSet::BG, i), *cat.Picture(PictureSet::BGMask, i))};
     real.push_back({"bg" + std::to_string(i), it.pic});
-    bgs.push_back(std::move(it));
+    (i < kFirstKitKind ? bgs : kit).push_back(std::move(it));
   }
   for (int i = 0; i < kSpriteThumbs; ++i)
     spriteThumbs.push_back({std::to_string(i), ThumbOnField(*cat.SpriteThumb(i))});
-  for (int i = 0; i < kBGThumbs; ++i) bgThumbs.push_back({std::to_string(i), ThumbOnField(*cat.BGThumb(i))});
+  // The kit's thumbnails are its game pictures (the tests hold them to it).
+  for (int i = 0; i < kFirstKitKind; ++i) bgThumbs.push_back({std::to_string(i), ThumbOnField(*cat.BGThumb(i))});
   for (int i = 0; i < kSwatches; ++i) swatches.push_back({std::to_string(i), *cat.SwatchPicture(i)});
   static const char* kScenes[6] = {"tree", "barn", "pig right", "cow left", "sheep left", "dog"};
   for (int i = 0; i < 6; ++i) scenes.push_back({kScenes[i], ThumbOnField(*cat.Scene(static_cast<ScenePicture>(i)))});
@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
   Sheet sheet(scale, BundledFont(24), BundledFont(16));
   sheet.Section("Sprites as the game draws them (picSprite 0-18)", sprites, scale);
   sheet.Section("Background objects as the game draws them (picBG 0-4)", bgs, scale);
+  sheet.Section("The scenery kit as the game draws it (picBG " + std::to_string(kFirstKitKind) + "-" +
+                    std::to_string(kBGPictures - 1) + "; each is its own palette thumbnail)",
+                kit, std::max(1, scale / 2));
   sheet.Section("Palette thumbnails (imgSprite 0-17)", spriteThumbs, scale);
   sheet.Section("Palette thumbnails (imgBG 0-4)", bgThumbs, scale);
   sheet.Section("Colour swatches (picColor 0-7)", swatches, scale);

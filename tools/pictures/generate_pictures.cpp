@@ -8,6 +8,7 @@
 #include <string>
 
 #include "art.h"
+#include "level/bg_kinds.h"
 #include "level/kinds.h"
 
 namespace {
@@ -69,8 +70,6 @@ int main(int argc, char** argv) {
                               dog.Mirrored()};
   const Canvas bgs[5] = {art::Tree(), art::Barn(), art::Hole(), art::Blood(), art::Fire()};
 
-  struct Size { int w, h; };
-  const Size bgSize[5] = {{90, 160}, {225, 169}, {20, 8}, {34, 21}, {35, 31}};
 
   bool ok = true;
   for (int i = 0; i < kKindCount; ++i) {
@@ -78,7 +77,23 @@ int main(int argc, char** argv) {
     if (k.PictureFile != i) continue;  // drawn from another kind's file
     ok &= Write(out, "sprite" + Two(i) + ".png", sprites[i], k.Picture.Width, k.Picture.Height);
   }
-  for (int i = 0; i < 5; ++i) ok &= Write(out, "bg" + Two(i) + ".png", bgs[i], bgSize[i].w, bgSize[i].h);
+  for (int i = 0; i < kFirstKitKind; ++i)
+    ok &= Write(out, "bg" + Two(i) + ".png", bgs[i], kBGKinds[i].Picture.Width, kBGKinds[i].Picture.Height);
+  // The scenery kit: each picture is also its own palette thumbnail.
+  const std::function<Canvas()> kit[] = {
+      art::Bush,      art::Hedge,       art::ShortFence, art::LongFence,  art::Gate,        art::Haystack,
+      art::BurningHaystack, art::HayBale, art::Pond,     art::Rocks,      art::WheatField,  art::CornRows,
+      art::PathAcross, art::PathDown,   art::Well,       art::Scarecrow,  art::Cart,        art::SignPost,
+      art::Flowers,   art::GrassTuft,   art::SmallCloud, art::LargeCloud, art::Sun,         art::Moon,
+      art::Stars,     art::DaySky,      art::DuskSky,    art::NightSky,   art::NightField,  art::BarnAtNight,
+      art::TreeAtNight, art::Board, art::MiddleFence};
+  static_assert(std::size(kit) == kBGKindCount - kFirstKitKind, "one drawing for every kind of the kit");
+  for (int i = kFirstKitKind; i < kBGKindCount; ++i) {
+    const Canvas pic = kit[i - kFirstKitKind]();
+    const BGKindInfo& k = kBGKinds[i];
+    ok &= Write(out, "bg" + Two(i) + ".png", pic, k.Picture.Width, k.Picture.Height);
+    ok &= Write(out, "thumb_bg" + Two(i) + ".png", pic, k.Thumb.Width, k.Thumb.Height);
+  }
 
   // Palette thumbnails: the game picture itself, except where the palette
   // shows a different frame or a mark.
@@ -94,9 +109,8 @@ int main(int argc, char** argv) {
   }
   const Canvas bgThumbs[5] = {bgs[0], bgs[1], Framed(bgs[2], 20, 20, 0, 7), Framed(bgs[3], 35, 35, 0, 12),
                               Framed(bgs[4], 35, 35, 0, 0)};
-  const Size bgThumbSize[5] = {{90, 160}, {225, 169}, {20, 20}, {35, 35}, {35, 35}};
   for (int i = 0; i < 5; ++i)
-    ok &= Write(out, "thumb_bg" + Two(i) + ".png", bgThumbs[i], bgThumbSize[i].w, bgThumbSize[i].h);
+    ok &= Write(out, "thumb_bg" + Two(i) + ".png", bgThumbs[i], kBGKinds[i].Thumb.Width, kBGKinds[i].Thumb.Height);
 
   // Swatches: the green and the grey are drawn brighter than the colours they stand for.
   const uint32_t swatch[8] = {0x000000, 0x0000FF, 0x00FFFF, 0x00C600, 0xFF0000, 0xFFFFFF, 0xFFFF00, 0xC6C6C6};

@@ -26,36 +26,44 @@ Canvas WolfBody(const WolfLook& k) {
   hindLeg(far, -3, k.back);
   foreLeg(far, 3, k.back);
   c.Layer(far, k.line);
-  // Bushy tail, hanging out behind the hind leg.
+  // Bushy tail, thick at the root, hanging in a curve out behind the hind leg.
   Canvas tail(35, 34);
-  tail.Poly({{26, 11.5}, {30, 12}, {33, 15}, {34.5, 20}, {34, 25}, {32.5, 27.5}, {31.5, 24}, {31, 19}, {28.5, 16}},
+  tail.Poly({{25, 11}, {29, 10.5}, {32.5, 12.5}, {34.5, 17}, {34.5, 22}, {33.5, 27}, {31.5, 29}, {29.5, 26},
+             {29.5, 21}, {28, 17}, {25.5, 15}},
             k.fur);
-  tail.EdgeShade(k.fur, k.back, 0, -1, 1);
-  tail.PaintEllipse(33, 26, 1.6, 2, k.belly);
+  tail.EdgeShade(k.fur, k.back, 0, -1, 2);
+  tail.PaintPoly({{29.5, 24}, {34, 23}, {33.5, 27}, {31.5, 29}, {29.5, 26}}, k.belly);
+  // Tufts along the tail's edge.
+  tail.Set(34, 15, kClear);
+  tail.Set(30, 23, kClear);
   c.Layer(tail, k.line);
   // Body, neck and head in one piece; light underneath, a dark saddle on top.
   Canvas body(35, 34);
   body.Poly({{13, 11.5}, {26, 11.5}, {28, 13}, {28.5, 17}, {26, 20}, {20, 20}, {16, 21.5}, {12, 21}}, k.fur);
   body.Poly({{8, 9}, {14, 10}, {17, 12}, {16, 21}, {12, 21}, {9.5, 16}}, k.fur);
   body.Ellipse(8, 12, 4, 3.5, k.fur);
-  body.Poly({{0.5, 12}, {4, 10}, {6, 10.5}, {7, 16}, {2, 16}}, k.fur);
+  // A long, tapering muzzle with a lower jaw.
+  body.Poly({{0, 12}, {4, 10}, {6, 10}, {7, 16.5}, {3, 16}, {0.5, 14.5}}, k.fur);
+  // A ruff of fur at the throat.
+  body.Poly({{7, 15}, {12, 16}, {13, 21}, {11, 19.5}, {10, 21.5}, {8.5, 19}, {7.5, 20}}, k.fur);
   body.EdgeShade(k.fur, k.belly, 0, 1, 2);
   body.EdgeShade(k.fur, k.back, 0, -1, 1);
   body.PaintPoly({{1, 14}, {7, 14}, {11, 15}, {14, 21}, {10, 21}, {7, 16}, {1, 16}}, k.belly);
   if (k.mane)
     for (int x = 12; x <= 24; x += 3) body.Poly({{x - 1.0, 12}, {x + 2.0, 12}, {x + 0.5, 8.5}}, k.back);
-  // Pointed ears, the far one darker.
-  body.Poly({{9.5, 10}, {12.5, 10.5}, {11.5, 5.5}}, k.back);
-  body.Poly({{6.5, 10}, {9.5, 9.5}, {8, 5}}, k.fur);
+  // Tall pointed ears, the far one darker.
+  body.Poly({{9, 10}, {12.5, 10.5}, {11.5, 3.5}}, k.back);
+  body.Poly({{5.5, 10}, {9.5, 9.5}, {7.5, 3}}, k.fur);
   foreLeg(body, 0, k.fur);
   hindLeg(body, 0, k.fur);
   c.Layer(body, k.line);
   // Inner ear, nose and mouth.
-  c.Set(8, 7, k.back);
+  c.Set(7, 6, k.back);
+  c.Set(7, 7, k.back);
   c.Set(8, 8, k.back);
   c.Set(0, 12, Rgb(0x0A0A0A));
   c.Set(1, 12, Rgb(0x0A0A0A));
-  c.Set(0, 13, k.line);
+  c.Set(0, 13, Rgb(0x0A0A0A));
   c.Line(2, 14, 6, 14, k.line);
   return c;
 }
@@ -84,8 +92,17 @@ Canvas WingedWolf() {
   wing.Line(21, 10, 28, 7, vane);
   wing.Line(18, 6, 25, 2, vane);
   c.Stamp(wing, 0, 0);
-  // The halo floats over the head.
-  c.Ring(9.5, 1.5, 4.5, 1.5, 1, Rgb(0xFFE030));
+  // The halo rests on the tips of the ears: the far half behind them, the
+  // near half in front.
+  const Colour gold = Rgb(0xFFE030), goldDark = Rgb(0xC08A00);
+  Canvas halo(35, 34);
+  halo.Ring(9.5, 2.5, 5, 2, 1.2, gold);
+  for (int x = 0; x < 35; ++x)
+    for (int y = 0; y < 3; ++y)
+      if (halo.Opaque(x, y) && c.Opaque(x, y)) halo.Set(x, y, kClear);
+  for (int x = 0; x < 35; ++x)
+    if (halo.Opaque(x, 4) || (halo.Opaque(x, 3) && !halo.Opaque(x, 4))) halo.Set(x, halo.Opaque(x, 4) ? 4 : 3, goldDark);
+  c.Stamp(halo, 0, 0);
   return c;
 }
 
@@ -98,7 +115,22 @@ Canvas BlackWolf() {
   // Bared fangs.
   c.Set(2, 15, Rgb(0xFFFFFF));
   c.Set(5, 15, Rgb(0xFFFFFF));
-  return c;
+  // Moonlight on the edge of the coat, brighter on the top and front, so the
+  // wolf reads on dark grass and in the barn's doorway.
+  const Colour rim = Rgb(0xA8B4DC), rimLow = Rgb(0x6A7498);
+  Canvas lit = c;
+  for (int y = 0; y < 34; ++y)
+    for (int x = 0; x < 35; ++x) {
+      if (!c.Opaque(x, y)) continue;
+      const bool up = !c.Opaque(x, y - 1), left = !c.Opaque(x - 1, y), right = !c.Opaque(x + 1, y),
+                 down = !c.Opaque(x, y + 1);
+      if (up || left) lit.Set(x, y, rim);
+      else if (right || down) lit.Set(x, y, rimLow);
+    }
+  // The eyes and fangs stay as they are.
+  for (auto p : std::initializer_list<Pt>{{4, 11}, {5, 11}, {6, 11}, {2, 15}, {5, 15}})
+    lit.Set(static_cast<int>(p.x), static_cast<int>(p.y), c.At(static_cast<int>(p.x), static_cast<int>(p.y)));
+  return lit;
 }
 
 namespace {

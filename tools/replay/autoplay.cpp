@@ -148,6 +148,11 @@ int AutoplayMain(int argc, char** argv) {
     std::fprintf(stderr, "varnok-replay: --seed goes with --player\n");
     return 2;
   }
+  // As the plain replay does, a missing level, a folder or a device is refused.
+  if (!platform::IsRegularFile(level)) {
+    std::fprintf(stderr, "varnok-replay: %s is not a level file\n", level.c_str());
+    return 2;
+  }
   if (folder.empty()) folder = FolderOfLevel(level);
 
   HeadlessQt qt(argv);

@@ -41,7 +41,9 @@ void CheckNamedFile(std::vector<std::string>& out, const std::string& key, const
     out.push_back("GEN: " + key + " \"" + name + "\" is not a file name in the level's folder");
     return;
   }
-  if (!platform::IsRegularFile(folder + "/" + name))
+  std::string inFolder = name;
+  for (char& c : inFolder) if (c == '\\') c = '/';
+  if (!platform::IsRegularFile(folder + "/" + inFolder))
     out.push_back("GEN: " + key + " \"" + name + "\" names no file in " + folder);
 }
 
@@ -252,6 +254,11 @@ int CheckMain(int argc, char** argv) {
   }
   if (level.empty()) {
     std::fprintf(stderr, "usage: varnok-replay --check [--folder DIR] LEVELFILE\n");
+    return 2;
+  }
+  // As the plain replay does, a missing level, a folder or a device is refused.
+  if (!platform::IsRegularFile(level)) {
+    std::fprintf(stderr, "varnok-replay: %s is not a level file\n", level.c_str());
     return 2;
   }
   if (folder.empty()) folder = FolderOfLevel(level);

@@ -60,6 +60,7 @@ frmEditor::frmEditor(EditorWindows& editor)
   lblOptions_->setObjectName("lblOptions");
   connect(lblOptions_, &CanvasLabel::clicked, this, [this] { editor_.ShowPalette(); });
   const CanvasModel& c = editor_.Model().Canvas;
+  setMaximumSize(kLargestCanvasPx, kLargestCanvasPx);  // every size saved reads back
   resize(c.WidthPx, c.HeightPx);
   ShowPosition();
 }

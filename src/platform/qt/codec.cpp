@@ -1,5 +1,7 @@
 #include "platform/qt/codec.h"
 
+#include <QStringDecoder>
+
 namespace platform {
 namespace {
 // 0x80..0x9F of Windows-1252; 0 marks the five unassigned codes.
@@ -24,7 +26,7 @@ std::string ToCp1252(const QString& text) {
   out.reserve(static_cast<size_t>(text.size()));
   for (QChar ch : text) {
     char16_t u = ch.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u >= 0x80 && u <= 0x9F && !kHigh[u - 0x80])) {
       out.push_back(static_cast<char>(u));
       continue;
     }
@@ -34,6 +36,18 @@ std::string ToCp1252(const QString& text) {
     out.push_back(mapped);
   }
   return out;
+}
+
+std::optional<std::string> FileNameFromText(const QString& text) {
+  if (!text.isValidUtf16() || text.contains(QChar(0))) return std::nullopt;
+  const QByteArray utf8 = text.toUtf8();
+  return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+QString FromMessageBytes(const std::string& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return utf8.hasError() ? FromCp1252(bytes) : text;
 }
 
 }  // namespace platform

@@ -30,8 +30,8 @@ QString KeepAddressesWhole(const QString& text) {
 
 MsgResult QtDialogs::Message(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) {
   QMessageBox box;
-  box.setWindowTitle(FromCp1252(title.empty() ? kProgramTitle : title));
-  box.setText(KeepAddressesWhole(FromCp1252(text)));
+  box.setWindowTitle(FromMessageBytes(title.empty() ? kProgramTitle : title));
+  box.setText(KeepAddressesWhole(FromMessageBytes(text)));
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -51,8 +51,12 @@ MsgResult QtDialogs::Message(const std::string& text, const std::string& title, 
 std::string QtDialogs::Input(const std::string& prompt, const std::string& title, const std::string& initial) {
   bool ok = false;
   QString answer = QInputDialog::getText(nullptr, FromCp1252(title.empty() ? kProgramTitle : title),
-                                         FromCp1252(prompt), QLineEdit::Normal, FromCp1252(initial), &ok);
-  return ok ? ToCp1252(answer) : std::string();
+                                         FromCp1252(prompt), QLineEdit::Normal, FromMessageBytes(initial), &ok);
+  if (!ok) return {};
+  // What is asked for is a file name, and file names are the file system's.
+  if (auto name = FileNameFromText(answer)) return *name;
+  Message("\"" + ToCp1252(answer) + "\" is no file name.", title, MsgIcon::Error, MsgButtons::Ok);
+  return {};
 }
 
 }  // namespace platform
