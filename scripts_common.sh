@@ -4,7 +4,7 @@
 
 VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libsdl2-dev libfluidsynth-dev \
 timgm6mb-soundfont libebur128-dev libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
-xvfb xauth"
+xvfb xauth openbox libxcb1-dev"
 
 # What checking the Debian package needs besides (packaging/check_package.sh).
 VARNOK_PACKAGE_TOOLS="desktop-file-utils appstream lintian file"

@@ -74,7 +74,7 @@ std::string Folder() {
 }
 
 // A level file of sprites, background objects and coloured areas.
-std::string WriteLevel(const std::string& name, int sprites, int bgs, int colours) {
+std::string WriteLevel(const std::string& name, int sprites, int bgs, int colours, bool worst = false) {
   std::string t = "[GEN]\r\nWIDTH=7410\r\nHEIGHT=5940\r\nNAME=Bench\r\nMIDI=\r\nNEXT=end\r\n";
   const int animals[] = {0, 2, 4, 17};
   for (int i = 1; i <= sprites; ++i) {
@@ -86,11 +86,11 @@ std::string WriteLevel(const std::string& name, int sprites, int bgs, int colour
          std::to_string(i % 2) + "\r\nSHOWHIDE=" + (i % 4 == 0 ? "TRUE" : "FALSE") + "\r\nSHOW=2\r\nHIDE=1\r\nHIDDEN=FALSE\r\n";
   }
   for (int j = 1; j <= bgs; ++j)
-    t += "[BG" + std::to_string(j) + "]\r\nTYPE=" + std::to_string(j % 5) + "\r\nLEFT=" + std::to_string((j * 53) % 420) +
+    t += "[BG" + std::to_string(j) + "]\r\nTYPE=" + std::to_string(worst ? 1 : j % 5) + "\r\nLEFT=" + std::to_string((j * 53) % 420) +
          "\r\nTOP=" + std::to_string((j * 37) % 300) + "\r\nFORE=" + (j % 3 == 0 ? "T" : "F") + "\r\n";
   for (int k = 1; k <= colours; ++k)
     t += "[COL" + std::to_string(k) + "]\r\nCOLOR=" + std::to_string(0x00408000 + 0x000F0Fu * k) + "\r\nLEFT=" +
-         std::to_string((k * 23) % 400) + "\r\nTOP=" + std::to_string((k * 17) % 300) + "\r\nWIDTH=60\r\nHEIGHT=40\r\nVISIBLE=T\r\n";
+         std::to_string((k * 23) % 400) + "\r\nTOP=" + std::to_string((k * 17) % 300) + (worst ? "\r\nWIDTH=494\r\nHEIGHT=396" : "\r\nWIDTH=60\r\nHEIGHT=40") + "\r\nVISIBLE=T\r\n";
   const std::string path = Folder() + "/" + name;
   std::ofstream(path, std::ios::binary) << t;
   return path;
@@ -134,6 +134,17 @@ void BM_CrowdedFrame(benchmark::State& state) {
   if (!level.game.S.Running) state.SkipWithError("the crowded level stopped");
 }
 
+// The most a frame can draw: 40 barns, 20 coloured areas the size of the
+// window, 20 sprites, every hole and splat.
+void BM_WorstFrame(benchmark::State& state) {
+  Level level(WriteLevel("worst.ini", 20, 40, 20, true), 3, 10);
+  for (auto _ : state) {
+    level.Frame();
+    benchmark::DoNotOptimize(level.game.Image.pixels.data());
+  }
+  if (!level.game.S.Running) state.SkipWithError("the worst level stopped");
+}
+
 void BM_TypicalFrame(benchmark::State& state) {
   Level level(WriteLevel("typical.ini", 6, 8, 2), 1, 2);
   for (auto _ : state) {
@@ -162,6 +173,7 @@ void BM_ClearAndCopy(benchmark::State& state) {
   }
 }
 
+BENCHMARK(BM_WorstFrame);
 BENCHMARK(BM_CrowdedFrame);
 BENCHMARK(BM_TypicalFrame);
 BENCHMARK(BM_StatusText);
@@ -180,7 +192,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Summary() const {
     auto it = perIteration_.find("BM_ClearAndCopy");
     if (it == perIteration_.end() || it->second <= 0) return;
-    for (const char* name : {"BM_CrowdedFrame", "BM_TypicalFrame", "BM_StatusText"}) {
+    for (const char* name : {"BM_WorstFrame", "BM_CrowdedFrame", "BM_TypicalFrame", "BM_StatusText"}) {
       auto f = perIteration_.find(name);
       if (f != perIteration_.end())
         std::printf("%-16s %8.1f us a frame = %5.1f x one clear-and-copy (%.1f us)\n", name, f->second / 1000.0,

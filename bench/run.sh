@@ -138,6 +138,10 @@ if [ -x "$benchdir/pacing_bench" ]; then
   grep -q "plain" "$work/pacing.txt" && pace_note="$pace_note, plain pictures"
 fi
 
+# --- The game against a bare Qt window, side by side under Xvfb -------------
+bench/window_bench.sh build "$level" >"$work/window.txt" 2>/dev/null || true
+wb() { awk -v k="$1" '$1 == k { print $2 }' "$work/window.txt"; }
+
 echo "Level: ${level#$root/}"
 echo
 echo "| Measure | Value | Goal |"
@@ -155,6 +159,9 @@ echo "| Frame pacing, median time between frame starts | $pace_med${pace_note:+ 
 echo "| Frame pacing, 99th percentile | $pace_p99 | < 40 ms |"
 echo "| Start-up time, to a visible start-up window | $(fmt_ms "$startup_ms")${app_ms:+ (+ $app_ms ms for the application object, once a run)} | < 500 ms |"
 echo "| Peak memory, varnok LEVELFILE | $peak | |"
+echo "| CPU in play, the game against a bare Qt window of the level's size (bench/window_bench.sh) | $(wb cpu_ratio)× ($(wb cpu_game_percent) % against $(wb cpu_bare_percent) %) | ≤ 2× |"
+echo "| Start-up to the first mapped window, against the bare window | $(wb startup_ratio)× ($(wb startup_game_ms) ms against $(wb startup_bare_ms) ms) | ≤ 2× |"
+echo "| Worst frame (40 barns, 20 window-sized areas, 20 sprites, every hole and splat) | $(wb frame_worst_us) µs ($(wb frame_worst_ratio)× clear-and-copy) | < 500 µs |"
 echo "| Audio: PlayWav to the effect heard (one buffer of playout) | $(fmt_ms "$audio_latency") | < 25 ms |"
 echo "| Audio: CPU share of one core while level music plays | $([ -n "$audio_cpu" ] && echo "$audio_cpu %" || echo n/a) | < 2 % |"
 # Everything else the benchmark programs measured, for the record.

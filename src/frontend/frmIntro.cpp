@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/form_zoom.h"
 #include "level/catalogue.h"
 #include "level/modZozodLVL.h"
 #include "level/progress.h"
@@ -48,6 +49,7 @@ frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend
   setFixedSize(kWidth, kHeight);
   frontend::SetBackground(this, Qt::black);
   setFocusPolicy(Qt::StrongFocus);
+  new frontend::FormZoom(this, QSize(kWidth, kHeight), true);  // zoom and full screen
 
   const QImage tree = ToImage(pictures.Scene(ScenePicture::Tree));
   // Created back to front: a later sibling is drawn over an earlier one.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <utility>
 
+#include "frontend/form_zoom.h"
 #include "level/catalogue.h"
 #include "level/modZozodLVL.h"
 #include "level/session.h"
@@ -31,6 +32,7 @@ frmLoad::frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::
   setFixedSize(kWidth, kHeight);
   frontend::SetBackground(this, QColor(0x00, 0x80, 0x00));
   setFocusPolicy(Qt::StrongFocus);
+  new frontend::FormZoom(this, QSize(kWidth, kHeight), false);  // zoom
 
   const QImage tree = ToImage(pictures.Scene(ScenePicture::Tree));
   const QFont sans = platform::WindowsFont("MS Sans Serif", 8.25);

@@ -37,15 +37,21 @@ void Clear(Bitmap& dst, uint32_t argb);
 void BlitAnd(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src);
 void BlitOr(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src);
 
-// The masked draw: the mask with AND, then the picture with OR.
-inline void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic) {
-  BlitAnd(dst, x, y, w, h, mask);
-  BlitOr(dst, x, y, w, h, pic);
-}
+// The masked draw: the mask with AND, then the picture with OR (one pass
+// over the pixels when both have the same size; the result is the same).
+void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic);
 
 // A box from corner (x1, y1) to corner (x2, y2), outlined and filled in one
 // colour, both corners included (the corners may come in any order).
 void FillBox(Bitmap& dst, long long x1, long long y1, long long x2, long long y2, uint32_t argb);
+
+// Boxes as FillBox draws them, one after the other (a later one covers an
+// earlier one); the surface ends up the same, but each pixel is written once.
+struct Box {
+  long long x1, y1, x2, y2;
+  uint32_t argb;
+};
+void FillBoxes(Bitmap& dst, const Box* boxes, size_t count);
 
 // Text output onto a surface, provided by the window-system side.
 struct FontSpec {

@@ -1,5 +1,7 @@
 // Scene rendering: coloured rectangles, holes and splats, background objects,
 // the status text, and the screen shake.
+#include <iterator>
+
 #include "level/catalogue.h"
 #include "platform/convert.h"
 #include "play/level_play.h"
@@ -25,17 +27,20 @@ bool LevelPlay::DrawSpritePicture(int64_t index, int32_t left, int32_t top, int3
 }
 
 void LevelPlay::DrawColors() {
-  for (size_t i = 1; i <= S.Colors.size(); ++i) {
+  platform::Box boxes[20];
+  size_t n = 0;
+  for (size_t i = 1; i <= S.Colors.size() && n < std::size(boxes); ++i) {
     const ColorBlock& c = S.Colors(i);
     if (!c.Visible) continue;
     // Converted on every draw. A text that is no colour value 0x00BBGGRR
     // (not a number, or outside 0 to 0xFFFFFF) stops the rectangles here.
     auto value = platform::ToInt32(c.Color);
-    if (!value || *value < 0 || *value > 0x00FFFFFF) return;
-    const uint32_t argb = platform::FromWinColor(static_cast<uint32_t>(*value));
-    platform::FillBox(Image, c.Left, c.Top, static_cast<int64_t>(c.Left) + c.Width,
-                      static_cast<int64_t>(c.Top) + c.Height, argb);
+    if (!value || *value < 0 || *value > 0x00FFFFFF) break;
+    boxes[n++] = {c.Left, c.Top, static_cast<int64_t>(c.Left) + c.Width, static_cast<int64_t>(c.Top) + c.Height,
+                  platform::FromWinColor(static_cast<uint32_t>(*value))};
   }
+  // In slot order, a later rectangle over an earlier one.
+  platform::FillBoxes(Image, boxes, n);
 }
 
 void LevelPlay::DrawHoles() {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/qt/qt_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void QtTestEnvironment::SetUp() {
   static char name[] = "varnok-test";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // No player's own settings (the zoom, say) reach a test.
+  UseFreshConfigFolder();
   app_ = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   previousHandler = qInstallMessageHandler(QuietHandler);

@@ -31,3 +31,12 @@ std::string TempFolder::Read(const std::string& name) const {
   o << f.rdbuf();
   return o.str();
 }
+
+void UseFreshConfigFolder() {
+  static TempFolder* folder = [] {
+    auto* f = new TempFolder;
+    setenv("XDG_CONFIG_HOME", f->Path().c_str(), 1);
+    std::atexit([] { delete folder; });
+    return f;
+  }();
+}

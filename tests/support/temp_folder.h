@@ -19,3 +19,7 @@ class TempFolder {
   std::string path_;
   std::optional<platform::ServiceScope> programFolder_;  // while it stands in for the program folder
 };
+
+// Points XDG_CONFIG_HOME at a fresh folder for the rest of the test process,
+// so that no player's own settings reach a test; the folder goes at exit.
+void UseFreshConfigFolder();

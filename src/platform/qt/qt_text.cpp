@@ -14,16 +14,32 @@ namespace platform {
 
 void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font, uint32_t argb) {
   if (dst.Empty()) return;
-  QImage img(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4,
-             QImage::Format_RGB32);
-  QPainter p(&img);
-  QFont f = WindowsFont(font.name, font.points, font.bold, font.italic, font.underline);
-  // Grey-scale smoothing only: colour fringes would follow each machine's settings.
-  f.setStyleStrategy(QFont::NoSubpixelAntialias);
-  p.setFont(f);
+  if (view_.constBits() != reinterpret_cast<const uchar*>(dst.pixels.data()) || view_.width() != dst.width ||
+      view_.height() != dst.height)
+    view_ = QImage(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4,
+                   QImage::Format_RGB32);
+  if (!haveFont_ || spec_.name != font.name || spec_.points != font.points || spec_.bold != font.bold ||
+      spec_.italic != font.italic || spec_.underline != font.underline) {
+    font_ = WindowsFont(font.name, font.points, font.bold, font.italic, font.underline);
+    // Grey-scale smoothing only: colour fringes would follow each machine's settings.
+    font_.setStyleStrategy(QFont::NoSubpixelAntialias);
+    ascent_ = QFontMetrics(font_).ascent();
+    spec_ = font;
+    haveFont_ = true;
+    raw_.clear();
+    text_ = QStaticText();
+  }
+  if (raw_ != text || text_.text().isEmpty()) {
+    raw_ = text;
+    text_ = QStaticText(FromCp1252(text));
+    text_.setTextFormat(Qt::PlainText);
+    text_.setPerformanceHint(QStaticText::AggressiveCaching);
+  }
+  QPainter p(&view_);
+  p.setFont(font_);
   p.setPen(QColor::fromRgb(argb));
-  QFontMetrics fm = p.fontMetrics();
-  p.drawText(x, y + fm.ascent(), FromCp1252(text));
+  // The text's top left at (x, y): its baseline one ascent lower.
+  p.drawStaticText(QPointF(x, y + ascent_ - QFontMetricsF(font_).ascent()), text_);
 }
 
 bool LoadBundledFonts(const std::string& programFolder) {

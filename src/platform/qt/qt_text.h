@@ -1,18 +1,31 @@
 #pragma once
 // Text output onto game surfaces with Qt's painter, and the fonts the
 // program brings along (the Windows faces its layouts name are not on Linux).
+#include <QFont>
+#include <QImage>
+#include <QStaticText>
+#include <QString>
 #include <string>
 
 #include "platform/bitmap.h"
-
-class QFont;
-class QString;
 
 namespace platform {
 
 class QtTextPainter final : public TextPainter {
  public:
   void TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font, uint32_t argb) override;
+
+ private:
+  // What the last call used, kept while it stays the same: the same text in
+  // the same font on the same surface (as every frame's status text) costs
+  // no new font, layout or paint engine.
+  QImage view_;
+  FontSpec spec_;
+  bool haveFont_ = false;
+  QFont font_;
+  int ascent_ = 0;
+  std::string raw_;
+  QStaticText text_;
 };
 
 // Loads the font files of folder/fonts and maps the Windows face names onto

@@ -280,10 +280,14 @@ void FeedbackLayer::Paint(QPainter& p, const LevelPlay& game) {
   p.restore();
 }
 
-QTransform SceneTransform(qreal dpr, QPoint offsetScene) {
+QTransform SceneTransform(qreal dpr, QPoint offsetScene, const Presentation& at) {
   if (!(dpr > 0)) dpr = 1;
-  const qreal k = WholeScale(dpr) / dpr;
-  return QTransform::fromScale(k, k).translate(offsetScene.x(), offsetScene.y());
+  const int k = std::max(at.pixel, 1);
+  // Scene pixel, shifted, enlarged to device pixels, placed, then logical.
+  return QTransform::fromScale(1.0 / dpr, 1.0 / dpr)
+      .translate(at.origin.x(), at.origin.y())
+      .scale(k, k)
+      .translate(offsetScene.x(), offsetScene.y());
 }
 
 QCursor CrosshairCursor(qreal dpr) {

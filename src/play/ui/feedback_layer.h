@@ -14,6 +14,7 @@
 
 #include "level/catalogue.h"
 #include "play/level_play.h"
+#include "play/ui/pixel_scale.h"
 
 namespace play_ui {
 
@@ -45,9 +46,9 @@ class FeedbackLayer {
   std::map<int, QImage> looks_;        // each look at each age and scale
 };
 
-// The transform from scene pixels to a painter's logical pixels, with the
-// scene enlarged by the whole factor for dpr and drawn offset by offsetScene.
-QTransform SceneTransform(qreal devicePixelRatio, QPoint offsetScene);
+// The transform from scene pixels to a painter's logical pixels, for the
+// scene shown as `at` says and drawn offset by offsetScene.
+QTransform SceneTransform(qreal devicePixelRatio, QPoint offsetScene, const Presentation& at);
 
 // The playfield's crosshair, drawn for the screen's pixel ratio so that its
 // lines are whole device pixels.

@@ -11,7 +11,7 @@
 #include "level/loader.h"
 #include "level/session.h"
 #include "platform/qt/codec.h"
-#include "play/ui/pixel_scale.h"
+#include "platform/qt/display.h"
 
 frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navigator& nav, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -26,6 +26,10 @@ frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navi
   frameTimer_.setSingleShot(true);
   frameTimer_.setTimerType(Qt::PreciseTimer);
   connect(&frameTimer_, &QTimer::timeout, this, &frmLVL::Pass);
+  platform::InstallDisplayKeys(this, [this] { ToggleFullScreen(); });
+  connect(&platform::Zoom::Instance(), &platform::Zoom::Changed, this, [this] {
+    KeepingShakeRest([this] { ApplySize(); });
+  });
 }
 
 void frmLVL::ShowForLevel() {
@@ -33,6 +37,8 @@ void frmLVL::ShowForLevel() {
   // the activation loads over its state.
   frameTimer_.stop();
   loadPending_ = true;
+  ApplySize();
+  platform::PlaceGameWindow(this);
   show();
   raise();
   activateWindow();
@@ -76,25 +82,81 @@ void frmLVL::SetClientSize(int widthPx, int heightPx) {
 
 void frmLVL::ApplySize() {
   if (sceneWidth_ <= 0 || sceneHeight_ <= 0) return;
-  setFixedSize(play_ui::ClientSizeFor(QSize(sceneWidth_, sceneHeight_), devicePixelRatioF()));
+  if (isFullScreen()) {
+    update();
+    return;
+  }
+  const QSize scene(sceneWidth_, sceneHeight_);
+  const qreal dpr = devicePixelRatioF();
+  zoom_ = platform::Zoom::Instance().ScaleFor(play_ui::ClientSizeFor(scene, dpr),
+                                              isVisible() ? screen() : platform::GameScreen(), this);
+  platform::ResizeGameWindow(this, play_ui::ClientSizeFor(scene, dpr, zoom_));
+  update();
+}
+
+play_ui::Presentation frmLVL::Presenting() const {
+  if (isFullScreen()) return play_ui::Filling(QSize(sceneWidth_, sceneHeight_), size(), devicePixelRatioF());
+  return play_ui::Windowed(devicePixelRatioF(), zoom_);
+}
+
+template <typename Change>
+void frmLVL::KeepingShakeRest(Change change) {
+  const bool shaking = game_.ShakeRestKnown;
+  if (shaking) MoveTo(game_.ShakeRestLeft, game_.ShakeRestTop);
+  change();
+  if (shaking) {
+    game_.ShakeRestLeft = WindowLeft();
+    game_.ShakeRestTop = WindowTop();
+  }
+}
+
+void frmLVL::ToggleFullScreen() {
+  KeepingShakeRest([this] {
+    if (!isFullScreen()) {
+      normalGeometry_ = geometry();
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      pictureOffset_ = QPoint();
+      showFullScreen();
+    } else {
+      showNormal();
+      if (!shakePicture_) pictureOffset_ = QPoint();
+      ApplySize();
+      if (normalGeometry_.isValid()) setGeometry(QRect(normalGeometry_.topLeft(), size()));
+    }
+  });
+  update();
 }
 
 void frmLVL::SetCaption(const std::string& caption) { setWindowTitle(platform::FromCp1252(caption)); }
 
+// The rules place the window by its client area, in game pixels: the frame
+// the window manager adds around it never enters the figures, so a window
+// hidden and shown again (when the frame may not be known yet) stays put.
+namespace {
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+}  // namespace
+
 int32_t frmLVL::WindowLeft() {
-  return shakePicture_ ? pictureOffset_.x() * kTwipsPerPixel : x() * kTwipsPerPixel;
+  return ShakesPicture() ? pictureOffset_.x() * kTwipsPerPixel : FloorDiv(geometry().x(), zoom_) * kTwipsPerPixel;
 }
 int32_t frmLVL::WindowTop() {
-  return shakePicture_ ? pictureOffset_.y() * kTwipsPerPixel : y() * kTwipsPerPixel;
+  return ShakesPicture() ? pictureOffset_.y() * kTwipsPerPixel : FloorDiv(geometry().y(), zoom_) * kTwipsPerPixel;
 }
 
 bool frmLVL::MoveTo(int32_t leftTwips, int32_t topTwips) {
   if (isMinimized()) return false;
-  if (shakePicture_) {
+  if (ShakesPicture()) {
     pictureOffset_ = QPoint(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
+    update();
     return true;
   }
-  move(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
+  // Game pixels stand for zoom_ screen pixels each; the part of the place
+  // that is no whole game pixel stays as it is.
+  const QPoint keep(geometry().x() - FloorDiv(geometry().x(), zoom_) * zoom_,
+                    geometry().y() - FloorDiv(geometry().y(), zoom_) * zoom_);
+  const QPoint at(leftTwips / kTwipsPerPixel * zoom_ + keep.x(), topTwips / kTwipsPerPixel * zoom_ + keep.y());
+  setGeometry(QRect(at, size()));
   return true;
 }
 
@@ -111,6 +173,8 @@ void frmLVL::EventStep() {
   inEventStep_ = false;
 }
 
+// The whole picture each frame: on X11 a partial update costs this process
+// more (the tiles' comparison, the clipped painting) than it saves.
 void frmLVL::Refresh() { update(); }
 
 bool frmLVL::event(QEvent* e) {
@@ -122,20 +186,30 @@ bool frmLVL::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void frmLVL::paintEvent(QPaintEvent*) {
+void frmLVL::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  p.fillRect(rect(), QColor(0, 0x80, 0));
   const platform::Bitmap& img = game_.Image;
-  if (img.Empty()) return;
-  const QImage view(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height, img.width * 4,
-                    QImage::Format_RGB32);
-  play_ui::PaintScene(p, devicePixelRatioF(), view, DrawnOffset());
+  const QColor around = isFullScreen() ? QColor(Qt::black) : QColor(0, 0x80, 0);
+  if (img.Empty()) {
+    p.fillRect(e->rect(), around);
+    return;
+  }
+  if (view_.constBits() != reinterpret_cast<const uchar*>(img.pixels.data()) || view_.width() != img.width ||
+      view_.height() != img.height)
+    view_ = QImage(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height, img.width * 4,
+                   QImage::Format_RGB32);
+  const play_ui::Presentation at = Presenting();
+  const qreal dpr = devicePixelRatioF();
+  const QRect picture = play_ui::SceneRect(view_.size(), dpr, DrawnOffset(), at).toAlignedRect();
+  for (const QRect& r : e->region() - picture) p.fillRect(r, around);
+  play_ui::PaintScene(p, dpr, view_, DrawnOffset(), at, e->rect());
   if (feedbackShown_) {
-    p.setWorldTransform(play_ui::SceneTransform(devicePixelRatioF(), DrawnOffset()));
+    p.setClipRect(picture);  // over the field only, not the border round it
+    p.setWorldTransform(play_ui::SceneTransform(dpr, DrawnOffset(), at));
     feedback_.Paint(p, game_);
   }
-  if (cursorRatio_ != devicePixelRatioF()) {
-    cursorRatio_ = devicePixelRatioF();
+  if (cursorRatio_ != dpr) {
+    cursorRatio_ = dpr;
     setCursor(play_ui::CrosshairCursor(cursorRatio_));
   }
 }
@@ -153,8 +227,14 @@ void frmLVL::mousePressEvent(QMouseEvent* e) {
     case Qt::MiddleButton: button = 4; break;
     default: break;
   }
+  const play_ui::Presentation at = Presenting();
+  const qreal dpr = devicePixelRatioF();
+  // Full screen, the black around the picture is no part of the field.
+  if (isFullScreen() &&
+      !play_ui::SceneRect(QSize(sceneWidth_, sceneHeight_), dpr, DrawnOffset(), at).contains(e->position()))
+    return;
   // A press lands on what is drawn under it, jolted or not.
-  const QPointF pos = play_ui::ScenePoint(e->position(), devicePixelRatioF(), DrawnOffset());
+  const QPointF pos = play_ui::ScenePoint(e->position(), dpr, DrawnOffset(), at);
   game_.MouseDown(button, 0, pos.x(), pos.y());
   // Its effects show at once, over the frame already shown.
   if (feedbackShown_ && play_ui::FeedbackLayer::Busy(game_)) update();

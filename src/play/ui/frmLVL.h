@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "play/level_play.h"
 #include "play/ui/feedback_layer.h"
+#include "play/ui/pixel_scale.h"
 
 class frmLVL : public QWidget, public LevelHost {
   Q_OBJECT
@@ -35,6 +36,13 @@ class frmLVL : public QWidget, public LevelHost {
   // The feedback effects over the frame (on unless turned off).
   void SetFeedbackShown(bool on) { feedbackShown_ = on; }
 
+  // The player's zoom as this window shows it (screen pixels a game pixel,
+  // on a screen of ordinary density), and full screen: the picture at the
+  // largest whole scale that fits, centred on black; the shake then moves
+  // the picture inside.
+  int ZoomScale() const { return zoom_; }
+  void ToggleFullScreen();
+
   // LevelHost
   void SetClientSize(int widthPx, int heightPx) override;
   void SetCaption(const std::string& caption) override;
@@ -55,6 +63,13 @@ class frmLVL : public QWidget, public LevelHost {
   void Activate();
   void ScheduleNextPass();
   void ApplySize();
+  // The picture's place in the window as it stands now.
+  play_ui::Presentation Presenting() const;
+  bool ShakesPicture() const { return shakePicture_ || isFullScreen(); }
+  // Runs a change of the window's size or mode with a running shake taken
+  // back to its resting place first, and that place read again afterwards.
+  template <typename Change>
+  void KeepingShakeRest(Change change);
 
   LevelPlay game_;
   platform::Clock& clock_;
@@ -66,6 +81,9 @@ class frmLVL : public QWidget, public LevelHost {
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool shakePicture_ = false;
   QPoint pictureOffset_;  // scene pixels
+  int zoom_ = 1;
+  QRect normalGeometry_;  // the window's place before it went full screen
+  QImage view_;           // the off-screen image as Qt sees it, made again only when it moves
   QMetaObject::Connection screenWatch_;  // the native window's screen changes
   // Where the picture is drawn now: the shake's offset and an attack's jolt.
   QPoint DrawnOffset() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "support/play_harness.h"
 #include "play/ui/frmLVL.h"
 #include "play/ui/pixel_scale.h"
+#include "platform/qt/display.h"
 
 namespace {
 
@@ -343,8 +345,9 @@ TEST(PixelScale, WholeFactorsOnly) {
     EXPECT_EQ(s.width(), c.width) << c.dpr;
     if (c.dpr > 0) EXPECT_GE(s.height() * c.dpr, 396 * c.k - 1e-9) << c.dpr;
   }
-  EXPECT_EQ(play_ui::ScenePoint(QPointF(74, 74), 1.5, QPoint()), QPointF(55.5, 55.5));
-  EXPECT_EQ(play_ui::ScenePoint(QPointF(74, 74), 1.5, QPoint(1, 1)), QPointF(54.5, 54.5));
+  // Device pixel 111 is the second of the two that show scene pixel 55.
+  EXPECT_EQ(play_ui::ScenePoint(QPointF(74, 74), 1.5, QPoint()), QPointF(55, 55));
+  EXPECT_EQ(play_ui::ScenePoint(QPointF(74, 74), 1.5, QPoint(1, 1)), QPointF(54, 54));
   EXPECT_EQ(play_ui::ScenePoint(QPointF(10, 20), 1.0, QPoint()), QPointF(10, 20));
 }
 
@@ -398,5 +401,137 @@ TEST(frmLVL, CrispOnDenseScreens) {
   playtest::RunOnScreen(192, true, [] { return CrispWindow(2.0, 2); });
   playtest::RunOnScreen(144, true, [] { return CrispWindow(1.5, 2); });
 }
+
+// The player's zoom, as the settings file gives it, on a screen with room for x3.
+bool PressesAtZoom(int zoom) {
+  playtest::App();  // and with it the test's own settings folder
+  {
+    QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
+    ini.setValue("display/zoom", zoom);
+  }
+  platform::Zoom::Instance().Reload();
+  Window t;
+  t.w.SetFeedbackShown(false);  // the picture below compares the frame alone, without the hits' effects
+  t.Start(LevelFile().Sprite(1, 6, 100, 120, {{"HP", "1000"}}));
+  if (t.w.ZoomScale() != zoom || t.w.size() != QSize(494 * zoom, 396 * zoom)) {
+    std::fprintf(stderr, "x%d: window %dx%d\n", zoom, t.w.width(), t.w.height());
+    return false;
+  }
+  // The widened box of a 35 x 34 raider at (100, 120) runs from 95 to 140
+  // across and from 115 to 159 down, edges included. Each scene pixel is
+  // zoom x zoom screen pixels: both its first and its last one count.
+  const struct {
+    int sceneX, sceneY;
+    bool hit;
+  } presses[] = {{95, 130, true},  {94, 130, false}, {140, 130, true}, {141, 130, false},
+                 {120, 115, true}, {120, 114, false}, {120, 159, true}, {120, 160, false}};
+  for (const auto& p : presses)
+    for (int within : {0, zoom - 1}) {
+      const int before = t.w.Game().S.Sprites(1).HP;
+      QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(p.sceneX * zoom + within, p.sceneY * zoom + within));
+      const bool hit = t.w.Game().S.Sprites(1).HP == before - 1;
+      if (hit != p.hit) {
+        std::fprintf(stderr, "x%d: press at scene %d,%d (+%d) %s\n", zoom, p.sceneX, p.sceneY, within,
+                     hit ? "hit" : "missed");
+        return false;
+      }
+    }
+  // The shake moves the window by whole game pixels: zoom screen pixels a step.
+  const QPoint rest = t.w.pos();
+  t.Frame();
+  if (t.w.pos() != rest + QPoint(zoom, zoom)) {
+    std::fprintf(stderr, "x%d: shake step to %d,%d from %d,%d\n", zoom, t.w.x(), t.w.y(), rest.x(), rest.y());
+    return false;
+  }
+  for (int i = 0; i < 8; ++i) t.Frame();
+  if (t.w.pos() != rest) return false;
+  // And the picture is the image, each pixel a zoom x zoom block.
+  const QImage shot = t.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const platform::Bitmap& img = t.w.Game().Image;
+  for (int y = 0; y < img.height * zoom; y += 7)
+    for (int x = 0; x < img.width * zoom; ++x)
+      if (shot.pixel(x, y) != img.At(x / zoom, y / zoom)) {
+        std::fprintf(stderr, "x%d: pixel %d,%d\n", zoom, x, y);
+        return false;
+      }
+  return true;
+}
+
+TEST(frmLVL, PressesMapToGamePixelsAtEveryZoom) {
+  for (int zoom : {1, 2, 3}) playtest::RunOnScreen(96, false, [zoom] { return PressesAtZoom(zoom); });
+}
+
+TEST(Zoom, DefaultIsTheLargestThatFitsFourFifthsOfTheHeight) {
+  const struct {
+    QSize screen;
+    int scale;
+  } cases[] = {{{1280, 800}, 1}, {{1366, 768}, 1}, {{1920, 1080}, 2}, {{2560, 1440}, 2}, {{3840, 2160}, 4},
+               {{1080, 1920}, 2}, {{800, 600}, 1}, {{640, 480}, 1}};
+  for (const auto& c : cases) EXPECT_EQ(platform::DefaultScale(c.screen), c.scale) << c.screen.width();
+  EXPECT_EQ(platform::FittingScale(QSize(494, 396), QSize(1920, 1080)), 2);
+  EXPECT_EQ(platform::FittingScale(QSize(494, 396), QSize(300, 300)), 1);
+}
+
+bool ZoomKeys() {
+  platform::Zoom::Instance().Reload();
+  Window t;
+  t.Start(LevelFile().Sprite(1, 6, 100, 120));
+  // No choice yet: the default for a 1920 x 1440 screen.
+  if (t.w.ZoomScale() != 2) return false;
+  QTest::keyClick(&t.w, Qt::Key_Plus, Qt::ControlModifier);
+  if (t.w.ZoomScale() != 3 || t.w.width() != 494 * 3) return false;
+  QTest::keyClick(&t.w, Qt::Key_Plus, Qt::ControlModifier);  // x4 does not fit
+  if (t.w.ZoomScale() != 3) return false;
+  for (int i = 0; i < 4; ++i) QTest::keyClick(&t.w, Qt::Key_Minus, Qt::ControlModifier);
+  if (t.w.ZoomScale() != 1 || t.w.size() != QSize(494, 396)) return false;
+  QTest::keyClick(&t.w, Qt::Key_Equal, Qt::ControlModifier);
+  // Kept for the next start, in the player's own folder.
+  QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
+  platform::Zoom::Instance().Reload();
+  return ini.value("display/zoom").toInt() == 2 && platform::Zoom::Instance().Level(nullptr) == 2 &&
+         platform::DisplaySettingsPath() == QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")) + "/varnok/display.ini";
+}
+
+TEST(Zoom, CtrlPlusAndMinusStepAndAreKept) {
+  playtest::RunOnScreen(96, false, ZoomKeys);
+}
+
+bool FullScreen() {
+  platform::Zoom::Instance().Reload();
+  Window t;
+  t.Start(LevelFile().Sprite(1, 6, 100, 120, {{"HP", "1000"}}));
+  QTest::keyClick(&t.w, Qt::Key_F11);
+  QCoreApplication::processEvents();
+  if (!t.w.isFullScreen() || t.w.size() != QSize(1920, 1440)) return false;
+  // 494 x 396 fits three times into 1920 x 1440: centred at (219, 126).
+  t.Frame();
+  const QImage shot = t.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const platform::Bitmap& img = t.w.Game().Image;
+  if (shot.pixel(218, 500) != qRgb(0, 0, 0) || shot.pixel(219, 125) != qRgb(0, 0, 0)) return false;
+  if (shot.pixel(219, 126) != img.At(0, 0) || shot.pixel(219 + 1481, 126 + 1187) != img.At(493, 395)) return false;
+  if (shot.pixel(219 + 1482, 126 + 1187) != qRgb(0, 0, 0)) return false;
+  // A press on the black does nothing; on the picture it reaches the game.
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  if (t.w.Game().S.Holes(1).Active) return false;
+  QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(219 + 110 * 3, 126 + 130 * 3));
+  if (t.w.Game().S.Sprites(1).HP != 999) return false;
+  // The shake jolts the picture inside the screen.
+  const QPoint pos = t.w.pos();
+  t.Frame();
+  if (t.w.PictureOffset() != QPoint(1, 1) || t.w.pos() != pos) return false;
+  for (int i = 0; i < 8; ++i) t.Frame();
+  if (t.w.PictureOffset() != QPoint(0, 0)) return false;
+  QTest::keyClick(&t.w, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  if (t.w.isFullScreen() || t.w.size() != QSize(494 * 2, 396 * 2)) return false;
+  QTest::keyClick(&t.w, Qt::Key_Return, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  if (!t.w.isFullScreen()) return false;
+  QTest::keyClick(&t.w, Qt::Key_F11);
+  QCoreApplication::processEvents();
+  return !t.w.isFullScreen();
+}
+
+TEST(frmLVL, FullScreenShowsThePictureCentredOnBlack) { playtest::RunOnScreen(96, false, FullScreen); }
 
 }  // namespace

@@ -1,0 +1,209 @@
+#include "platform/qt/display.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// The tallest and the widest of the game windows at their own size (the
+// level window of the usual field, the loading screen).
+constexpr QSize kLargestWindow(537, 396);
+constexpr int kMaxScale = 16;
+
+QString ConfigFolder() {
+  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg;
+  return QDir::homePath() + "/.config";
+}
+
+QMargins FrameOf(const QWidget* w) {
+  if (!w || !w->isVisible()) return {};
+  const QRect f = w->frameGeometry(), c = w->geometry();
+  return QMargins(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
+}
+
+QWidget* StartUpWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmIntro")) return w;
+  return nullptr;
+}
+
+// The frame a window will get: its own once shown, else the start-up window's.
+QMargins ExpectedFrame(const QWidget* w) {
+  QMargins m = FrameOf(w);
+  if (m.isNull()) m = FrameOf(StartUpWindow());
+  return m;
+}
+
+// The room a window's client area has on the screen: the free area less the
+// frame the window manager puts around it.
+QSize FreeArea(const QScreen* screen, const QWidget* window) {
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return QSize(1280, 800);
+  const QMargins m = ExpectedFrame(window);
+  return screen->availableGeometry().size() - QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+class DisplayKeys final : public QObject {
+ public:
+  DisplayKeys(QWidget* window, std::function<void()> toggle) : QObject(window), window_(window), toggle_(std::move(toggle)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+    // Keys go to the control that has the focus: any one of this window's.
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    int zoom = 0;
+    bool full = false;
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+      if (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Equal) zoom = 1;
+      if (k->key() == Qt::Key_Minus || k->key() == Qt::Key_Underscore) zoom = -1;
+    }
+    if (toggle_) {
+      if (k->key() == Qt::Key_F11 && mods == Qt::NoModifier) full = true;
+      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::AltModifier) full = true;
+      if (k->key() == Qt::Key_Escape && mods == Qt::NoModifier && window_->isFullScreen()) full = true;
+    }
+    if (!zoom && !full) return false;
+    // Claimed before any shortcut or the window sees it; acted on at the press.
+    e->accept();
+    if (e->type() == QEvent::KeyPress && !k->isAutoRepeat()) {
+      if (zoom) Zoom::Instance().Step(zoom, window_);
+      if (full) toggle_();
+    }
+    return true;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> toggle_;
+};
+
+}  // namespace
+
+QString DisplaySettingsPath() { return ConfigFolder() + "/varnok/display.ini"; }
+
+int FittingScale(QSize picture, QSize area) {
+  if (picture.width() <= 0 || picture.height() <= 0) return 1;
+  const int k = std::min(area.width() / picture.width(), area.height() / picture.height());
+  return std::clamp(k, 1, kMaxScale);
+}
+
+int DefaultScale(QSize screen) {
+  const int byHeight = screen.height() * 4 / 5 / kLargestWindow.height();
+  const int byWidth = screen.width() / kLargestWindow.width();
+  return std::clamp(std::min(byHeight, byWidth), 1, kMaxScale);
+}
+
+Zoom& Zoom::Instance() {
+  static Zoom* zoom = new Zoom;
+  return *zoom;
+}
+
+void Zoom::Reload() { chosen_ = -1; }
+
+int Zoom::Level(const QScreen* screen) {
+  if (chosen_ < 0) {
+    QSettings ini(DisplaySettingsPath(), QSettings::IniFormat);
+    bool ok = false;
+    const int v = ini.value("display/zoom").toInt(&ok);
+    chosen_ = ok && v >= 1 ? std::min(v, kMaxScale) : 0;
+  }
+  if (chosen_ > 0) return chosen_;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return DefaultScale(screen ? screen->geometry().size() : QSize(1280, 800));
+}
+
+int Zoom::ScaleFor(QSize picture, const QScreen* screen, const QWidget* window) {
+  return std::min(Level(screen), FittingScale(picture, FreeArea(screen, window)));
+}
+
+bool Zoom::Step(int delta, const QWidget* window) {
+  const QScreen* screen = window ? window->screen() : nullptr;
+  const int most = FittingScale(kLargestWindow, FreeArea(screen, window));
+  const int now = std::min(Level(screen), most);
+  const int next = std::clamp(now + delta, 1, most);
+  if (next == Level(screen)) return false;
+  chosen_ = next;
+  QDir().mkpath(QFileInfo(DisplaySettingsPath()).absolutePath());
+  QSettings ini(DisplaySettingsPath(), QSettings::IniFormat);
+  ini.setValue("display/zoom", next);
+  ini.sync();
+  emit Changed();
+  return true;
+}
+
+void InstallDisplayKeys(QWidget* window, std::function<void()> toggleFullScreen) {
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::instance()->installEventFilter(new DisplayKeys(window, std::move(toggleFullScreen)));
+}
+
+QScreen* GameScreen() {
+  if (QWidget* intro = StartUpWindow(); intro && intro->isVisible() && intro->screen()) return intro->screen();
+  if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
+  return QGuiApplication::primaryScreen();
+}
+
+QRect CentredClientRect(QSize client, const QRect& area, const QMargins& m) {
+  const QSize outer(client.width() + m.left() + m.right(), client.height() + m.top() + m.bottom());
+  int left = area.left() + (area.width() - outer.width()) / 2;
+  int top = area.top() + (area.height() - outer.height()) / 2;
+  // Wholly inside where it fits; the title bar stays on screen where it does not.
+  left = std::max(area.left(), std::min(left, area.right() + 1 - outer.width()));
+  top = std::max(area.top(), std::min(top, area.bottom() + 1 - outer.height()));
+  return QRect(QPoint(left + m.left(), top + m.top()), client);
+}
+
+void PlaceGameWindow(QWidget* w) {
+  if (w->isFullScreen()) return;
+  const bool placed = w->property("varnokPlaced").toBool();
+  QScreen* screen = placed && w->screen() ? w->screen() : GameScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QMargins m = ExpectedFrame(w);
+  const QRect outer = w->geometry().marginsAdded(m);
+  if (placed && area.contains(outer)) return;
+  w->setProperty("varnokPlaced", true);
+  w->setGeometry(CentredClientRect(w->size(), area, m));
+}
+
+void ResizeGameWindow(QWidget* w, QSize client) {
+  if (w->size() == client) return;
+  if (!w->isVisible() || w->isFullScreen() || !w->property("varnokPlaced").toBool()) {
+    w->setFixedSize(client);
+    return;
+  }
+  QScreen* screen = w->screen() ? w->screen() : GameScreen();
+  const QPoint centre = w->geometry().center();
+  w->setFixedSize(client);
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QMargins m = ExpectedFrame(w);
+  QRect r(QPoint(0, 0), client);
+  r.moveCenter(centre);
+  const QRect inside = CentredClientRect(client, area, m);
+  const QRect outer = r.marginsAdded(m);
+  if (!area.contains(outer)) {
+    // Pushed back inside, along each side only as far as needed.
+    const int dx = std::max(area.left() - outer.left(), 0) - std::max(outer.right() - area.right(), 0);
+    const int dy = std::max(area.top() - outer.top(), 0) - std::max(outer.bottom() - area.bottom(), 0);
+    r.translate(dx, dy);
+    if (outer.width() > area.width()) r.moveLeft(inside.left());
+    if (outer.height() > area.height()) r.moveTop(inside.top());
+  }
+  w->setGeometry(r);
+}
+
+}  // namespace platform

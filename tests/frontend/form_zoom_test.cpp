@@ -1,0 +1,150 @@
+// The start-up window and the loading screen at a zoom and full screen: the
+// picture enlarged by whole pixels, presses passed back to the control under
+// them; and where a new game window opens.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+
+#include "frontend/form_zoom.h"
+#include "frontend/frmIntro.h"
+#include "frontend/frmLoad.h"
+#include "frontend/frontend_fixture.h"
+#include "platform/qt/display.h"
+
+namespace {
+
+// Runs check in a process of its own whose application has one 1920 x 1440
+// screen of the usual density, and expects it to pass.
+void OnLargeScreen(const std::function<bool()>& check) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string platformArg =
+      std::string("offscreen:configfile=") + VARNOK_TEST_FIXTURES + "/play/screen-96-dpi.json";
+  setenv("QT_QPA_PLATFORM", platformArg.c_str(), 1);
+  auto run = [&] {
+    const bool ok = check();
+    std::fflush(nullptr);
+    std::_Exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+#define CHECK(cond)                                              \
+  do {                                                           \
+    if (!(cond)) {                                               \
+      std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
+      return false;                                              \
+    }                                                            \
+  } while (0)
+
+bool IntroAtTwice() {
+  SessionReset session;
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  Catalogue pictures = SceneCatalogue();
+  platform::Zoom::Instance().Reload();
+  frmIntro w(pictures, nav, frontend::Timers::Driven);
+  w.show();
+  RunPending();
+  // No choice yet: twice, the largest at which 396 rows fit 80 % of 1440.
+  CHECK(w.size() == QSize(511 * 2, 317 * 2));
+  // Centred on the screen, frame and all.
+  CHECK(w.geometry().center().x() == 1920 / 2 || w.geometry().center().x() == 1920 / 2 - 1);
+  w.ShowTitleScene();
+  RunPending();
+  const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The barn's picture at (144, 80) is a block of 2 x 2 screen pixels a pixel.
+  const QRgb barn = SceneColour(ScenePicture::Barn) | 0xFF000000u;
+  CHECK(shot.pixel(2 * 150, 2 * 85) == barn && shot.pixel(2 * 150 + 1, 2 * 85 + 1) == barn);
+  CHECK(shot.pixel(2 * 144, 2 * 85) == barn && shot.pixel(2 * 144 - 1, 2 * 85) != barn);
+  // The title scene's green ground, which the form took after the stage was made.
+  CHECK(shot.pixel(2 * 10, 2 * 300) == w.palette().color(QPalette::Window).rgb());
+  CHECK(w.palette().color(QPalette::Window) != QColor(Qt::black));
+  // A press on Campaign, at the screen pixels that show it, reaches the button.
+  QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(2 * (216 + 5), 2 * (128 + 4)));
+  CHECK(nav.Shown == std::vector<std::string>{"Load"});
+  // Ctrl+Minus: back to the window as laid out, the buttons its own children again.
+  QTest::keyClick(&w, Qt::Key_Minus, Qt::ControlModifier);
+  CHECK(w.size() == QSize(511, 317));
+  auto* play = w.findChild<QPushButton*>("cmdPlay");
+  CHECK(play && play->parentWidget() == &w && play->isVisible());
+  QTest::mouseClick(play, Qt::LeftButton);
+  CHECK(nav.Shown.size() == 2);
+  // The keys work whichever of the window's controls has the focus.
+  QTest::keyClick(play, Qt::Key_Equal, Qt::ControlModifier);
+  CHECK(w.size() == QSize(511 * 2, 317 * 2));
+  QTest::keyClick(w.findChild<QPushButton*>("cmdExit"), Qt::Key_Minus, Qt::ControlModifier);
+  CHECK(w.size() == QSize(511, 317));
+  // Full screen: three times (1533 x 951 fits 1920 x 1440), centred on black.
+  QTest::keyClick(&w, Qt::Key_F11);
+  RunPending();
+  CHECK(w.isFullScreen());
+  const QImage full = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int left = (1920 - 511 * 3) / 2, top = (1440 - 317 * 3) / 2;
+  CHECK(full.pixel(left - 1, top + 10) == qRgb(0, 0, 0) || full.pixel(left - 1, top + 10) == 0xFF000000u);
+  CHECK(full.pixel(left + 3 * 150, top + 3 * 85) == barn);
+  // A press on the black does nothing; Escape leaves.
+  QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  CHECK(nav.Shown.size() == 2);
+  QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(left + 3 * (216 + 5), top + 3 * (128 + 4)));
+  CHECK(nav.Shown.size() == 3);
+  QTest::keyClick(&w, Qt::Key_Escape);
+  RunPending();
+  CHECK(!w.isFullScreen() && w.size() == QSize(511, 317));
+  return true;
+}
+
+TEST(FormZoom, StartUpWindowZoomedAndFullScreen) { OnLargeScreen(IntroAtTwice); }
+
+bool LoadingScreenKeys() {
+  SessionReset session;
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  Catalogue pictures = SceneCatalogue();
+  platform::Zoom::Instance().Reload();
+  frmLoad w(pictures, nav, frontend::Timers::Driven);
+  w.show();
+  RunPending();
+  CHECK(w.size() == QSize(537 * 2, 259 * 2));
+  // The zoom keys are the windows' own: they start no level, and F11 makes
+  // no full screen of the loading screen.
+  QTest::keyClick(&w, Qt::Key_Plus, Qt::ControlModifier);
+  CHECK(w.size() == QSize(537 * 3, 259 * 3));
+  QTest::keyClick(&w, Qt::Key_F11);
+  CHECK(!w.isFullScreen());
+  return nav.Shown.empty();
+}
+
+TEST(FormZoom, LoadingScreenFollowsTheZoomKeys) { OnLargeScreen(LoadingScreenKeys); }
+
+TEST(Placement, CentredWithTheFrameInsideTheFreeArea) {
+  const QMargins frame(1, 20, 1, 1);
+  const struct {
+    QSize client;
+    QRect area;
+    QPoint expect;  // the client area's top left
+  } cases[] = {
+      {{494, 396}, {0, 0, 1280, 800}, {393, 211}},
+      {{494, 396}, {1280, 0, 1920, 1080}, {1280 + 713, 351}},  // the second screen
+      {{988, 792}, {0, 0, 1280, 800}, {146, 20}},               // taller than the screen: the title bar stays on it
+      {{494, 396}, {0, 30, 1280, 770}, {393, 226}},            // a panel at the top
+  };
+  for (const auto& c : cases) {
+    const QRect r = platform::CentredClientRect(c.client, c.area, frame);
+    EXPECT_EQ(r.topLeft(), c.expect) << c.area.x();
+    EXPECT_EQ(r.size(), c.client);
+    if (c.client.height() + 21 <= c.area.height()) {
+      EXPECT_TRUE(c.area.contains(r.marginsAdded(frame)));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The level window on a real desktop: an X server with a window manager that
+// draws title bars, where a window's frame and its client area stand apart.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/clock.h"
+#include "support/play_harness.h"
+#include "play/ui/frmLVL.h"
+#include "support/desktop_session.h"
+
+namespace {
+
+using playtest::LevelFile;
+
+// Runs check in a child process whose application is on a fresh desktop.
+void RunOnDesktop(const std::function<bool()>& check) {
+  std::unique_ptr<DesktopSession> session;
+  // The child process runs this test again from the top: it finds the desktop made.
+  if (!std::getenv("VARNOK_TEST_DESKTOP")) {
+    if (!DesktopSession::Available()) GTEST_SKIP() << "Xvfb and openbox are needed for this test";
+    session = std::make_unique<DesktopSession>();
+    ASSERT_TRUE(session->Start()) << "the X server or the window manager did not start";
+    setenv("VARNOK_TEST_DESKTOP", session->Display().c_str(), 1);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  auto run = [&] {
+    const bool ok = check();
+    std::fflush(nullptr);
+    std::_Exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("VARNOK_TEST_DESKTOP");
+}
+
+// Lets the window system and the window manager work for a while.
+void Settle(int ms = 150) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+struct DesktopWindow {
+  TempFolder folder{true};
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  Catalogue pictures = MakeTestCatalogue();
+  platform::ManualClock clock{1000};
+  frmLVL w{pictures, clock, nav};
+  int levels = 0;
+
+  // Where the client area stands on the screen, as the X server has it.
+  QPoint Client() { return w.mapToGlobal(QPoint(0, 0)); }
+
+  bool Start(const LevelFile& level) {
+    const std::string name = "level" + std::to_string(++levels) + ".ini";
+    folder.Write(name, level.Text());
+    Session().CurrentLevelFile = folder.File(name);
+    w.ShowForLevel();
+    for (int i = 0; i < 200 && !(w.Game().S.Running && w.windowHandle() && w.windowHandle()->isExposed()); ++i)
+      Settle(10);
+    Settle();
+    return w.Game().S.Running && w.isVisible();
+  }
+  void Frame() {
+    clock.Advance(36);
+    w.Pass();
+    Settle(30);
+  }
+  void Click(Qt::MouseButton b, QPoint at) {
+    QTest::mouseClick(&w, b, Qt::NoModifier, at);
+    Settle(10);
+  }
+  // The level has ended and the window is put away, as between levels.
+  bool Ended() {
+    Settle();
+    return !w.Game().S.Running && !w.isVisible();
+  }
+};
+
+bool StandsStill() {
+  playtest::App();
+  DesktopWindow t;
+  t.w.SetShakeMovesPicture(false);
+  const LevelFile raider = LevelFile().Sprite(1, 6, 100, 100, {{"HP", "1"}});
+  const LevelFile pig = LevelFile().Sprite(1, 0, 300, 100);
+  const LevelFile both = LevelFile().Sprite(1, 6, 100, 100, {{"HP", "1"}}).Sprite(2, 0, 300, 100);
+  const QPoint raiderAt(110, 110), pigAt(310, 110);
+
+  // A first level, shaken but not ended, shows that the shake moves the window.
+  if (!t.Start(LevelFile().Sprite(1, 6, 100, 100, {{"HP", "2"}}))) return false;
+  const QPoint home = t.Client();
+  const QRect frame = t.w.frameGeometry();
+  if (frame.top() >= t.w.geometry().top()) {
+    std::fprintf(stderr, "the window manager drew no title bar\n");
+    return false;
+  }
+  t.Click(Qt::LeftButton, raiderAt);
+  t.Frame();
+  if (t.Client() != home + QPoint(1, 1)) {
+    std::fprintf(stderr, "the shake's first step put the window at %d,%d, not one right and down of %d,%d\n",
+                 t.Client().x(), t.Client().y(), home.x(), home.y());
+    return false;
+  }
+  for (int i = 0; i < 8; ++i) t.Frame();
+  if (t.Client() != home) {
+    std::fprintf(stderr, "the shake left the window at %d,%d, not %d,%d\n", t.Client().x(), t.Client().y(),
+                 home.x(), home.y());
+    return false;
+  }
+  t.Click(Qt::LeftButton, raiderAt);
+  t.Frame();
+  if (!t.Ended()) return false;
+
+  const struct {
+    const char* how;
+    const LevelFile* level;
+    std::function<void(DesktopWindow&)> end;
+  } ways[] = {
+      {"a kill", &raider, [&](DesktopWindow& d) { d.Click(Qt::LeftButton, raiderAt); d.Frame(); }},
+      {"a save", &pig, [&](DesktopWindow& d) { d.Click(Qt::RightButton, pigAt); d.Frame(); }},
+      {"a shake cut short", &both,
+       [&](DesktopWindow& d) {
+         d.Click(Qt::LeftButton, raiderAt);
+         d.Frame();
+         d.Frame();
+         d.Click(Qt::RightButton, pigAt);
+         d.Frame();
+       }},
+  };
+  for (const auto& way : ways) {
+    for (int i = 0; i < 20; ++i) {
+      if (!t.Start(*way.level)) return false;
+      if (t.Client() != home) {
+        std::fprintf(stderr, "after %d levels ended on %s the window stands at %d,%d, not %d,%d\n", i, way.how,
+                     t.Client().x(), t.Client().y(), home.x(), home.y());
+        return false;
+      }
+      way.end(t);
+      if (!t.Ended()) {
+        std::fprintf(stderr, "the level did not end on %s\n", way.how);
+        return false;
+      }
+    }
+  }
+  if (!t.Start(raider)) return false;
+  if (t.Client() != home || t.w.frameGeometry() != frame) {
+    std::fprintf(stderr, "after 60 levels the window stands at %d,%d, not %d,%d\n", t.Client().x(), t.Client().y(),
+                 home.x(), home.y());
+    return false;
+  }
+  return true;
+}
+
+TEST(LevelWindowOnADesktop, StandsWhereItStoodAfterManyLevelEnds) { RunOnDesktop(StandsStill); }
+
+}  // namespace
