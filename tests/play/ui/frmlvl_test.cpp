@@ -333,6 +333,33 @@ TEST(frmLVL, CrosshairCrispAtEveryScale) {
   EXPECT_EQ(t.w.cursor().shape(), Qt::BitmapCursor);
 }
 
+// The effects are painted through the same placing as the picture: a scene
+// point lands where the picture's own pixel does, at every zoom and full screen.
+TEST(FeedbackLayer, EffectsFollowThePicturesScaleAndPlace) {
+  const QSize scene(494, 396);
+  const struct {
+    qreal dpr;
+    play_ui::Presentation at;
+  } cases[] = {{1.0, play_ui::Windowed(1.0)},
+               {1.0, play_ui::Windowed(1.0, 3)},
+               {2.0, play_ui::Windowed(2.0, 2)},
+               {1.5, play_ui::Windowed(1.5)},
+               {1.0, play_ui::Filling(scene, QSize(1920, 1440), 1.0)}};
+  for (const auto& c : cases)
+    for (QPoint offset : {QPoint(), QPoint(4, 3), QPoint(-1, -1)}) {
+      SCOPED_TRACE(testing::Message() << c.dpr << " x" << c.at.pixel << " offset " << offset.x() << "," << offset.y());
+      const QTransform t = play_ui::SceneTransform(c.dpr, offset, c.at);
+      const QRectF r = play_ui::SceneRect(scene, c.dpr, offset, c.at);
+      EXPECT_NEAR(t.map(QPointF(0, 0)).x(), r.left(), 1e-9);
+      EXPECT_NEAR(t.map(QPointF(0, 0)).y(), r.top(), 1e-9);
+      EXPECT_NEAR(t.map(QPointF(494, 396)).x(), r.right(), 1e-9);
+      EXPECT_NEAR(t.map(QPointF(494, 396)).y(), r.bottom(), 1e-9);
+      // And a press there is taken as that scene pixel.
+      const QPointF logical = t.map(QPointF(120.25, 200.25));
+      EXPECT_EQ(play_ui::ScenePoint(logical, c.dpr, offset, c.at), QPointF(120, 200));
+    }
+}
+
 TEST(PixelScale, WholeFactorsOnly) {
   const struct {
     double dpr;
