@@ -8,10 +8,31 @@
 
 namespace platform {
 
+QString KeepAddressesWhole(const QString& text) {
+  static const QString breakAfter = QStringLiteral("-/?&=_.~");
+  const QChar wordJoiner(0x2060);
+  QString out;
+  out.reserve(text.size() + 16);
+  qsizetype i = 0;
+  while (i < text.size()) {
+    qsizetype end = i;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QStringView word = QStringView(text).mid(i, end - i);
+    const bool address = word.startsWith(u"www.", Qt::CaseInsensitive) || word.contains(u"://");
+    for (qsizetype k = 0; k < word.size(); ++k) {
+      out += word[k];
+      if (address && k + 1 < word.size() && breakAfter.contains(word[k])) out += wordJoiner;
+    }
+    for (; end < text.size() && text[end].isSpace(); ++end) out += text[end];
+    i = end;
+  }
+  return out;
+}
+
 MsgResult QtDialogs::Message(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) {
   QMessageBox box;
   box.setWindowTitle(FromMessageBytes(title.empty() ? kProgramTitle : title));
-  box.setText(FromMessageBytes(text));
+  box.setText(KeepAddressesWhole(FromMessageBytes(text)));
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;

@@ -1,8 +1,14 @@
 #pragma once
 // The real message and input boxes.
+#include <QString>
+
 #include "platform/dialogs.h"
 
 namespace platform {
+
+// A message's text as the box shows it: a web address in it is never broken
+// across lines (no line break after its hyphens, slashes and the like).
+QString KeepAddressesWhole(const QString& text);
 
 class QtDialogs final : public Dialogs {
  public:
