@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "platform/qt/codec.h"
 
@@ -39,6 +40,13 @@ MsgResult QtDialogs::Message(const std::string& text, const std::string& title, 
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
     case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
   }
+  if (buttons == MsgButtons::YesNoCancel) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int r = box.exec();
+    return r == QMessageBox::Yes ? MsgResult::Yes : r == QMessageBox::No ? MsgResult::No : MsgResult::Cancel;
+  }
   if (buttons == MsgButtons::YesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
@@ -57,6 +65,21 @@ std::string QtDialogs::Input(const std::string& prompt, const std::string& title
   if (auto name = FileNameFromText(answer)) return *name;
   Message("\"" + ToCp1252(answer) + "\" is no file name.", title, MsgIcon::Error, MsgButtons::Ok);
   return {};
+}
+
+std::string QtDialogs::Choose(const std::string& prompt, const std::string& title, const std::string& initial,
+                              const std::vector<std::string>& choices) {
+  QStringList items;
+  for (const std::string& c : choices) items << FromCp1252(c);
+  int current = static_cast<int>(items.indexOf(FromCp1252(initial)));
+  if (current < 0) {  // what the box starts with stands first, even when empty
+    items.prepend(FromCp1252(initial));
+    current = 0;
+  }
+  bool ok = false;
+  QString answer = QInputDialog::getItem(nullptr, FromCp1252(title.empty() ? kProgramTitle : title),
+                                         FromCp1252(prompt), items, std::max(current, 0), true, &ok);
+  return ok ? ToCp1252(answer) : std::string();
 }
 
 }  // namespace platform

@@ -14,6 +14,8 @@ class QtDialogs final : public Dialogs {
  public:
   MsgResult Message(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
   std::string Input(const std::string& prompt, const std::string& title, const std::string& initial) override;
+  std::string Choose(const std::string& prompt, const std::string& title, const std::string& initial,
+                     const std::vector<std::string>& choices) override;
 };
 
 }  // namespace platform
