@@ -265,6 +265,12 @@ struct AudioEngine::Impl {
 
 void AudioEngine::Impl::StartSynth() {
   if (Options.SoundFont.empty()) return;
+  // The synthesiser library fills its shared tables when the first synth is
+  // made, without a guard, and the soundfont load's thread count is the
+  // process's: engines starting side by side (the sound table renders ten at
+  // once) take turns here.
+  static std::mutex starting;
+  std::lock_guard<std::mutex> turn(starting);
   SilenceLibraryLog();
   fluid_settings_t* settings = new_fluid_settings();
   if (!settings) return;
