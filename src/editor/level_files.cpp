@@ -40,20 +40,6 @@ bool ReadInto(EditorModel& m, const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> ProgramFiles(const std::string& ext) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(platform::ProgramFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string name = it->path().filename().string();
-    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
-    if (name == "settings.ini") continue;
-    names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string WithLevelExtension(const std::string& name) {
   const size_t slash = name.find_last_of("/\\");
   const size_t dot = name.find_last_of('.');

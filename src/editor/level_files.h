@@ -8,9 +8,9 @@
 
 #include "editor/editor_model.h"
 
-// The files of the program folder whose names end in ext (".ini", ".mid"),
-// sorted; "settings.ini" is no level and is left out.
-std::vector<std::string> ProgramFiles(const std::string& ext);
+#include "platform/files.h"
+
+using platform::ProgramFiles;
 
 // Adds ".ini" to a name that has no extension.
 std::string WithLevelExtension(const std::string& name);

@@ -233,9 +233,10 @@ void frmIntro::cmdPlay_Click() {
 }
 
 void frmIntro::cmdCustom_Click() {
-  const std::string name = platform::UserDialogs().Input(
+  // The level files of the program folder are offered; any name may be typed.
+  const std::string name = platform::UserDialogs().Choose(
       "Enter the name of the level that you want to play with the extension after it.  For example, Level1.ini", "",
-      "");
+      "", platform::ProgramFiles(".ini"));
   // Cancelled, or nothing typed: the title stays, with nothing to say.
   if (name.empty()) return;
   Session().CurrentLevelFile = name;

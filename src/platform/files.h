@@ -3,6 +3,7 @@
 // case-insensitive lookup, and whole-file reads and atomic replacement.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,10 @@ const std::string& ProgramFolder();
 void SetProgramFolder(const std::string& folder);
 // Sets the program folder from argv[0] / /proc/self/exe.
 void InitProgramFolderFromExecutable(const char* argv0);
+
+// The files of the program folder whose names end in ext (".ini", ".mid"),
+// sorted; "settings.ini" is no level and is left out.
+std::vector<std::string> ProgramFiles(const std::string& ext);
 
 // The program folder, a separator and the name, as the game builds every
 // path. "\" separators in the name become "/".

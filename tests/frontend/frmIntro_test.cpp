@@ -275,6 +275,17 @@ TEST_F(IntroMenu, CustomTakesTheNameAsTypedOrNothingWhenCancelled) {
   EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+TEST_F(IntroMenu, CustomOffersTheLevelFilesOfTheProgramFolder) {
+  TempFolder folder{true};
+  for (const char* f : {"level2.ini", "farm.ini", "settings.ini", "farm1.mid"}) folder.Write(f, "");
+  dialogs.Inputs.push_back("my own.ini");  // a name not on the list is taken as typed
+  Click("cmdCustom");
+  ASSERT_EQ(dialogs.Offered.size(), 1u);
+  EXPECT_EQ(dialogs.Offered[0], (std::vector<std::string>{"farm.ini", "level2.ini"}));
+  EXPECT_EQ(Session().CurrentLevelFile, "my own.ini");
+  EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
+}
+
 TEST_F(IntroMenu, EditorOpensTheEditorAndOptionsCannotBeChosen) {
   Click("cmdEditor");
   Click("cmdOptions");

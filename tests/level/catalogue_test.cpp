@@ -89,7 +89,9 @@ TEST(CatalogueGamePictures, PictureAndMaskObeyTheMaskedDrawRules) {
     // the kit's skies and fields cover their whole box, its stars only specks.
     const bool kit = r.picture == PictureSet::BG && r.index >= kFirstKitKind;
     EXPECT_GT(covered, static_cast<int>(pic.pixels.size()) / (kit ? 100 : 8)) << Name(r);
-    if (!kit) EXPECT_GT(clear, 0) << Name(r);
+    if (!kit) {
+      EXPECT_GT(clear, 0) << Name(r);
+    }
   }
 }
 
@@ -168,8 +170,9 @@ TEST(CatalogueThumbnails, SizesAndOneTransparentColour) {
     }
     EXPECT_EQ(halfClear, 0) << name;
     EXPECT_GT(opaque, 0) << name;
-    if (name.rfind("bg thumb ", 0) != 0 || std::stoi(name.substr(9)) < kFirstKitKind)
+    if (name.rfind("bg thumb ", 0) != 0 || std::stoi(name.substr(9)) < kFirstKitKind) {
       EXPECT_LT(opaque, static_cast<int>(t->pixels.size())) << name;
+    }
   }
 }
 

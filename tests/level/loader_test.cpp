@@ -275,7 +275,9 @@ TEST(Load, AbsentSectionsAreEmptySlots) {
   h.Load(LevelFile().Sprite(2, 0, 420, 10).BG(3, 1, 250, 200, true), "next.ini");
   for (int i = 1; i <= 20; ++i) {
     EXPECT_EQ(h.Sprite(i).Active != 0, i == 2) << "sprite " << i;
-    if (i != 2) EXPECT_EQ(h.Sprite(i).Type, 999) << "sprite " << i;
+    if (i != 2) {
+      EXPECT_EQ(h.Sprite(i).Type, 999) << "sprite " << i;
+    }
   }
   for (int j = 1; j <= 40; ++j) EXPECT_EQ(h.game.S.BGs(static_cast<size_t>(j)).Active != 0, j == 3) << "BG " << j;
   h.Frame();

@@ -54,6 +54,12 @@ struct FakeDialogs : platform::Dialogs {
     Inputs.pop_front();
     return s;
   }
+  std::vector<std::vector<std::string>> Offered;  // the choices each list box offered
+  std::string Choose(const std::string& prompt, const std::string& title, const std::string& initial,
+                     const std::vector<std::string>& choices) override {
+    Offered.push_back(choices);
+    return Input(prompt, title, initial);
+  }
   const platform::ServiceScope installed{{.dialogs = this}};
 };
 

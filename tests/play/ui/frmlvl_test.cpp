@@ -370,7 +370,9 @@ TEST(PixelScale, WholeFactorsOnly) {
     EXPECT_EQ(play_ui::WholeScale(c.dpr), c.k) << c.dpr;
     const QSize s = play_ui::ClientSizeFor(QSize(494, 396), c.dpr);
     EXPECT_EQ(s.width(), c.width) << c.dpr;
-    if (c.dpr > 0) EXPECT_GE(s.height() * c.dpr, 396 * c.k - 1e-9) << c.dpr;
+    if (c.dpr > 0) {
+      EXPECT_GE(s.height() * c.dpr, 396 * c.k - 1e-9) << c.dpr;
+    }
   }
   // Device pixel 111 is the second of the two that show scene pixel 55.
   EXPECT_EQ(play_ui::ScenePoint(QPointF(74, 74), 1.5, QPoint()), QPointF(55, 55));
