@@ -47,7 +47,11 @@ int main(int argc, char** argv) {
 
   AppNavigator nav(Pictures());
   const platform::ServiceScope navigation({.navigation = &nav});
-  nav.SetMusicPoll(PollMusicNotice);
+  // The music's end is taken up as soon as the device tells of it, on the
+  // event loop: nothing wakes the program between frames to ask.
+  audio.Engine().SetNoticeHook([] {
+    QMetaObject::invokeMethod(qApp, [] { PollMusicNotice(); }, Qt::QueuedConnection);
+  });
 
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) {

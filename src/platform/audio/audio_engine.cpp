@@ -235,6 +235,7 @@ struct AudioEngine::Impl {
   int64_t Overtime = 0;
   int Plays = 0;
   std::deque<int> Notices;
+  std::function<void()> NoticeHook;
 
   std::atomic<int64_t> Rendered{0};
 
@@ -244,6 +245,7 @@ struct AudioEngine::Impl {
     if (Notices.size() >= kMaxWaitingNotices) return;
     try {
       Notices.push_back(flags);
+      if (NoticeHook) NoticeHook();
     } catch (const std::bad_alloc&) {
       // No room for the notice: the music plays on unrepeated rather than
       // the mixer's thread ending the program.
@@ -648,6 +650,11 @@ bool AudioEngine::TakeNotice(int& flags) {
   flags = impl_->Notices.front();
   impl_->Notices.pop_front();
   return true;
+}
+
+void AudioEngine::SetNoticeHook(std::function<void()> hook) {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  impl_->NoticeHook = std::move(hook);
 }
 
 void AudioEngine::Render(int16_t* out, int frames) {
