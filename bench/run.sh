@@ -63,7 +63,7 @@ times() { [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" -v w="$3
 fmt_ms() { [ -n "${1:-}" ] && printf "%.3f ms" "$1" || printf "n/a"; }
 ratio() { [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf " (%.1f× clear-and-copy)", a / b }'; }
 
-for b in load_bench frame_bench startup_bench; do run_gbench "$b"; done
+for b in load_bench frame_bench startup_bench feedback_bench; do run_gbench "$b"; done
 # The audio benchmark prints its own lines.
 audio_latency=""; audio_cpu=""
 if [ -x "$benchdir/audio_bench" ]; then
@@ -83,6 +83,8 @@ clear_ms=$(pick frame_bench 'clear|copy|baseline|plain' || true)
 typical_ms=$(pick frame_bench 'typical|normal|campaign' || true)
 crowded_ms=$(pick frame_bench 'crowd|full|busy|worst' || true)
 startup_ms=$(pick startup_bench 'start' || pick startup_bench '.' || true)
+fx1_ms=$(pick feedback_bench 'layerbusy.*/1$' || true)
+fx2_ms=$(pick feedback_bench 'layerbusy.*/2$' || true)
 app_ms=$(awk '/^application object:/ { print $3 }' "$work/startup_bench.txt" 2>/dev/null)
 
 # --- The real game under Xvfb: CPU share over 10 s, peak memory -------------
@@ -151,6 +153,7 @@ echo "| Editor save, full level into a 1.6 MB file | $(fmt_ms "$padded_save_ms")
 echo "| Frame, typical level | $(fmt_ms "$typical_ms")$(ratio "$typical_ms" "$clear_ms") | |"
 echo "| Frame, crowded level | $(fmt_ms "$crowded_ms")$(ratio "$crowded_ms" "$clear_ms") | |"
 echo "| Plain clear-and-copy of the frame | $(fmt_ms "$clear_ms") | |"
+echo "| Feedback effects over the busiest frame, 1× and 2× device pixels | $(fmt_ms "$fx1_ms") / $(fmt_ms "$fx2_ms") | < 0.1 ms |"
 echo "| CPU share of one core, level running 10 s under Xvfb | $cpu${cpu_note:+ ($cpu_note)} | < 5 % |"
 echo "| Frame pacing, median time between frame starts | $pace_med${pace_note:+ ($pace_note)} | 35–37 ms |"
 echo "| Frame pacing, 99th percentile | $pace_p99 | < 40 ms |"
@@ -163,7 +166,7 @@ echo "| Audio: PlayWav to the effect heard (one buffer of playout) | $(fmt_ms "$
 echo "| Audio: CPU share of one core while level music plays | $([ -n "$audio_cpu" ] && echo "$audio_cpu %" || echo n/a) | < 2 % |"
 # Everything else the benchmark programs measured, for the record.
 others=""
-for b in load_bench frame_bench startup_bench; do
+for b in load_bench frame_bench startup_bench feedback_bench; do
   [ -f "$work/$b.tsv" ] && others+=$(awk -F'\t' -v b="$b" '{ printf "| %s: %s | %.3f ms | |\n", b, $1, $2 }' "$work/$b.tsv")$'\n'
 done
 if [ -n "$others" ]; then

@@ -49,7 +49,7 @@ frmPlayerOptions& AppNavigator::PlayerOptions() {
 EditorWindows& AppNavigator::Editor() {
   if (!editor_) {
     editorModel_ = std::make_unique<EditorModel>();
-    editor_ = std::make_unique<EditorWindows>(*editorModel_, pictures_);
+    editor_ = std::make_unique<EditorWindows>(*editorModel_, pictures_, this);
   }
   return *editor_;
 }
@@ -65,6 +65,7 @@ void AppNavigator::SetMusicPoll(std::function<void()> poll) {
 
 void AppNavigator::ShowIntro() {
   if (ending_) return;
+  if (levelExits_) return levelExits_->ShowIntro();
   frmIntro& w = Intro();
   w.show();
   w.raise();
@@ -73,6 +74,7 @@ void AppNavigator::ShowIntro() {
 
 void AppNavigator::ShowLoad() {
   if (ending_) return;
+  if (levelExits_) return levelExits_->ShowLoad();
   Load().ShowForLevel();
 }
 

@@ -6,17 +6,17 @@
 
 #include "frontend/form_parts.h"
 #include "platform/clock.h"
+#include "editor/ui/editor_windows.h"
 #include "platform/navigation.h"
 
 class Catalogue;
-class EditorModel;
 class EditorWindows;
 class frmIntro;
 class frmLoad;
 class frmLVL;
 class frmPlayerOptions;
 
-class AppNavigator final : public platform::Navigator {
+class AppNavigator final : public platform::Navigator, public TestPlayStage {
  public:
   // clock: the level window's clock (nullptr: the game clock installed now,
   // normally the system's); timers: how the front end's windows run theirs.
@@ -30,6 +30,11 @@ class AppNavigator final : public platform::Navigator {
   void ShowLevel() override;
   void ShowEditor() override;
   void ShowPlayerOptions() override;
+
+  // The editor's test plays run in the level window; while one runs, the
+  // level's ways out lead back to the editor.
+  void ShowLevelWindow() override { ShowLevel(); }
+  void RouteLevelExits(platform::Navigator* exits) override { levelExits_ = exits; }
 
   // The windows, made when first needed.
   frmIntro& Intro();
@@ -53,6 +58,7 @@ class AppNavigator final : public platform::Navigator {
   platform::Clock& clock_;
   frontend::Timers timers_;
   bool ending_ = false;
+  platform::Navigator* levelExits_ = nullptr;
   std::function<void()> musicPoll_;
   QTimer standInPoll_;
   std::unique_ptr<frmIntro> intro_;

@@ -1,5 +1,7 @@
 #include "editor/canvas_edit.h"
 
+#include <algorithm>
+
 #include "editor/sprite_config.h"
 
 namespace {
@@ -22,7 +24,7 @@ void PlaceSprite(EditorModel& m, int32_t x, int32_t y) {
   c.CurrentSlot = static_cast<int16_t>(i);
   c.Enemy[n] = {true, x, y};
   EditorState& s = m.State;
-  s.SpriteKind(n) = s.SelectedKind;
+  s.Sprites(n).SpriteKind = s.SelectedKind;
   // The new sprite takes the palette's values, as the dialog's Save would store them.
   StoreSpriteBoxes(s, i, m.ThePalette().NewSprite);
 }
@@ -97,4 +99,75 @@ bool PressSprite(EditorModel& m, int i, MouseButton button) {
 void ClickBG(EditorModel& m, int i, MouseButton button) {
   if (!IsBGSlot(i) || button == MouseButton::Middle) return;
   m.TheCanvas().bg[static_cast<size_t>(i)].Visible = false;
+}
+
+bool ObjectPosition(const EditorModel& m, CanvasHit what, int32_t& left, int32_t& top) {
+  const CanvasModel& c = m.Canvas;
+  const auto n = static_cast<size_t>(what.Slot);
+  switch (what.Target) {
+    case CanvasTarget::Sprite:
+      if (!IsSpriteSlot(what.Slot) || !c.Enemy[n].Visible) return false;
+      left = c.Enemy[n].Left;
+      top = c.Enemy[n].Top;
+      return true;
+    case CanvasTarget::BG:
+      if (!IsBGSlot(what.Slot) || !c.bg[n].Visible) return false;
+      left = c.bg[n].Left;
+      top = c.bg[n].Top;
+      return true;
+    case CanvasTarget::Area:
+      if (!IsColourSlot(what.Slot) || !c.shpColor[n].Visible) return false;
+      left = c.shpColor[n].Left;
+      top = c.shpColor[n].Top;
+      return true;
+    case CanvasTarget::Bare: break;
+  }
+  return false;
+}
+
+void MoveObject(EditorModel& m, CanvasHit what, int32_t left, int32_t top) {
+  int32_t l = 0, t = 0;
+  if (!ObjectPosition(m, what, l, t)) return;
+  // Positions are written to the file as 16-bit numbers.
+  left = std::clamp<int32_t>(left, -32768, 32767);
+  top = std::clamp<int32_t>(top, -32768, 32767);
+  CanvasModel& c = m.Canvas;
+  const auto n = static_cast<size_t>(what.Slot);
+  switch (what.Target) {
+    case CanvasTarget::Sprite: c.Enemy[n].Left = left; c.Enemy[n].Top = top; break;
+    case CanvasTarget::BG: c.bg[n].Left = left; c.bg[n].Top = top; break;
+    case CanvasTarget::Area: c.shpColor[n].Left = left; c.shpColor[n].Top = top; break;
+    case CanvasTarget::Bare: break;
+  }
+}
+
+void RemoveObject(EditorModel& m, CanvasHit what) {
+  int32_t l = 0, t = 0;
+  if (!ObjectPosition(m, what, l, t)) return;
+  CanvasModel& c = m.Canvas;
+  const auto n = static_cast<size_t>(what.Slot);
+  switch (what.Target) {
+    case CanvasTarget::Sprite: c.Enemy[n].Visible = false; break;
+    case CanvasTarget::BG: c.bg[n].Visible = false; break;
+    case CanvasTarget::Area: c.shpColor[n].Visible = false; break;
+    case CanvasTarget::Bare: break;
+  }
+  if (m.Selected == what) m.Selected = {};
+}
+
+void ResizeArea(EditorModel& m, int slot, int32_t width, int32_t height) {
+  if (!IsColourSlot(slot)) return;
+  ColourArea& a = m.Canvas.shpColor[static_cast<size_t>(slot)];
+  if (!a.Visible) return;
+  a.Width = std::clamp<int32_t>(width, 1, 32767);
+  a.Height = std::clamp<int32_t>(height, 1, 32767);
+}
+
+bool RecolourArea(EditorModel& m, const Catalogue& pictures, int slot, int index) {
+  if (!IsColourSlot(slot)) return false;
+  ColourArea& a = m.Canvas.shpColor[static_cast<size_t>(slot)];
+  auto colour = pictures.SwatchColor(index);
+  if (!a.Visible || !colour) return false;
+  a.FillColor = static_cast<int32_t>(*colour);
+  return true;
 }

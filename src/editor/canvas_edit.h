@@ -21,3 +21,14 @@ bool PressSprite(EditorModel& m, int i, MouseButton button);
 
 // A click on the background image of slot i.
 void ClickBG(EditorModel& m, int i, MouseButton button);
+
+// Where the object stands (top-left corner), or nothing for a free slot.
+bool ObjectPosition(const EditorModel& m, CanvasHit what, int32_t& left, int32_t& top);
+// Puts the object's top-left corner at (left, top).
+void MoveObject(EditorModel& m, CanvasHit what, int32_t left, int32_t top);
+// Frees the object's slot; its values stay, as a removal by the mouse leaves them.
+void RemoveObject(EditorModel& m, CanvasHit what);
+// A coloured area's new size, at least one pixel each way.
+void ResizeArea(EditorModel& m, int slot, int32_t width, int32_t height);
+// A coloured area takes the colour of swatch index; false without such a swatch.
+bool RecolourArea(EditorModel& m, const Catalogue& pictures, int slot, int index);

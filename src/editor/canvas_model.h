@@ -20,6 +20,7 @@ struct CanvasImage {
   bool Visible = false;
   int32_t Left = 0;
   int32_t Top = 0;
+  bool operator==(const CanvasImage&) const = default;
 };
 
 struct ColourArea {
@@ -29,6 +30,16 @@ struct ColourArea {
   int32_t Width = 0;
   int32_t Height = 0;
   int32_t FillColor = 0;  // Windows colour value, kept as the file gave it
+  bool operator==(const ColourArea&) const = default;
+};
+
+// What a point of the canvas, or the selection, names.
+enum class CanvasTarget { Bare, Area, Sprite, BG };
+
+struct CanvasHit {
+  CanvasTarget Target = CanvasTarget::Bare;
+  int Slot = 0;
+  bool operator==(const CanvasHit&) const = default;
 };
 
 struct CanvasModel {

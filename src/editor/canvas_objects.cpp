@@ -21,7 +21,7 @@ CanvasHit ObjectAt(const EditorModel& m, const Catalogue& pictures, int32_t x, i
   for (int i = kSpriteSlots; i >= 1; --i) {
     const CanvasImage& e = c.Enemy[static_cast<size_t>(i)];
     if (!e.Visible) continue;
-    ImageBox b = SpriteImageBox(pictures, m.State.SpriteKind(static_cast<size_t>(i)));
+    ImageBox b = SpriteImageBox(pictures, m.State.Sprites(static_cast<size_t>(i)).SpriteKind);
     if (Inside(x, y, e.Left, e.Top, b.Width, b.Height)) return {CanvasTarget::Sprite, i};
   }
   for (int i = kBGSlots; i >= 1; --i) {
@@ -33,6 +33,33 @@ CanvasHit ObjectAt(const EditorModel& m, const Catalogue& pictures, int32_t x, i
   for (int i = kColourSlots; i >= 1; --i) {
     const ColourArea& a = c.shpColor[static_cast<size_t>(i)];
     if (a.Visible && Inside(x, y, a.Left, a.Top, a.Width, a.Height)) return {CanvasTarget::Area, i};
+  }
+  return {};
+}
+
+CanvasRect ObjectRect(const EditorModel& m, const Catalogue& pictures, CanvasHit what) {
+  const CanvasModel& c = m.Canvas;
+  const auto n = static_cast<size_t>(what.Slot);
+  switch (what.Target) {
+    case CanvasTarget::Sprite:
+      if (IsSpriteSlot(what.Slot) && c.Enemy[n].Visible) {
+        const ImageBox b = SpriteImageBox(pictures, m.State.Sprites(n).SpriteKind);
+        return {c.Enemy[n].Left, c.Enemy[n].Top, b.Width, b.Height};
+      }
+      break;
+    case CanvasTarget::BG:
+      if (IsBGSlot(what.Slot) && c.bg[n].Visible) {
+        const ImageBox b = BGImageBox(pictures, m.State.BGKind(n));
+        return {c.bg[n].Left, c.bg[n].Top, b.Width, b.Height};
+      }
+      break;
+    case CanvasTarget::Area:
+      if (IsColourSlot(what.Slot) && c.shpColor[n].Visible) {
+        const ColourArea& a = c.shpColor[n];
+        return {a.Left, a.Top, a.Width, a.Height};
+      }
+      break;
+    case CanvasTarget::Bare: break;
   }
   return {};
 }

@@ -18,13 +18,13 @@ struct ImageBox {
 ImageBox SpriteImageBox(const Catalogue& pictures, int kind);
 ImageBox BGImageBox(const Catalogue& pictures, int kind);
 
-enum class CanvasTarget { Bare, Area, Sprite, BG };
-
-struct CanvasHit {
-  CanvasTarget Target = CanvasTarget::Bare;
-  int Slot = 0;
-};
-
 // The topmost object at (x, y). Stacking, back to front: coloured areas,
 // background objects, sprites, each in slot order, as the game draws them.
 CanvasHit ObjectAt(const EditorModel& m, const Catalogue& pictures, int32_t x, int32_t y);
+
+// The rectangle an object covers on the canvas; empty for a free slot.
+struct CanvasRect {
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Empty() const { return Width <= 0 || Height <= 0; }
+};
+CanvasRect ObjectRect(const EditorModel& m, const Catalogue& pictures, CanvasHit what);

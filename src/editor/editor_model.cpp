@@ -54,3 +54,9 @@ void EditorModel::ChooseLevelColour(int index) {
   ThePalette().chkBGColor = index;
   TheCanvas().BackColor = colour->Value;
 }
+
+void EditorModel::ForgetHistory() {
+  History.Clear();
+  Selected = {};
+  JustSaved = false;
+}

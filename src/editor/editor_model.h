@@ -3,8 +3,10 @@
 // canvas and what the palette holds, with the life of the two windows.
 // The windows only show and change this; save and open read and write it.
 #include <cstdint>
+#include <string>
 
 #include "editor/canvas_model.h"
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/palette_model.h"
 #include "level/catalogue.h"
@@ -17,6 +19,21 @@ struct EditorModel {
   // reaching one of its values while it is closed creates it without showing it.
   bool CanvasLoaded = false;
   bool PaletteLoaded = false;
+
+  // The level's history of edits; its clean point is the last save or open.
+  EditHistory History;
+  // The placed object chosen on the canvas, if any.
+  CanvasHit Selected;
+  // The file the level was last opened from or saved to (a bare name), and
+  // whether the last thing done was a save.
+  std::string FileName;
+  bool JustSaved = false;
+  // The canvas draws limit boxes, walk directions and layer marks.
+  bool ShowGuides = false;
+
+  bool Unsaved() const { return !History.IsClean(); }
+  // A fresh start: nothing selected, no history, nothing unsaved.
+  void ForgetHistory();
 
   // The canvas opens: every slot free, no background object in front, the
   // palette created when it is not. Sprite values of earlier slots stay.

@@ -3,41 +3,41 @@
 void FillSpriteBoxes(const EditorState& s, int i, SpriteBoxes& b) {
   if (!IsSpriteSlot(i)) return;
   const auto n = static_cast<size_t>(i);
-  b.txtLeftLimit = s.SpriteLimitLeft(n);
-  b.txtRightLimit = s.SpriteLimitRight(n);
-  b.txtTopLimit = s.SpriteLimitTop(n);
-  b.txtLimitBottem = s.SpriteLimitBottom(n);
-  b.txtX = s.SpriteSpeedX(n);
-  b.txtY = s.SpriteSpeedY(n);
-  b.txtHP = s.SpriteHP(n);
-  if (s.SpriteShowHide(n) != kFalse) {
+  b.txtLeftLimit = s.Sprites(n).SpriteLimitLeft;
+  b.txtRightLimit = s.Sprites(n).SpriteLimitRight;
+  b.txtTopLimit = s.Sprites(n).SpriteLimitTop;
+  b.txtLimitBottem = s.Sprites(n).SpriteLimitBottom;
+  b.txtX = s.Sprites(n).SpriteSpeedX;
+  b.txtY = s.Sprites(n).SpriteSpeedY;
+  b.txtHP = s.Sprites(n).SpriteHP;
+  if (s.Sprites(n).SpriteShowHide != kFalse) {
     b.chkShoot = true;
-    b.txtShow = s.SpriteShow(n);
-    b.txtHide = s.SpriteHide(n);
+    b.txtShow = s.Sprites(n).SpriteShow;
+    b.txtHide = s.Sprites(n).SpriteHide;
   } else {
     b.chkShoot = false;
     b.txtShow = "0";
     b.txtHide = "0";
   }
-  b.chkHidden = s.SpriteHidden(n) != kFalse;
+  b.chkHidden = s.Sprites(n).SpriteHidden != kFalse;
 }
 
 void StoreSpriteBoxes(EditorState& s, int i, const SpriteBoxes& b) {
   if (!IsSpriteSlot(i)) return;
   const auto n = static_cast<size_t>(i);
-  s.SpriteLimitLeft(n) = b.txtLeftLimit;
-  s.SpriteLimitRight(n) = b.txtRightLimit;
-  s.SpriteLimitTop(n) = b.txtTopLimit;
-  s.SpriteLimitBottom(n) = b.txtLimitBottem;
-  s.SpriteSpeedX(n) = b.txtX;
-  s.SpriteSpeedY(n) = b.txtY;
-  s.SpriteHP(n) = b.txtHP;
+  s.Sprites(n).SpriteLimitLeft = b.txtLeftLimit;
+  s.Sprites(n).SpriteLimitRight = b.txtRightLimit;
+  s.Sprites(n).SpriteLimitTop = b.txtTopLimit;
+  s.Sprites(n).SpriteLimitBottom = b.txtLimitBottem;
+  s.Sprites(n).SpriteSpeedX = b.txtX;
+  s.Sprites(n).SpriteSpeedY = b.txtY;
+  s.Sprites(n).SpriteHP = b.txtHP;
   if (b.chkShoot) {
-    s.SpriteShowHide(n) = kTrue;
-    s.SpriteShow(n) = b.txtShow;
-    s.SpriteHide(n) = b.txtHide;
+    s.Sprites(n).SpriteShowHide = kTrue;
+    s.Sprites(n).SpriteShow = b.txtShow;
+    s.Sprites(n).SpriteHide = b.txtHide;
   } else {
-    s.SpriteShowHide(n) = kFalse;
+    s.Sprites(n).SpriteShowHide = kFalse;
   }
-  s.SpriteHidden(n) = b.chkHidden ? kTrue : kFalse;
+  s.Sprites(n).SpriteHidden = b.chkHidden ? kTrue : kFalse;
 }

@@ -244,6 +244,8 @@ void frmIntro::cmdCustom_Click() {
   const std::string name = platform::UserDialogs().Input(
       "Enter the name of the level that you want to play with the extension after it.  For example, Level1.ini", "",
       "");
+  // Cancelled, or nothing typed: the title stays, with nothing to say.
+  if (name.empty()) return;
   Session().CurrentLevelFile = name;
   Session().CurrentLevelFromFile = false;
   Session().InCampaign = false;

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <utility>
 
 #include "frontend/form_zoom.h"
 #include "level/catalogue.h"
@@ -56,6 +58,11 @@ frmLoad::frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::
   lblCheat_ = MakeLabel(this, "lblCheat", {144, 200, 169, 17}, "None", sansBold, QColor(0xFF, 0x00, 0x00),
                         QColor(0xC0, 0xC0, 0xC0), Qt::AlignHCenter | Qt::AlignTop);
 
+  // Over the sky, above everything else.
+  lblCleared_ = MakeLabel(this, "lblCleared", {0, 4, kWidth, 18}, "", platform::WindowsFont("Arial", 10, true),
+                          Qt::white, QColor(0x00, 0x50, 0x00), Qt::AlignHCenter | Qt::AlignVCenter);
+  lblCleared_->hide();
+
   timeLoad_.setObjectName("timeLoad");
   timeLoad_.setInterval(35);
   timeLoad_.setTimerType(Qt::PreciseTimer);
@@ -80,6 +87,16 @@ void frmLoad::StartStep() {
   const std::string name = Session().CurrentLevelFile;
   Session().CurrentLevelFile = platform::ProgramPath(name);
   const std::string& path = Session().CurrentLevelFile;
+  // Said once, on the screen that follows the level won.
+  if (auto cleared = std::exchange(Session().LastCleared, std::nullopt)) {
+    lblCleared_->setText(QString("Level cleared: %1, %2 HP left, %3 s")
+                             .arg(platform::FromCp1252(cleared->Name))
+                             .arg(cleared->HP)
+                             .arg(cleared->Seconds));
+    lblCleared_->show();
+  } else {
+    lblCleared_->hide();
+  }
   // Only a level that can be read is played: a mistyped or cancelled name,
   // or a NEXT that leaves the program folder, leads back to the title.
   const bool confined = !Session().CurrentLevelFromFile || platform::IsConfinedName(name);
@@ -123,7 +140,16 @@ void frmLoad::LoadTick() {
 
 void frmLoad::keyPressEvent(QKeyEvent* e) {
   e->accept();
-  // Keys while the pig walks (or before the walk began) do nothing.
+  StartLevel();
+}
+
+void frmLoad::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  StartLevel();
+}
+
+void frmLoad::StartLevel() {
+  // Keys and clicks while the pig walks (or before the walk began) do nothing.
   if (state_ != State::Waiting || startPending_) return;
   state_ = State::Hidden;
   hide();
@@ -131,8 +157,10 @@ void frmLoad::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmLoad::closeEvent(QCloseEvent* e) {
-  // Closing the screen only puts it away; the title stays behind it.
+  // Closing the screen only puts it away; the title stays behind it. What
+  // it had to say of the level before goes with it.
   startPending_ = false;
+  Session().LastCleared.reset();
   walk_ = LoadWalk();
   timeLoad_.stop();
   state_ = State::Hidden;

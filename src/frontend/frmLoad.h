@@ -41,10 +41,13 @@ class frmLoad : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
   void Refuse(const std::string& path);
+  // A key or a click once the walk is over starts the level.
+  void StartLevel();
 
   platform::Navigator& nav_;
   frontend::Timers timers_;
@@ -58,6 +61,7 @@ class frmLoad : public QWidget {
   QLabel* lblTitle_ = nullptr;
   QLabel* lblText_ = nullptr;
   QLabel* lblLoading_ = nullptr;
+  QLabel* lblCleared_ = nullptr;  // how the level before went, when one was won
   frontend::PictureBox* imgPig_ = nullptr;
   frontend::ShapeBox* shpLoad_ = nullptr;
 };

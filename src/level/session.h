@@ -1,5 +1,7 @@
 #pragma once
 // The one piece of state the windows of a game share: which level comes next.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 struct GameSession {
@@ -12,6 +14,15 @@ struct GameSession {
   // True while the player plays the campaign (from the menu's Campaign),
   // whose progress is kept; false for a level chosen by name.
   bool InCampaign = false;
+
+  // How the level just won went, for the next level's loading screen: set
+  // when a level leads on to the next, taken when that screen shows.
+  struct Cleared {
+    std::string Name;  // the level's NAME, Windows-1252 as in the file
+    int HP = 0;        // the player's hit points at the end
+    int64_t Seconds = 0;
+  };
+  std::optional<Cleared> LastCleared;
 };
 
 GameSession& Session();

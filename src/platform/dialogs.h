@@ -2,6 +2,7 @@
 // Everything that blocks on the user goes through here: message boxes and
 // input boxes. The program installs the real windows; tests install answers.
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -9,8 +10,8 @@ namespace platform {
 inline constexpr const char* kProgramTitle = "VarnokLVL";
 
 enum class MsgIcon { None, Information, Error, Question, Warning };
-enum class MsgButtons { Ok, YesNo };
-enum class MsgResult { Ok, Yes, No };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Yes, No, Cancel };
 
 class Dialogs {
  public:
@@ -22,6 +23,13 @@ class Dialogs {
   // names files; the empty text when cancelled.
   virtual std::string Input(const std::string& prompt, const std::string& title,
                             const std::string& initial) = 0;
+  // Asks for one line of text, offering choices in an editable list; the
+  // empty text when cancelled. Without a list of its own it asks as Input does.
+  virtual std::string Choose(const std::string& prompt, const std::string& title, const std::string& initial,
+                             const std::vector<std::string>& choices) {
+    (void)choices;
+    return Input(prompt, title, initial);
+  }
 };
 
 // The installed dialogs (by default: answer OK / No / empty, show nothing).

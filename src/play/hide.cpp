@@ -2,6 +2,7 @@
 #include "level/kinds.h"
 #include "level/modZozodLVL.h"
 #include "platform/dialogs.h"
+#include "platform/music.h"
 #include "platform/navigation.h"
 #include "play/checked.h"
 #include "play/level_play.h"
@@ -24,11 +25,14 @@ void LevelPlay::CheckHide() {
         S.ShakeCount = 1;
         PlayWav(AttackSound(attack));
         AddGuarded(S.PlayerHP, -10);
+        Feedback.Tell(PlayEventKind::Attack, static_cast<int>(i), int64_t{s.Left} + s.Width / 2, int64_t{s.Top} + s.Height / 2);
       }
     }
   }
   if (S.PlayerHP <= 0) {
     S.Running = kFalse;
+    // The level's music ends with the level, as it does when the window closes.
+    platform::Music().CloseMidi();
     ClearImage();
     // The window redraws itself from the image while the message is up, so
     // the player sees the field cleared behind it.

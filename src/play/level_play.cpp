@@ -16,20 +16,25 @@ void LevelPlay::Activate(const std::string& path) {
   // cannot move now, the next shake's end takes it home instead.
   if (ShakeRestKnown && host_.MoveTo(ShakeRestLeft, ShakeRestTop)) ShakeRestKnown = false;
   LoadLevelState(S, pictures_, path);
+  Feedback.Start(S);
   const int w = S.OuterWidthTwips / kTwipsPerPixel, h = S.OuterHeightTwips / kTwipsPerPixel;
   host_.SetClientSize(w, h);
   host_.SetCaption(S.Caption);
   // The persistent image starts in the window's background colour.
   if (Image.width != std::max(w, 0) || Image.height != std::max(h, 0))
     Image = platform::Bitmap(std::max(w, 0), std::max(h, 0), platform::FromWinColor(kLevelBackground));
+  unloaded_ = false;
   host_.EventStep();
-  S.Running = kTrue;
+  // A close handled in that event step wins: the level does not run.
+  if (!unloaded_) S.Running = kTrue;
 }
 
 bool LevelPlay::GameLoopPass(int64_t now) {
   S.NowTick = now;
   if (S.NowTick - S.LastTick <= S.Delay) return false;
   S.LastTick = S.NowTick;
+  Feedback.BeginFrame();
+  if (Feedback.Frame() == 1) firstFrameTick_ = S.NowTick;
   ClearImage();
   DoShake();
   CheckHide();
@@ -58,11 +63,15 @@ void LevelPlay::LoadNextLvl() {
     nav_.ShowIntro();
   } else {
     if (Session().InCampaign) RecordCampaignLevel(Session().CurrentLevelFile);
+    const std::string prefix = "Varnok: ";
+    const std::string name = S.Caption.compare(0, prefix.size(), prefix) == 0 ? S.Caption.substr(prefix.size()) : S.Caption;
+    Session().LastCleared = GameSession::Cleared{name, S.PlayerHP, (S.NowTick - firstFrameTick_ + 500) / 1000};
     nav_.ShowLoad();
   }
 }
 
 void LevelPlay::Unload() {
+  unloaded_ = true;
   platform::Music().CloseMidi();
   S.Running = kFalse;
   ClearImage();

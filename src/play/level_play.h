@@ -10,6 +10,7 @@
 #include "level/level_state.h"
 #include "platform/bitmap.h"
 #include "platform/navigation.h"
+#include "play/feedback.h"
 
 // What the game needs of the window it runs in.
 class LevelHost {
@@ -79,6 +80,9 @@ class LevelPlay {
   void LoadNextLvl();
   void Unload();
 
+  // What the rules report for the window's feedback effects; play never reads it.
+  PlayFeedback Feedback;
+
   // Told when the level ends (for the replay tool's record).
   std::function<void()> OnLoadNextLvl;
 
@@ -96,4 +100,6 @@ class LevelPlay {
   platform::Navigator& nav_;
   platform::FontSpec font_;
   uint32_t textColor_ = 0;
+  bool unloaded_ = false;  // the window was closed since the load began
+  int64_t firstFrameTick_ = 0;  // the clock at the level's first frame
 };

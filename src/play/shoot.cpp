@@ -24,10 +24,13 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
       if (Button == 1) {
         AddGuarded(S.PlayerHP, -10);
         PlayWav("gundead");
+        Feedback.Tell(PlayEventKind::AnimalShot, static_cast<int>(i), X, Y);
       } else {
         s.Active = kFalse;
         AddGuarded(S.PlayerHP, 10);
         AnimalSound(s.Type);
+        Feedback.Tell(PlayEventKind::AnimalSaved, static_cast<int>(i), int64_t{s.Left} + s.Width / 2,
+                      int64_t{s.Top} + s.Height / 2);
       }
     }
     if (IsRaider(s.Type) && Button == 1) {
@@ -46,6 +49,8 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
         s.Active = kFalse;
         AddGuarded(S.PlayerHP, 10);
       }
+      Feedback.Tell(s.Active ? PlayEventKind::RaiderStruck : PlayEventKind::RaiderKilled, static_cast<int>(i), X, Y,
+                    s.HP);
     }
   }
   if (!hit && Button == 1) {
@@ -58,6 +63,7 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
       hole.Left = X - 5;
       hole.Top = Y - 5;
     }
+    Feedback.Tell(PlayEventKind::Miss, 0, X, Y);
   }
 }
 

@@ -166,3 +166,45 @@ TEST_F(WholeGame, TheNavigatorOwnsTheEditorWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WholeGame, F5TestPlaysTheEditorsLevelAndEveryWayOutLeadsBackToTheEditor) {
+  nav.ShowIntro();
+  nav.Intro().ShowTitleScene();
+  Click("cmdEditor");
+  EditorWindows& editor = nav.Editor();
+  ASSERT_NE(editor.Canvas(), nullptr);
+  QTest::mouseClick(editor.Palette()->findChild<QWidget*>("imgSprite6"), Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseClick(editor.Canvas(), Qt::LeftButton, {}, QPoint(100, 100));
+  editor.Model().Palette.txtNextLVL = "end";
+
+  // Won: the last raider shot, and no closing words of a campaign.
+  editor.Palette()->findChild<QAction*>("mnuTestPlay")->trigger();
+  RunPending();
+  ASSERT_TRUE(nav.Level().isVisible());
+  EXPECT_FALSE(editor.Canvas()->isVisible());
+  Frames(2);
+  Shoot(110, 110);
+  RunPending();
+  EXPECT_FALSE(nav.Level().isVisible());
+  EXPECT_FALSE(nav.Load().isVisible());
+  EXPECT_TRUE(editor.Canvas()->isVisible());
+  EXPECT_TRUE(editor.Palette()->isVisible());
+  for (const ShownMessage& m : dialogs.Messages) EXPECT_NE(m.Title, "Thanks For Playing!");
+  EXPECT_TRUE(editor.Model().Canvas.Enemy[1].Visible);
+
+  // Closed: back to the editor again, and afterwards the game's own ways out hold.
+  editor.Palette()->findChild<QAction*>("mnuTestPlay")->trigger();
+  RunPending();
+  ASSERT_TRUE(nav.Level().isVisible());
+  Frames(2);
+  nav.Level().close();
+  RunPending();
+  EXPECT_TRUE(editor.Canvas()->isVisible());
+  EXPECT_FALSE(editor.TestPlaying());
+  nav.ShowLoad();
+  EXPECT_TRUE(nav.Load().isVisible());
+}
+
+}  // namespace

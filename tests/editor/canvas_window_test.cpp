@@ -71,13 +71,13 @@ TEST_F(CanvasWindow, FirstPressPlacesAPigInSlotOneWithTheStartValues) {
   EXPECT_FALSE(Sprite(2).Visible);
   EXPECT_EQ(model.Canvas.CurrentSlot, 1);
   const EditorState& s = model.State;
-  EXPECT_EQ(s.SpriteKind(1), 0);
-  for (const auto* v : {&s.SpriteLimitLeft(1), &s.SpriteLimitRight(1), &s.SpriteLimitTop(1),
-                        &s.SpriteLimitBottom(1), &s.SpriteSpeedX(1), &s.SpriteSpeedY(1)})
+  EXPECT_EQ(s.Sprites(1).SpriteKind, 0);
+  for (const auto* v : {&s.Sprites(1).SpriteLimitLeft, &s.Sprites(1).SpriteLimitRight, &s.Sprites(1).SpriteLimitTop,
+                        &s.Sprites(1).SpriteLimitBottom, &s.Sprites(1).SpriteSpeedX, &s.Sprites(1).SpriteSpeedY})
     EXPECT_EQ(*v, "0");
-  EXPECT_EQ(s.SpriteHP(1), "1");
-  EXPECT_EQ(s.SpriteShowHide(1), kFalse);
-  EXPECT_EQ(s.SpriteHidden(1), kFalse);
+  EXPECT_EQ(s.Sprites(1).SpriteHP, "1");
+  EXPECT_EQ(s.Sprites(1).SpriteShowHide, kFalse);
+  EXPECT_EQ(s.Sprites(1).SpriteHidden, kFalse);
 }
 
 TEST_F(CanvasWindow, RemovedSlotThreeIsTheNextFilled) {
@@ -85,7 +85,7 @@ TEST_F(CanvasWindow, RemovedSlotThreeIsTheNextFilled) {
   Press(130, 20, Qt::RightButton);  // on the third sprite
   EXPECT_FALSE(Sprite(3).Visible);
   // Its values stay while it is free ...
-  EXPECT_EQ(model.State.SpriteHP(3), "1");
+  EXPECT_EQ(model.State.Sprites(3).SpriteHP, "1");
 
   Click(InPalette("imgSprite6"));
   Type("txtHP", "7");
@@ -96,10 +96,10 @@ TEST_F(CanvasWindow, RemovedSlotThreeIsTheNextFilled) {
   ASSERT_TRUE(Sprite(3).Visible);
   EXPECT_EQ(model.Canvas.CurrentSlot, 3);
   EXPECT_EQ(Sprite(3).Left, 200);
-  EXPECT_EQ(model.State.SpriteKind(3), 6);
-  EXPECT_EQ(model.State.SpriteHP(3), "7");
-  EXPECT_EQ(model.State.SpriteShowHide(3), kTrue);
-  EXPECT_EQ(model.State.SpriteShow(3), "4");
+  EXPECT_EQ(model.State.Sprites(3).SpriteKind, 6);
+  EXPECT_EQ(model.State.Sprites(3).SpriteHP, "7");
+  EXPECT_EQ(model.State.Sprites(3).SpriteShowHide, kTrue);
+  EXPECT_EQ(model.State.Sprites(3).SpriteShow, "4");
   EXPECT_FALSE(Sprite(6).Visible);
 }
 
@@ -115,8 +115,7 @@ TEST_F(CanvasWindow, TheFortyFirstSpriteChangesNothing) {
     EXPECT_EQ(Sprite(i).Left, before.Enemy[static_cast<size_t>(i)].Left);
     EXPECT_EQ(Sprite(i).Top, before.Enemy[static_cast<size_t>(i)].Top);
   }
-  EXPECT_EQ(model.State.SpriteKind.items, stateBefore.SpriteKind.items);
-  EXPECT_EQ(model.State.SpriteHP.items, stateBefore.SpriteHP.items);
+  EXPECT_EQ(model.State.Sprites.items, stateBefore.Sprites.items);
 }
 
 TEST_F(CanvasWindow, ColouredAreaStretchesAndIsFixedByTheNextPress) {
@@ -144,7 +143,11 @@ TEST_F(CanvasWindow, ColouredAreaStretchesAndIsFixedByTheNextPress) {
   Move(300, 300);
   EXPECT_EQ(Area(1).Width, 60);
 
-  Press(120, 60);  // on the fixed area: a new one starts at the press point
+  Press(120, 60);  // on the fixed area: it is chosen, nothing new starts
+  EXPECT_FALSE(Area(2).Visible);
+  EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::Area, 1}));
+  // With Ctrl held a new one starts at the press point, over the old.
+  QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::ControlModifier, QPoint(120, 60));
   ASSERT_TRUE(Area(2).Visible);
   EXPECT_EQ(Area(2).Left, 120);
   EXPECT_EQ(Area(2).Top, 60);
@@ -158,7 +161,7 @@ TEST_F(CanvasWindow, OneChosenIndexServesEveryLayer) {
   EXPECT_EQ(model.State.EditLayer, kLayerSprite);
   Press(40, 40);
   ASSERT_TRUE(Sprite(1).Visible);
-  EXPECT_EQ(model.State.SpriteKind(1), 5);  // the sheep looking right
+  EXPECT_EQ(model.State.Sprites(1).SpriteKind, 5);  // the sheep looking right
 }
 
 TEST_F(CanvasWindow, KindWithoutAnEntryInTheLayerPlacesNothing) {
@@ -226,14 +229,19 @@ TEST_F(CanvasWindow, MovesOverAnImageLeaveThePosition) {
   EXPECT_EQ(Canvas().findChild<QLabel*>("lblYPos")->text(), "20");
 }
 
-TEST_F(CanvasWindow, PressesAndMovesOverTheLabelsStayWithThem) {
+TEST_F(CanvasWindow, ThePositionLabelsLetPressesThroughAndShowOptionsStaysAButton) {
   Move(30, 30);
-  Press(90, 345);  // on the big red "X:"
-  EXPECT_FALSE(Sprite(1).Visible);
-  Move(95, 350);
-  EXPECT_EQ(model.Canvas.XPos, "30");
+  Move(260, 330);  // over the big red "Y:": the canvas below follows the mouse
+  EXPECT_EQ(model.Canvas.XPos, "260");
+  Press(90, 345);  // on the big red "X:": the canvas places there
+  ASSERT_TRUE(Sprite(1).Visible);
+  EXPECT_EQ(Sprite(1).Left, 90);
+  Palette().close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(windows.Palette(), nullptr);
   Press(5, 388);  // "Show Options Window" with the palette closed brings it back
-  EXPECT_FALSE(Sprite(1).Visible);
+  EXPECT_FALSE(Sprite(2).Visible);
+  EXPECT_TRUE(windows.Palette() && windows.Palette()->isVisible());
 }
 
 TEST_F(CanvasWindow, ResizingTheCanvasIsTheLevelSize) {
@@ -290,7 +298,7 @@ TEST_F(CanvasWindow, ClosedCanvasOpensAgainWithEverySlotFree) {
   EXPECT_FALSE(Sprite(1).Visible);
   EXPECT_FALSE(Area(1).Visible);
   EXPECT_EQ(model.Canvas.CurrentSlot, kNoSlot);
-  EXPECT_EQ(model.State.SpriteHP(1), "1");  // the arrays stay
+  EXPECT_EQ(model.State.Sprites(1).SpriteHP, "1");  // the arrays stay
   Move(300, 300);  // moves only show the position now
   EXPECT_EQ(model.Canvas.XPos, "300");
   EXPECT_FALSE(Area(1).Visible);

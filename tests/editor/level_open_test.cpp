@@ -88,6 +88,8 @@ class OpenLevelTest : public ::testing::Test {
     model.Palette.txtMapX = "12";
     model.Palette.NewSprite.txtHP = "9";
     windows.Palette()->ShowModel();
+    // As if just saved: the question about unsaved changes has tests of its own.
+    model.History.SetClean();
   }
 
   AppFirst app;
@@ -118,26 +120,26 @@ TEST_F(OpenLevelTest, RestoresEverySlotOptionAndLevelColour) {
     if (!a.Enemy[i].Visible) continue;
     EXPECT_EQ(b.Enemy[i].Left, a.Enemy[i].Left);
     EXPECT_EQ(b.Enemy[i].Top, a.Enemy[i].Top);
-    EXPECT_EQ(t.SpriteKind(i), s.SpriteKind(i));
-    EXPECT_EQ(t.SpriteHP(i), s.SpriteHP(i));
-    EXPECT_EQ(t.SpriteLimitLeft(i), s.SpriteLimitLeft(i));
-    EXPECT_EQ(t.SpriteLimitRight(i), s.SpriteLimitRight(i));
-    EXPECT_EQ(t.SpriteLimitTop(i), s.SpriteLimitTop(i));
-    EXPECT_EQ(t.SpriteLimitBottom(i), s.SpriteLimitBottom(i));
-    EXPECT_EQ(t.SpriteSpeedX(i), s.SpriteSpeedX(i));
-    EXPECT_EQ(t.SpriteSpeedY(i), s.SpriteSpeedY(i));
-    EXPECT_EQ(t.SpriteShowHide(i), s.SpriteShowHide(i));
-    if (s.SpriteShowHide(i) != kFalse) {
-      EXPECT_EQ(t.SpriteShow(i), s.SpriteShow(i));
-      EXPECT_EQ(t.SpriteHide(i), s.SpriteHide(i));
+    EXPECT_EQ(t.Sprites(i).SpriteKind, s.Sprites(i).SpriteKind);
+    EXPECT_EQ(t.Sprites(i).SpriteHP, s.Sprites(i).SpriteHP);
+    EXPECT_EQ(t.Sprites(i).SpriteLimitLeft, s.Sprites(i).SpriteLimitLeft);
+    EXPECT_EQ(t.Sprites(i).SpriteLimitRight, s.Sprites(i).SpriteLimitRight);
+    EXPECT_EQ(t.Sprites(i).SpriteLimitTop, s.Sprites(i).SpriteLimitTop);
+    EXPECT_EQ(t.Sprites(i).SpriteLimitBottom, s.Sprites(i).SpriteLimitBottom);
+    EXPECT_EQ(t.Sprites(i).SpriteSpeedX, s.Sprites(i).SpriteSpeedX);
+    EXPECT_EQ(t.Sprites(i).SpriteSpeedY, s.Sprites(i).SpriteSpeedY);
+    EXPECT_EQ(t.Sprites(i).SpriteShowHide, s.Sprites(i).SpriteShowHide);
+    if (s.Sprites(i).SpriteShowHide != kFalse) {
+      EXPECT_EQ(t.Sprites(i).SpriteShow, s.Sprites(i).SpriteShow);
+      EXPECT_EQ(t.Sprites(i).SpriteHide, s.Sprites(i).SpriteHide);
     }
-    EXPECT_EQ(t.SpriteHidden(i), s.SpriteHidden(i));
+    EXPECT_EQ(t.Sprites(i).SpriteHidden, s.Sprites(i).SpriteHidden);
   }
   // The removed sprite is gone, and its old lines come back into its arrays.
   EXPECT_FALSE(b.Enemy[2].Visible);
-  EXPECT_EQ(t.SpriteHP(2), "1");
-  EXPECT_EQ(t.SpriteLimitLeft(2), "60");
-  EXPECT_EQ(t.SpriteHidden(2), kTrue);
+  EXPECT_EQ(t.Sprites(2).SpriteHP, "1");
+  EXPECT_EQ(t.Sprites(2).SpriteLimitLeft, "60");
+  EXPECT_EQ(t.Sprites(2).SpriteHidden, kTrue);
   for (size_t i = 1; i <= kBGSlots; ++i) {
     SCOPED_TRACE("background " + std::to_string(i));
     ASSERT_EQ(b.bg[i].Visible, a.bg[i].Visible);
@@ -240,12 +242,12 @@ TEST_F(OpenLevelTest, ANumberThatDoesNotConvertLeavesThatValue) {
   ASSERT_TRUE(model.Canvas.Enemy[1].Visible);
   EXPECT_EQ(model.Canvas.Enemy[1].Left, 400);
   EXPECT_EQ(model.Canvas.Enemy[1].Top, 12);
-  EXPECT_EQ(model.State.SpriteKind(1), 7);
-  EXPECT_EQ(model.State.SpriteShowHide(1), kFalse);  // "true" is not "TRUE"
-  EXPECT_EQ(model.State.SpriteShow(1), "");          // so SHOW was not read
+  EXPECT_EQ(model.State.Sprites(1).SpriteKind, 7);
+  EXPECT_EQ(model.State.Sprites(1).SpriteShowHide, kFalse);  // "true" is not "TRUE"
+  EXPECT_EQ(model.State.Sprites(1).SpriteShow, "");          // so SHOW was not read
   EXPECT_FALSE(model.Canvas.Enemy[2].Visible);      // no kind, nothing to show
   ASSERT_TRUE(model.Canvas.Enemy[25].Visible);       // shown though the game never plays it
-  EXPECT_EQ(model.State.SpriteKind(25), 4);
+  EXPECT_EQ(model.State.Sprites(25).SpriteKind, 4);
 
   const ColourArea& area = model.Canvas.shpColor[1];
   EXPECT_TRUE(area.Visible);

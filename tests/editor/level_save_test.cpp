@@ -118,11 +118,11 @@ TEST_F(SaveLevelTest, EmptyNextFileIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("refused.ini")));
 }
 
-TEST_F(SaveLevelTest, NameIsUsedAsTypedAndCancellingWritesNothing) {
+TEST_F(SaveLevelTest, ANameWithoutExtensionGetsIniAndCancellingWritesNothing) {
   Type("txtNextLVL", "end");
   SaveAs("my level");
-  EXPECT_TRUE(std::filesystem::exists(folder.File("my level")));
-  EXPECT_FALSE(std::filesystem::exists(folder.File("my level.ini")));
+  EXPECT_TRUE(std::filesystem::exists(folder.File("my level.ini")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("my level")));
   SaveAs("");
   EXPECT_TRUE(dialogs.Messages.empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
@@ -134,6 +134,7 @@ TEST_F(SaveLevelTest, ExistingFileKeepsItsLinesAndAnEmptiedSlotItsOldValues) {
   Type("txtX", "3");
   for (int k = 0; k < 3; ++k) Press(10 + k * 60, 10);
   folder.Write("old.ini", "[GEN]\r\nAUTHOR=Joe\r\nNAME=Old Name\r\n[EXTRA]\r\nA=1\r\n");
+  dialogs.Answers.push_back(platform::MsgResult::Yes);  // replace the file that is there
   SaveAs("old.ini");
   const std::string first = folder.Read("old.ini");
 
@@ -172,9 +173,10 @@ TEST_F(SaveLevelTest, FailedWriteIsToldOnceAfterTheRest) {
 
 TEST_F(SaveLevelTest, SpriteTextsAreWrittenAsTheyStand) {
   Type("txtNextLVL", "end");
-  Type("txtHP", "ab");
-  Type("txtTopLimit", " 7x");
   Press(5, 5);
+  // The boxes take numbers only, but a level file may have brought anything.
+  model.State.Sprites(1).SpriteHP = "ab";
+  model.State.Sprites(1).SpriteLimitTop = " 7x";
   SaveAs("texts.ini");
   const std::string s = SectionText(folder.Read("texts.ini"), "SPRITE1");
   EXPECT_NE(s.find("\r\nHP=ab\r\n"), std::string::npos) << s;

@@ -164,7 +164,7 @@ TEST_F(PaletteWindow, MenusAndShortcuts) {
   }
   QStringList menus;
   for (QAction* a : Palette().menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, QStringList({"&File", "&View"}));
+  EXPECT_EQ(menus, QStringList({"&File", "E&dit", "&View"}));
 }
 
 TEST_F(PaletteWindow, CtrlXCutsInATextBoxAndClosesThePaletteElsewhere) {

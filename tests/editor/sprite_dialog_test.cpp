@@ -23,25 +23,25 @@ class SpriteDialog : public ::testing::Test {
     // Slot 1: a sprite whose values differ in every box.
     EditorState& s = model.State;
     model.Canvas.Enemy[1] = {true, 30, 40};
-    s.SpriteKind(1) = 6;
-    s.SpriteLimitLeft(1) = "11";
-    s.SpriteLimitRight(1) = "222";
-    s.SpriteLimitTop(1) = "3";
-    s.SpriteLimitBottom(1) = "44";
-    s.SpriteSpeedX(1) = "5";
-    s.SpriteSpeedY(1) = "-6";
-    s.SpriteHP(1) = "7";
-    s.SpriteShowHide(1) = kTrue;
-    s.SpriteShow(1) = "8";
-    s.SpriteHide(1) = "9";
-    s.SpriteHidden(1) = kTrue;
+    s.Sprites(1).SpriteKind = 6;
+    s.Sprites(1).SpriteLimitLeft = "11";
+    s.Sprites(1).SpriteLimitRight = "222";
+    s.Sprites(1).SpriteLimitTop = "3";
+    s.Sprites(1).SpriteLimitBottom = "44";
+    s.Sprites(1).SpriteSpeedX = "5";
+    s.Sprites(1).SpriteSpeedY = "-6";
+    s.Sprites(1).SpriteHP = "7";
+    s.Sprites(1).SpriteShowHide = kTrue;
+    s.Sprites(1).SpriteShow = "8";
+    s.Sprites(1).SpriteHide = "9";
+    s.Sprites(1).SpriteHidden = kTrue;
     // Slot 2: not hiding, but with old timer texts kept.
     model.Canvas.Enemy[2] = {true, 200, 40};
-    s.SpriteKind(2) = 0;
-    s.SpriteShowHide(2) = kFalse;
-    s.SpriteShow(2) = "12";
-    s.SpriteHide(2) = "13";
-    s.SpriteHP(2) = "1";
+    s.Sprites(2).SpriteKind = 0;
+    s.Sprites(2).SpriteShowHide = kFalse;
+    s.Sprites(2).SpriteShow = "12";
+    s.Sprites(2).SpriteHide = "13";
+    s.Sprites(2).SpriteHP = "1";
   }
 
   frmConfig& OpenFor(int x, int y) {
@@ -85,22 +85,20 @@ TEST_F(SpriteDialog, SpriteThatDoesNotHideShowsZeroTimers) {
   EXPECT_FALSE(Check("chkHidden")->isChecked());
 }
 
-TEST_F(SpriteDialog, SaveStoresTheTextsAsTypedAndSaysUpdated) {
+TEST_F(SpriteDialog, SaveStoresTheTextsAsTypedAndCloses) {
   frmConfig& d = OpenFor(35, 45);
-  Retype("txtHP", "ab");
-  Retype("txtX", "z");
+  Retype("txtHP", "42");
+  Retype("txtX", "-3");
   Check("chkHidden")->setChecked(false);
   QTest::mouseClick(d.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
-  EXPECT_EQ(model.State.SpriteHP(1), "ab");
-  EXPECT_EQ(model.State.SpriteSpeedX(1), "z");
-  EXPECT_EQ(model.State.SpriteHidden(1), kFalse);
-  EXPECT_EQ(model.State.SpriteShow(1), "8");
-  ASSERT_EQ(dialogs.Messages.size(), 1u);
-  EXPECT_EQ(dialogs.Messages[0].Text, "Updated");
-  EXPECT_EQ(dialogs.Messages[0].Title, "");
-  EXPECT_EQ(dialogs.Messages[0].Buttons, platform::MsgButtons::Ok);
+  EXPECT_EQ(model.State.Sprites(1).SpriteHP, "42");
+  EXPECT_EQ(model.State.Sprites(1).SpriteSpeedX, "-3");
+  EXPECT_EQ(model.State.Sprites(1).SpriteHidden, kFalse);
+  EXPECT_EQ(model.State.Sprites(1).SpriteShow, "8");
+  EXPECT_TRUE(dialogs.Messages.empty());  // no box to close: undo covers a mistake
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(model.State.SpriteHP(2), "1");  // the other slot is untouched
+  EXPECT_EQ(model.History.UndoText(), "Sprite properties");
+  EXPECT_EQ(model.State.Sprites(2).SpriteHP, "1");  // the other slot is untouched
 }
 
 TEST_F(SpriteDialog, SavingWithoutShootsKeepsTheOldTimerTexts) {
@@ -108,9 +106,9 @@ TEST_F(SpriteDialog, SavingWithoutShootsKeepsTheOldTimerTexts) {
   Check("chkShoot")->setChecked(false);
   Retype("txtShow", "77");
   QTest::mouseClick(d.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
-  EXPECT_EQ(model.State.SpriteShowHide(1), kFalse);
-  EXPECT_EQ(model.State.SpriteShow(1), "8");
-  EXPECT_EQ(model.State.SpriteHide(1), "9");
+  EXPECT_EQ(model.State.Sprites(1).SpriteShowHide, kFalse);
+  EXPECT_EQ(model.State.Sprites(1).SpriteShow, "8");
+  EXPECT_EQ(model.State.Sprites(1).SpriteHide, "9");
 }
 
 TEST_F(SpriteDialog, CancelChangesNothing) {
@@ -121,8 +119,8 @@ TEST_F(SpriteDialog, CancelChangesNothing) {
   QTest::mouseClick(d.findChild<QPushButton*>("cmdCancle"), Qt::LeftButton);
   EXPECT_EQ(d.findChild<QPushButton*>("cmdCancle")->text(), "&Cancle");
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(model.State.SpriteHP(1), before.SpriteHP(1));
-  EXPECT_EQ(model.State.SpriteShowHide(1), kTrue);
+  EXPECT_EQ(model.State.Sprites(1).SpriteHP, before.Sprites(1).SpriteHP);
+  EXPECT_EQ(model.State.Sprites(1).SpriteShowHide, kTrue);
   EXPECT_TRUE(dialogs.Messages.empty());
 }
 
@@ -151,7 +149,7 @@ TEST_F(SpriteDialog, TypingStopsAtEachLimitButStoredTextsShowWhole) {
 
   // A text longer than the box allows, as a level file may hold it, is shown
   // and stored back whole, and the box still takes deletions.
-  model.State.SpriteHP(1) = "100";
+  model.State.Sprites(1).SpriteHP = "100";
   OpenFor(35, 45);
   EXPECT_EQ(Box("txtHP")->text(), "100");
   QTest::keyClick(Box("txtHP"), Qt::Key_End);

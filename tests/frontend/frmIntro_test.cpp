@@ -249,6 +249,7 @@ TEST_F(IntroMenu, CampaignOffersToContinueAtTheFurthestLevelReached) {
   EXPECT_EQ(dialogs.Messages.size(), 2u);
   EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
 
+  dialogs.Inputs.push_back("level2.ini");  // a level chosen by name leaves the campaign
   Click("cmdCustom");
   EXPECT_FALSE(Session().InCampaign);
 
@@ -269,10 +270,13 @@ TEST_F(IntroMenu, CustomTakesTheNameAsTypedOrNothingWhenCancelled) {
   EXPECT_EQ(Session().CurrentLevelFile, " my level.INI ");
   EXPECT_FALSE(Session().CurrentLevelFromFile);
   EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
-  // Cancelled: the empty name goes to the loading screen.
+  // Cancelled (the box answers the empty text, as for an empty name): the
+  // title stays, no loading screen, no message, the last name untouched.
   Click("cmdCustom");
-  EXPECT_EQ(Session().CurrentLevelFile, "");
-  EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Load"}));
+  EXPECT_EQ(dialogs.Prompts.size(), 2u);
+  EXPECT_EQ(Session().CurrentLevelFile, " my level.INI ");
+  EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
+  EXPECT_TRUE(dialogs.Messages.empty());
 }
 
 TEST_F(IntroMenu, EditorOpensTheEditorAndOptionsCannotBeChosen) {

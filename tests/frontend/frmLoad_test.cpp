@@ -85,7 +85,7 @@ TEST_F(LoadingScreen, ThePigWalksFiftyThreeTicksThenTheHornSounds) {
   EXPECT_EQ(sound.Names.size(), 1u);
 }
 
-TEST_F(LoadingScreen, KeysAndClicksDuringTheWalkDoNothing) {
+TEST_F(LoadingScreen, KeysAndClicksDuringTheWalkDoNothingAClickAfterItStarts) {
   screen.show();
   ShowFor("lvl.ini");
   Walk(30);
@@ -95,10 +95,41 @@ TEST_F(LoadingScreen, KeysAndClicksDuringTheWalkDoNothing) {
   EXPECT_TRUE(screen.isVisible());
   EXPECT_EQ(screen.CurrentState(), State::Walking);
   EXPECT_EQ(PigLeft(), 120 + 30 * 5);
-  // Nor does a click once the bar is full.
+  // Once the bar is full a click starts the level, like a key, wherever it
+  // lands (here on the description, a part of the screen); once only.
   Walk(23);
+  QWidget* description = screen.childAt(QPoint(200, 100));
+  ASSERT_NE(description, nullptr);
+  QTest::mouseClick(description, Qt::RightButton, {}, description->mapFrom(&screen, QPoint(200, 100)));
+  EXPECT_FALSE(screen.isVisible());
+  EXPECT_EQ(screen.CurrentState(), State::Hidden);
+  EXPECT_EQ(nav.Shown, std::vector<std::string>{"Level"});
   QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(200, 100));
-  EXPECT_TRUE(nav.Shown.empty());
+  EXPECT_EQ(nav.Shown.size(), 1u);
+}
+
+TEST_F(LoadingScreen, TheScreenAfterALevelWonSaysHowItWent) {
+  Session().LastCleared = GameSession::Cleared{"Caf\xE9 Pasture", 90, 34};
+  ShowFor("lvl.ini", true);
+  auto* cleared = screen.findChild<QLabel*>("lblCleared");
+  ASSERT_NE(cleared, nullptr);
+  EXPECT_FALSE(cleared->isHidden());
+  EXPECT_EQ(cleared->text(), QString::fromUtf8("Level cleared: Caf\u00e9 Pasture, 90 HP left, 34 s"));
+  EXPECT_FALSE(Session().LastCleared) << "said once";
+  EXPECT_EQ(Text("lblTitle"), "Sheep On It") << "the next level's own name stays";
+  // The next showing (from the menu, or after a level lost) says nothing of it.
+  screen.hide();
+  ShowFor("lvl.ini");
+  EXPECT_TRUE(cleared->isHidden());
+  // Closed before it could say it: the word is lost with the screen, not
+  // said later on a screen the menu opens.
+  Session().LastCleared = GameSession::Cleared{"Gone", 5, 1};
+  Session().CurrentLevelFile = "lvl.ini";
+  screen.ShowForLevel();
+  screen.close();
+  RunPending();
+  ShowFor("lvl.ini");
+  EXPECT_TRUE(cleared->isHidden());
 }
 
 TEST_F(LoadingScreen, AnyKeyAfterTheWalkHidesTheScreenAndShowsTheLevel) {

@@ -95,4 +95,12 @@ TEST_F(MenuToLevel, AMistypedCustomNameComesBackToTheTitleWithAMessage) {
   EXPECT_EQ(nav.levels, std::vector<std::string>{folder.File("level2.ini")});
 }
 
+TEST_F(MenuToLevel, CustomCancelledStaysOnTheTitleWithoutAMessage) {
+  Click("cmdCustom");  // the box is cancelled: it answers the empty text
+  EXPECT_TRUE(dialogs.Messages.empty());
+  EXPECT_FALSE(nav.load.isVisible());
+  EXPECT_TRUE(nav.intro.isVisible());
+  EXPECT_TRUE(nav.levels.empty());
+}
+
 }  // namespace

@@ -101,7 +101,7 @@ TEST(CheckHide, ThreeHowlersAtThirtyEndTheGameInTheSameFrame) {
   EXPECT_EQ(h.dialogs.Messages[0].Buttons, platform::MsgButtons::Ok);
   EXPECT_FALSE(h.host.Visible);
   EXPECT_EQ(h.nav.Shown, Strings{"Intro"});
-  EXPECT_TRUE(h.music.Calls.empty());  // the music is left alone
+  EXPECT_EQ(h.music.Calls, Strings{"CloseMidi"});  // the level's music stops with the game
   // The rest of the frame still ran: the sprites moved and the animal and the
   // front layer were drawn after the clear.
   EXPECT_EQ(h.Sprite(1).Left, 50 - 29);

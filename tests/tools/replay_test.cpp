@@ -181,6 +181,55 @@ TEST_F(Replay, ScriptedKillAndPictures) {
   EXPECT_EQ(p4.pixel(106, 116), BGPixel(3));
 }
 
+// The events of each frame are printed beside the state; --effects draws the
+// window's feedback over the pictures, and without it a picture is the frame.
+TEST_F(Replay, FeedbackEventsAndEffectsOverThePicture) {
+  const std::string script = Script("0 press 1 400 300\n2 press 2 310 110\n3 press 1 110 120\n");
+  auto run = [&](bool effects, const std::string& tag) {
+    std::vector<std::string> args = {"--frames", "20", "--dump", "all", "--script", script};
+    for (int f : {3, 20}) {
+      args.push_back("--png");
+      args.push_back(std::to_string(f) + ":" + tool.levels.File(tag + std::to_string(f) + ".png"));
+    }
+    if (effects) args.push_back("--effects");
+    args.push_back(level);
+    return tool.Run(args);
+  };
+  const RunResult plain = run(false, "plain"), fx = run(true, "fx");
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  ASSERT_EQ(fx.exitCode, 0) << fx.err;
+  EXPECT_EQ(plain.out, fx.out) << "the state does not depend on the pictures";
+  const auto s = plain.States();
+  ASSERT_EQ(s.size(), 21u);
+  auto kinds = [&](int frame) {
+    std::vector<std::string> out;
+    for (const auto& e : s[static_cast<size_t>(frame)]["Feedback"].toArray())
+      out.push_back(e.toObject()["Kind"].toString().toStdString() + " " +
+                    std::to_string(e.toObject()["Slot"].toInt()));
+    return out;
+  };
+  EXPECT_EQ(kinds(0), std::vector<std::string>{"Miss 0"});
+  EXPECT_TRUE(kinds(1).empty());
+  EXPECT_EQ(kinds(2), std::vector<std::string>{"AnimalSaved 2"});
+  EXPECT_EQ(kinds(3), std::vector<std::string>{"RaiderKilled 1"});
+  EXPECT_EQ(s[3]["Feedback"].toArray()[0].toObject()["X"].toInt(), 110);
+  EXPECT_EQ(s[3]["Feedback"].toArray()[0].toObject()["Y"].toInt(), 120);
+
+  const QImage p3(QString::fromStdString(tool.levels.File("plain3.png")));
+  const QImage f3(QString::fromStdString(tool.levels.File("fx3.png")));
+  const QImage p20(QString::fromStdString(tool.levels.File("plain20.png")));
+  const QImage f20(QString::fromStdString(tool.levels.File("fx20.png")));
+  ASSERT_FALSE(p3.isNull() || f3.isNull() || p20.isNull() || f20.isNull());
+  EXPECT_EQ(p3.pixel(101, 101), SpritePixel(6)) << "the plain picture is the frame";
+  int changed = 0;
+  for (int y = 90; y < 140; ++y)
+    for (int x = 90; x < 140; ++x) changed += f3.pixel(x, y) != p3.pixel(x, y);
+  EXPECT_GT(changed, 50) << "the burst and the +10 over the kill";
+  EXPECT_EQ(f3.pixel(5, 305), p3.pixel(5, 305)) << "away from them the frame shows as it is";
+  EXPECT_EQ(f20.convertToFormat(QImage::Format_RGB32), p20.convertToFormat(QImage::Format_RGB32))
+      << "past half a second nothing is left";
+}
+
 TEST_F(Replay, LevelEndAndGameOverAsEvents) {
   tool.levels.Write("empty.ini", "[GEN]\r\nWIDTH=7410\r\nHEIGHT=5940\r\nNEXT=end\r\n");
   RunResult r = tool.Run({"--frames", "10", tool.levels.File("empty.ini")});
@@ -205,7 +254,9 @@ TEST_F(Replay, LevelEndAndGameOverAsEvents) {
   EXPECT_EQ(s[0]["frame"].toInt(), 29 + 9 * 58);
   EXPECT_EQ(s[0]["PlayerHP"].toInt(), 0);
   EXPECT_EQ(s[0]["Sounds"].toArray()[0].toString(), "howl");
-  EXPECT_EQ(s[0]["Events"].toArray()[0].toString(), "Message You are out of HP!  Game over!");
+  // The music stops with the game, before the message.
+  EXPECT_EQ(s[0]["Events"].toArray()[0].toString(), "CloseMidi");
+  EXPECT_EQ(s[0]["Events"].toArray()[1].toString(), "Message You are out of HP!  Game over!");
 }
 
 TEST_F(Replay, MalformedScriptLine) {

@@ -43,8 +43,8 @@ shot palette-sprite
 
 # Background objects: the barn behind the sprites, a tree in front; light green.
 xdotool mousemove 160 65 click 1
-xdotool mousemove 220 200 click 1; canvas 250 130
-xdotool mousemove 60 200 click 1; xdotool mousemove 25 283 click 1; canvas 400 20
+xdotool mousemove 54 217 click 1; canvas 250 130
+xdotool mousemove 54 141 click 1; xdotool mousemove 25 283 click 1; canvas 400 20
 xdotool mousemove 345 238 click 1
 shot palette-background
 
@@ -66,9 +66,7 @@ canvas 135 95
 sleep 0.5
 shot dialog
 box 135 38 4
-xdotool mousemove 89 133 click 1; sleep 0.5
-shot dialog-updated
-xdotool key Return; sleep 0.3
+xdotool mousemove 89 159 click 1; sleep 0.5
 
 # Save with Ctrl+S from the palette.
 xdotool mousemove 200 283 click 1

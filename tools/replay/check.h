@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "level/catalogue.h"
+#include "play/level_check.h"
 
 int CheckMain(int argc, char** argv);
-
-// The findings for the level file at path, whose NEXT and MIDI are looked up
-// in folder. Each is "SECTION: what is wrong".
-std::vector<std::string> CheckLevel(const std::string& path, const std::string& folder, const Catalogue& pictures);
 

@@ -1,7 +1,9 @@
 // varnok-replay: runs a level headless with a virtual clock and prints its
 // state as JSON, one object a line.
 //   varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...]
-//                 [--script FILE] [--png N:FILE]... LEVELFILE
+//                 [--script FILE] [--png N:FILE]... [--effects] LEVELFILE
+// --effects draws the level window's feedback effects over the pictures;
+// without it a picture is the frame exactly.
 // Exit 0 when it ran, 2 for bad arguments (a malformed script line among
 // them), 1 when a picture asked for with --png could not be written.
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/seams.h"
 #include "play/headless_host.h"
+#include "play/ui/feedback_layer.h"
 #include "headless.h"
 #include "recorders.h"
 #include "script.h"
@@ -35,7 +38,7 @@ int Usage(const std::string& why) {
   std::fprintf(stderr, "varnok-replay: %s\n", why.c_str());
   std::fprintf(stderr,
                "usage: varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...] [--script FILE] "
-               "[--png N:FILE]... LEVELFILE\n"
+               "[--png N:FILE]... [--effects] LEVELFILE\n"
                "       varnok-replay --autoplay [--player beginner|casual|skilled|expert [--seed N]] [--max-frames N] "
                "[--folder DIR] LEVELFILE\n"
                "       varnok-replay --check LEVELFILE\n");
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
   if (HasArgument(argc, argv, "--check")) return CheckMain(argc, argv);
   std::string folder, level, dump = "last", scriptFile;
   long long frames = 0;
+  bool effects = false;
   std::multimap<long long, std::string> pngs;  // frame -> file
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -83,6 +87,8 @@ int main(int argc, char** argv) {
       if (!value(dump)) return Usage("--dump needs all, last or a list of frames");
     } else if (a == "--script") {
       if (!value(scriptFile)) return Usage("--script needs a file");
+    } else if (a == "--effects") {
+      effects = true;
     } else if (a == "--png") {
       std::string v;
       if (!value(v)) return Usage("--png needs N:FILE");
@@ -185,10 +191,13 @@ int main(int argc, char** argv) {
   };
 
   bool picturesOk = true;
+  play_ui::FeedbackLayer layer(Pictures());
   auto writePictures = [&](long long frame) {
     auto [b, e] = pngs.equal_range(frame);
     for (auto it = b; it != e; ++it) {
-      if (!WritePng(game.Image, it->second)) {
+      const bool written = effects ? play_ui::FrameWithFeedback(game, layer).save(QString::fromStdString(it->second), "PNG")
+                                   : WritePng(game.Image, it->second);
+      if (!written) {
         std::fprintf(stderr, "varnok-replay: cannot write %s\n", it->second.c_str());
         picturesOk = false;
       }

@@ -80,6 +80,16 @@ std::string StateJson(int frame, const LevelPlay& game, const HeadlessHost& host
     o << (i > 1 ? "," : "") << "{\"Color\":" << JsonString(c.Color) << ",\"Left\":" << c.Left << ",\"Top\":" << c.Top
       << ",\"Width\":" << c.Width << ",\"Height\":" << c.Height << ",\"Visible\":" << B(c.Visible) << "}";
   }
+  o << "]";
+  // What the rules reported in this frame, for the window's feedback effects.
+  o << ",\"Feedback\":[";
+  bool first = true;
+  for (const PlayEvent& e : game.Feedback.Recent()) {
+    if (e.Frame != game.Feedback.Frame()) continue;
+    o << (first ? "" : ",") << "{\"Kind\":\"" << PlayEventName(e.Kind) << "\",\"Slot\":" << e.Slot
+      << ",\"X\":" << e.X << ",\"Y\":" << e.Y << ",\"HPLeft\":" << e.HPLeft << "}";
+    first = false;
+  }
   o << "]}";
   return o.str();
 }

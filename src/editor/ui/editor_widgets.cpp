@@ -48,8 +48,15 @@ class LengthLimit : public QValidator {
   explicit LengthLimit(BoundedLineEdit* edit) : QValidator(edit), edit_(edit) {}
   State validate(QString& input, int& pos) const override {
     if (edit_->settingWhole_) return Acceptable;
+    // A box filled from a file may hold anything; only what is put in now must be a number.
+    if (edit_->digitsOnly_ && Strays(input) > Strays(edit_->accepted_)) {
+      emit edit_->refused(edit_->allowMinus_ ? "Refused: this box takes a whole number." : "Refused: this box takes digits only.");
+      return Invalid;
+    }
+    if (edit_->maxChars_ <= 0) return Acceptable;
     const qsizetype allowed = std::max<qsizetype>(edit_->acceptedLength_, edit_->maxChars_);
     if (input.size() <= allowed) return Acceptable;
+    emit edit_->refused(QString("This box takes at most %1 characters.").arg(edit_->maxChars_));
     // The newly put-in characters end at the cursor; the last of them go.
     const qsizetype excess = input.size() - allowed;
     if (pos < excess) return Invalid;
@@ -59,12 +66,30 @@ class LengthLimit : public QValidator {
   }
 
  private:
+  qsizetype Strays(const QString& t) const {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      const QChar c = t[i];
+      const bool ok = (c >= '0' && c <= '9') || (c == '-' && i == 0 && edit_->allowMinus_);
+      if (!ok) ++n;
+    }
+    return n;
+  }
   BoundedLineEdit* edit_;
 };
 
 BoundedLineEdit::BoundedLineEdit(int maxChars, QWidget* parent) : QLineEdit(parent), maxChars_(maxChars) {
   if (maxChars > 0) setValidator(new LengthLimit(this));
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { acceptedLength_ = t.size(); });
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+    acceptedLength_ = t.size();
+    accepted_ = t;
+  });
+}
+
+void BoundedLineEdit::SetDigitsOnly(bool allowMinus) {
+  digitsOnly_ = true;
+  allowMinus_ = allowMinus;
+  if (!validator()) setValidator(new LengthLimit(this));
 }
 
 void BoundedLineEdit::SetWhole(const QString& text) {
@@ -72,6 +97,7 @@ void BoundedLineEdit::SetWhole(const QString& text) {
   setText(text);
   settingWhole_ = false;
   acceptedLength_ = text.size();
+  accepted_ = text;
 }
 
 // The button keeps a copy of its own: the image given may only view pixels
@@ -81,11 +107,21 @@ PictureButton::PictureButton(QImage image, QSize size, int index, QWidget* paren
   resize(image_.isNull() ? size : image_.size());
 }
 
+void PictureButton::SetChosen(bool chosen) {
+  if (chosen == chosen_) return;
+  chosen_ = chosen;
+  update();
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!image_.isNull()) p.drawImage(0, 0, image_);
   else if (fallback_.isValid()) p.fillRect(rect(), fallback_);
   else DrawPlaceholder(p, rect(), index_);
+  if (chosen_) {
+    p.setPen(QPen(QColor(0, 0, 255), 2));
+    p.drawRect(rect().adjusted(1, 1, -1, -1));
+  }
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* e) { pressed_ = e->button() == Qt::LeftButton; }
@@ -136,6 +172,9 @@ void SpriteBoxWidgets::Create(QWidget* parent) {
   txtHP = box("txtHP", kMaxHPChars);
   txtHide = box("txtHide", 0);
   txtShow = box("txtShow", 0);
+  // Speeds and turning lines may be negative; hit points and seconds may not.
+  for (BoundedLineEdit* b : {txtX, txtY, txtLeftLimit, txtRightLimit, txtTopLimit, txtLimitBottem}) b->SetDigitsOnly(true);
+  for (BoundedLineEdit* b : {txtHP, txtHide, txtShow}) b->SetDigitsOnly(false);
   auto check = [&](const char* name, const char* caption) {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(name);
@@ -145,6 +184,11 @@ void SpriteBoxWidgets::Create(QWidget* parent) {
   chkHidden = check("chkHidden", "Hidden At Start");
   chkMove = check("chkMove", "Moves");
   Show(SpriteBoxes{});
+}
+
+void SpriteBoxWidgets::OnRefused(QObject* receiver, const std::function<void(const QString&)>& tell) {
+  for (BoundedLineEdit* b : {txtX, txtY, txtLeftLimit, txtRightLimit, txtTopLimit, txtLimitBottem, txtHP, txtHide, txtShow})
+    QObject::connect(b, &BoundedLineEdit::refused, receiver, tell);
 }
 
 void SpriteBoxWidgets::Show(const SpriteBoxes& b) {

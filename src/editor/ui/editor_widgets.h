@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <functional>
 
 #include "editor/palette_model.h"
 #include "level/catalogue.h"
@@ -36,12 +37,21 @@ class BoundedLineEdit : public QLineEdit {
   int MaxChars() const { return maxChars_; }
   // Puts in a text as it stands, however long.
   void SetWhole(const QString& text);
+  // Typing and pasting take digits only, and a leading minus when allowMinus.
+  void SetDigitsOnly(bool allowMinus);
+
+ signals:
+  // A typed or pasted character was not taken, and why.
+  void refused(const QString& why);
 
  private:
   friend class LengthLimit;
   int maxChars_;
+  bool digitsOnly_ = false;
+  bool allowMinus_ = false;
   bool settingWhole_ = false;
   qsizetype acceptedLength_ = 0;  // length before the edit being checked
+  QString accepted_;              // the text before the edit being checked
 };
 
 // A thumbnail or a swatch that reports a left click. It draws its own copy of
@@ -51,6 +61,10 @@ class PictureButton : public QWidget {
  public:
   PictureButton(QImage image, QSize size, int index, QWidget* parent);
   void SetFallbackColour(QColor c) { fallback_ = c; }
+  int Index() const { return index_; }
+  // The chosen button is drawn with a frame around it.
+  void SetChosen(bool chosen);
+  bool Chosen() const { return chosen_; }
 
  signals:
   void clicked(int index);
@@ -65,6 +79,7 @@ class PictureButton : public QWidget {
   int index_;
   QColor fallback_;
   bool pressed_ = false;
+  bool chosen_ = false;
 };
 
 // A frame with its caption on its top line, leaving the whole inside free
@@ -113,6 +128,8 @@ struct SpriteBoxWidgets {
   QCheckBox* chkMove = nullptr;
 
   void Create(QWidget* parent);
+  // Told when a box refuses what was typed.
+  void OnRefused(QObject* receiver, const std::function<void(const QString&)>& tell);
   void Show(const SpriteBoxes& b);
   SpriteBoxes Read() const;
 };

@@ -1,10 +1,22 @@
 #include "editor/ui/editor_windows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
+#include <filesystem>
 
+#include "editor/level_files.h"
+#include "editor/level_save.h"
+#include "editor/ui/frmCheck.h"
 #include "editor/ui/frmConfig.h"
 #include "editor/ui/frmEditor.h"
 #include "editor/ui/frmOptions.h"
+#include "level/modZozodLVL.h"
+#include "level/session.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/navigation.h"
+#include "play/level_check.h"
 
 namespace {
 // Where the palette first stands on the screen; the canvas stands beside it.
@@ -13,10 +25,77 @@ constexpr int kPaletteTop = 28;
 constexpr int kCanvasLeft = kPaletteLeft + 405 + 10;
 }  // namespace
 
-EditorWindows::EditorWindows(EditorModel& model, const Catalogue& pictures)
-    : model_(model), pictures_(pictures), images_(pictures) {}
+namespace {
+// Closing the title screen ends the program: the editor's unsaved level is
+// asked about first, and Cancel keeps the program running.
+class AskBeforeTheProgramEnds final : public QObject {
+ public:
+  explicit AskBeforeTheProgramEnds(EditorWindows& editor) : QObject(&editor), editor_(editor) {}
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (e->type() != QEvent::Close) return false;
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w || !w->isWindow() || std::string(w->metaObject()->className()) != "frmIntro") return false;
+    if (editor_.MayDiscardLevel()) return false;
+    e->ignore();
+    return true;
+  }
+
+ private:
+  EditorWindows& editor_;
+};
+}  // namespace
+
+EditorWindows::EditorWindows(EditorModel& model, const Catalogue& pictures, TestPlayStage* stage)
+    : model_(model), pictures_(pictures), images_(pictures), stage_(stage) {
+  if (qApp) qApp->installEventFilter(new AskBeforeTheProgramEnds(*this));
+}
+
+bool EditorWindows::OpenFile(const std::string& path) {
+  if (!model_.CanvasLoaded) model_.LoadCanvas();
+  const bool opened = OpenLevelFile(model_, path);
+  ModelChanged();
+  return opened;
+}
+
+// While a level is test-played, the level window's ways out (the title
+// screen, the loading screen for the next level) lead back to the editor.
+class EditorWindows::TestPlayNavigator final : public platform::Navigator {
+ public:
+  TestPlayNavigator(EditorWindows& editor, TestPlayStage& stage, std::string file, std::string levelBefore,
+                    bool fromFileBefore)
+      : editor_(editor), stage_(stage), file_(std::move(file)), levelBefore_(std::move(levelBefore)),
+        fromFileBefore_(fromFileBefore) {}
+  void ShowIntro() override { Back(); }
+  void ShowLoad() override { Back(); }
+  void ShowLevel() override { stage_.ShowLevelWindow(); }
+  void ShowEditor() override { Back(); }
+  void ShowPlayerOptions() override {}
+
+  TestPlayStage& Stage() { return stage_; }
+  const std::string& File() const { return file_; }
+  void RestoreSession() const {
+    Session().CurrentLevelFile = levelBefore_;
+    Session().CurrentLevelFromFile = fromFileBefore_;
+  }
+
+ private:
+  // The level window calls this from its own handlers: the editor comes back
+  // once they have returned.
+  void Back() {
+    QTimer::singleShot(0, &editor_, [e = &editor_] { e->EndTestPlay(); });
+  }
+  EditorWindows& editor_;
+  TestPlayStage& stage_;
+  std::string file_, levelBefore_;
+  bool fromFileBefore_;
+};
 
 EditorWindows::~EditorWindows() {
+  delete check_.data();
+  if (testPlay_) {
+    testPlay_->Stage().RouteLevelExits(nullptr);
+    testPlay_->RestoreSession();
+  }
   delete config_.data();
   delete canvas_.data();
   delete palette_.data();
@@ -25,6 +104,7 @@ EditorWindows::~EditorWindows() {
 frmEditor* EditorWindows::Canvas() const { return canvas_.data(); }
 frmOptions* EditorWindows::Palette() const { return palette_.data(); }
 frmConfig* EditorWindows::Config() const { return config_.data(); }
+frmCheck* EditorWindows::CheckWindow() const { return check_.data(); }
 
 void EditorWindows::ShowEditor() {
   ShowCanvas();
@@ -41,14 +121,13 @@ frmEditor& EditorWindows::CreateCanvas() {
   return *canvas_;
 }
 
-frmEditor& EditorWindows::ShowCanvas() {
+void EditorWindows::ShowCanvas() {
   if (!canvas_) {
     CreateCanvas();
     ShowPalette();
   }
   canvas_->show();
   canvas_->raise();
-  return *canvas_;
 }
 
 frmOptions& EditorWindows::CreatePalette() {
@@ -58,26 +137,136 @@ frmOptions& EditorWindows::CreatePalette() {
   return *palette_;
 }
 
-frmOptions& EditorWindows::ShowPalette() {
+void EditorWindows::ShowPalette() {
   if (!palette_) CreatePalette();
   palette_->show();
   palette_->raise();
-  return *palette_;
 }
 
-frmConfig& EditorWindows::ShowConfig() {
+void EditorWindows::ShowConfig() {
   if (!config_) config_ = new frmConfig(*this);
   config_->show();
   config_->raise();
   config_->activateWindow();
   config_->Fill();
-  return *config_;
 }
 
 void EditorWindows::ModelChanged() {
   if (canvas_) canvas_->ShowModel();
   else if (model_.CanvasLoaded) ShowCanvas();
   if (palette_) palette_->ShowModel();
+  if (config_ && config_->isVisible()) config_->Fill();
+}
+
+void EditorWindows::Edited() {
+  if (canvas_) canvas_->ShowModel();
+  if (palette_) palette_->ShowChosen();
+}
+
+void EditorWindows::ShowStatus(const std::string& text) {
+  if (palette_) palette_->ShowStatus(QString::fromStdString(text));
+}
+
+void EditorWindows::Undo() {
+  if (model_.State.EditLayer == kLayerStretch) model_.State.EditLayer = kLayerColour;
+  if (!model_.History.Undo(model_)) return;
+  model_.Selected = {};
+  ModelChanged();
+}
+
+void EditorWindows::Redo() {
+  if (model_.State.EditLayer == kLayerStretch) model_.State.EditLayer = kLayerColour;
+  if (!model_.History.Redo(model_)) return;
+  model_.Selected = {};
+  ModelChanged();
+}
+
+bool EditorWindows::MayDiscardLevel() {
+  const bool go = AskToSaveChanges(model_);
+  Edited();
+  return go;
+}
+
+void EditorWindows::FileSave() {
+  SaveLevelAsked(model_);
+  ModelChanged();
+}
+
+void EditorWindows::FileOpen() {
+  OpenLevelAsked(model_);
+  ModelChanged();
+}
+
+namespace {
+// The level as it stands, in a file of its own beside nothing the designer keeps.
+std::string ScratchFile(const char* what) {
+  return (std::filesystem::temp_directory_path() /
+          ("varnok-" + std::string(what) + "-" + std::to_string(QCoreApplication::applicationPid()) + ".ini"))
+      .string();
+}
+}  // namespace
+
+void EditorWindows::Check() {
+  const std::string file = ScratchFile("check");
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  std::vector<std::string> findings;
+  if (WriteLevel(model_, file)) findings = CheckLevel(file, platform::ProgramFolder(), pictures_);
+  else findings.push_back("GEN: the level could not be written for the check");
+  std::filesystem::remove(file, ec);
+  if (!check_) {
+    check_ = new frmCheck(*this);
+    check_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  check_->ShowFindings(findings);
+  check_->show();
+  check_->raise();
+}
+
+void EditorWindows::TestPlay() {
+  if (testPlay_) return;
+  if (!stage_) {
+    platform::MsgBox("There is no level window to play in: start the editor from the game.");
+    return;
+  }
+  // The level as it stands goes to a file of its own; the level's own file is never touched.
+  const std::string file = ScratchFile("test-play");
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  if (!WriteLevel(model_, file)) {
+    platform::MsgBox("The level could not be written for the test play.", "", platform::MsgIcon::Error);
+    return;
+  }
+  // Winning leads to the loading screen rather than the campaign's closing words.
+  WriteINI("GEN", "NEXT", "test play", file);
+  testPlay_ = std::make_unique<TestPlayNavigator>(*this, *stage_, file, Session().CurrentLevelFile,
+                                                  Session().CurrentLevelFromFile);
+  stage_->RouteLevelExits(testPlay_.get());
+  Session().CurrentLevelFile = file;
+  Session().CurrentLevelFromFile = false;
+  for (QWidget* w : {static_cast<QWidget*>(canvas_.data()), static_cast<QWidget*>(palette_.data()),
+                     static_cast<QWidget*>(config_.data()), static_cast<QWidget*>(check_.data())})
+    if (w && w->isVisible()) {
+      hiddenForPlay_.push_back(w);
+      w->hide();
+    }
+  stage_->ShowLevelWindow();
+}
+
+void EditorWindows::EndTestPlay() {
+  if (!testPlay_) return;
+  testPlay_->Stage().RouteLevelExits(nullptr);
+  testPlay_->RestoreSession();
+  std::error_code ec;
+  std::filesystem::remove(testPlay_->File(), ec);
+  testPlay_.reset();
+  for (QWidget* w : hiddenForPlay_)
+    if (w) w->show();
+  hiddenForPlay_.clear();
+  if (canvas_) {
+    canvas_->raise();
+    canvas_->activateWindow();
+  }
 }
 
 void ShowEditorWindows(const Catalogue& pictures) {

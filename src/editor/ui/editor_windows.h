@@ -3,8 +3,11 @@
 // menu's Editor button calls ShowEditorWindows.
 #include <QObject>
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 #include "editor/editor_model.h"
+#include "editor/ui/editor_shell.h"
 #include "editor/ui/editor_widgets.h"
 #include "level/catalogue.h"
 
@@ -12,25 +15,43 @@ class frmEditor;
 class frmOptions;
 class frmConfig;
 
-class EditorWindows : public QObject {
+namespace platform {
+class Navigator;
+}
+
+// Where a test play runs: the game, which shows its level window for the
+// level in the session's CurrentLevelFile, and which can send the level's
+// ways out (the title screen, the next level's loading screen) elsewhere.
+class TestPlayStage {
+ public:
+  virtual void ShowLevelWindow() = 0;
+  // While set, the level's ways out go to exits; nullptr puts them back.
+  virtual void RouteLevelExits(platform::Navigator* exits) = 0;
+
+ protected:
+  ~TestPlayStage() = default;
+};
+
+class EditorWindows : public QObject, public EditorShell {
   Q_OBJECT
 
  public:
-  EditorWindows(EditorModel& model, const Catalogue& pictures);
+  // Without a stage there is no level window to test-play in.
+  EditorWindows(EditorModel& model, const Catalogue& pictures, TestPlayStage* stage = nullptr);
   ~EditorWindows() override;
 
-  EditorModel& Model() { return model_; }
-  const Catalogue& Pictures() const { return pictures_; }
-  const EditorImages& Images() const { return images_; }
+  EditorModel& Model() override { return model_; }
+  const Catalogue& Pictures() const override { return pictures_; }
+  const EditorImages& Images() const override { return images_; }
 
   // The canvas with the palette beside it, each created when it is closed.
   void ShowEditor();
   // The canvas; a new one opens with every slot free and shows the palette.
-  frmEditor& ShowCanvas();
+  void ShowCanvas() override;
   // The palette; a new one starts with its start values.
-  frmOptions& ShowPalette();
+  void ShowPalette() override;
   // The properties dialog for the slot in ConfigSlot, filled from it.
-  frmConfig& ShowConfig();
+  void ShowConfig() override;
 
   // The open windows, or nullptr.
   frmEditor* Canvas() const;
@@ -39,7 +60,23 @@ class EditorWindows : public QObject {
 
   // After save or open: the windows show the model again, and a canvas the
   // model opened on its own comes up.
-  void ModelChanged();
+  void ModelChanged() override;
+  // Opens the level file at path (a bare name in the program folder, or a
+  // full path) as the canvas's level. False, and the user told, when it
+  // cannot be read.
+  bool OpenFile(const std::string& path);
+  void Edited() override;
+  void ShowStatus(const std::string& text) override;
+  void Undo() override;
+  void Redo() override;
+  bool MayDiscardLevel() override;
+  void TestPlay() override;
+  void Check() override;
+  class frmCheck* CheckWindow() const;
+  void FileSave() override;
+  void FileOpen() override;
+  // A test play is running: the editor's windows wait hidden.
+  bool TestPlaying() const { return testPlay_ != nullptr; }
 
  private:
   frmEditor& CreateCanvas();
@@ -48,11 +85,18 @@ class EditorWindows : public QObject {
   EditorModel& model_;
   const Catalogue& pictures_;
   EditorImages images_;
+  TestPlayStage* stage_;
   QPointer<frmEditor> canvas_;
   QPointer<frmOptions> palette_;
   QPointer<frmConfig> config_;
+  QPointer<class frmCheck> check_;
+  class TestPlayNavigator;
+  std::unique_ptr<TestPlayNavigator> testPlay_;
+  void EndTestPlay();
+  std::vector<QPointer<QWidget>> hiddenForPlay_;
 };
 
 // The program's editor: shows the canvas and the palette, over the program's
 // editor state and the given catalogue (normally Pictures()).
 void ShowEditorWindows(const Catalogue& pictures);
+

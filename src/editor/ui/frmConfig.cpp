@@ -4,17 +4,20 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include "editor/canvas_edit.h"
 #include "editor/sprite_config.h"
-#include "editor/ui/editor_windows.h"
-#include "platform/dialogs.h"
+#include "editor/ui/editor_shell.h"
+#include "platform/convert.h"
+#include "platform/qt/codec.h"
 
 namespace {
+using platform::ToCp1252;
 constexpr int kClientWidth = 254;
-constexpr int kClientHeight = 148;
+constexpr int kClientHeight = 172;
 void Place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); }
 }  // namespace
 
-frmConfig::frmConfig(EditorWindows& editor)
+frmConfig::frmConfig(EditorShell& editor)
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       editor_(editor) {
   setObjectName("frmConfig");
@@ -46,21 +49,42 @@ frmConfig::frmConfig(EditorWindows& editor)
   PlacedLabel("Hide:", this, 100, 102);
   Place(boxes_.txtHide, 130, 100, 50, 20);
 
+  PlacedLabel("Left:", this, 6, 126);
+  txtLeft_ = new BoundedLineEdit(kMaxPositionChars, this);
+  txtLeft_->setObjectName("txtLeft");
+  Place(txtLeft_, 40, 124, 50, 20);
+  PlacedLabel("Top:", this, 100, 126);
+  txtTop_ = new BoundedLineEdit(kMaxPositionChars, this);
+  txtTop_->setObjectName("txtTop");
+  txtLeft_->SetDigitsOnly(true);
+  txtTop_->SetDigitsOnly(true);
+  auto tell = [this](const QString& why) { editor_.ShowStatus(why.toStdString()); };
+  boxes_.OnRefused(this, tell);
+  connect(txtLeft_, &BoundedLineEdit::refused, this, tell);
+  connect(txtTop_, &BoundedLineEdit::refused, this, tell);
+  Place(txtTop_, 130, 124, 50, 20);
+
   cmdSave_ = new QPushButton("&Save", this);
   cmdSave_->setObjectName("cmdSave");
-  Place(cmdSave_, 56, 122, 68, 22);
+  Place(cmdSave_, 56, 148, 68, 22);
   cmdCancle_ = new QPushButton("&Cancle", this);
   cmdCancle_->setObjectName("cmdCancle");
-  Place(cmdCancle_, 132, 122, 68, 22);
+  Place(cmdCancle_, 132, 148, 68, 22);
   connect(cmdSave_, &QPushButton::clicked, this, &frmConfig::Save);
   connect(cmdCancle_, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 void frmConfig::Fill() {
-  const EditorState& s = editor_.Model().State;
+  const EditorModel& m = editor_.Model();
+  const EditorState& s = m.State;
   SpriteBoxes b = boxes_.Read();
   FillSpriteBoxes(s, s.ConfigSlot, b);
   boxes_.Show(b);
+  int32_t left = 0, top = 0;
+  if (ObjectPosition(m, {CanvasTarget::Sprite, s.ConfigSlot}, left, top)) {
+    txtLeft_->SetWhole(QString::number(left));
+    txtTop_->SetWhole(QString::number(top));
+  }
 }
 
 bool frmConfig::event(QEvent* e) {
@@ -70,9 +94,19 @@ bool frmConfig::event(QEvent* e) {
 }
 
 void frmConfig::Save() {
-  EditorState& s = editor_.Model().State;
-  StoreSpriteBoxes(s, s.ConfigSlot, boxes_.Read());
-  platform::MsgBox("Updated");
-  QCoreApplication::processEvents();
+  EditorModel& m = editor_.Model();
+  const int slot = m.State.ConfigSlot;
+  const SpriteBoxes boxes = boxes_.Read();
+  RecordEdit(m, "Sprite properties", [&] {
+    StoreSpriteBoxes(m.State, slot, boxes);
+    // A position that is no number leaves the sprite where it stands.
+    int32_t left = 0, top = 0;
+    if (!ObjectPosition(m, {CanvasTarget::Sprite, slot}, left, top)) return;
+    if (auto l = platform::ToInt16(ToCp1252(txtLeft_->text()))) left = *l;
+    if (auto t = platform::ToInt16(ToCp1252(txtTop_->text()))) top = *t;
+    MoveObject(m, {CanvasTarget::Sprite, slot}, left, top);
+  });
+  // Undo covers a mistake: the dialog just closes.
   hide();
+  editor_.Edited();
 }

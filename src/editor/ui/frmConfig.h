@@ -6,14 +6,17 @@
 
 #include "editor/ui/editor_widgets.h"
 
-class EditorWindows;
+class EditorShell;
 class QPushButton;
 
 class frmConfig : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmConfig(EditorWindows& editor);
+  explicit frmConfig(EditorShell& editor);
+
+  // How many characters the position boxes take: a 16-bit number with its sign.
+  static constexpr int kMaxPositionChars = 6;
 
   // The boxes from the slot in ConfigSlot.
   void Fill();
@@ -24,8 +27,10 @@ class frmConfig : public QWidget {
  private:
   void Save();
 
-  EditorWindows& editor_;
+  EditorShell& editor_;
   SpriteBoxWidgets boxes_;
+  BoundedLineEdit* txtLeft_;  // where the sprite stands: LEFT and TOP
+  BoundedLineEdit* txtTop_;
   QPushButton* cmdSave_;
   QPushButton* cmdCancle_;
 };

@@ -1,12 +1,15 @@
 #include "editor/ui/frmEditor.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "editor/canvas_edit.h"
+#include "editor/kind_names.h"
+#include "editor/level_files.h"
 #include "editor/ui/editor_widgets.h"
-#include "editor/ui/editor_windows.h"
+#include "editor/ui/editor_shell.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -38,14 +41,14 @@ CanvasLabel* RedLabel(const QString& text, QWidget* parent, int x, int y, const 
 
 }  // namespace
 
-frmEditor::frmEditor(EditorWindows& editor)
+frmEditor::frmEditor(EditorShell& editor)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       editor_(editor) {
   setObjectName("frmEditor");
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setWindowTitle("Varnok: Editor");
+  setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   const QFont big = PositionFont();
   lblX_ = RedLabel("X:", this, 72, 320, big);
@@ -58,16 +61,47 @@ frmEditor::frmEditor(EditorWindows& editor)
   lblY_->setObjectName("lblY");
   lblYPos_->setObjectName("lblYPos");
   lblOptions_->setObjectName("lblOptions");
+  // The position labels are only shown over the canvas: what lies under them stays in reach.
+  for (CanvasLabel* l : {lblX_, lblXPos_, lblY_, lblYPos_}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
   connect(lblOptions_, &CanvasLabel::clicked, this, [this] { editor_.ShowPalette(); });
+  auto shortcut = [this](const char* name, QList<QKeySequence> keys, auto fn) {
+    auto* a = new QAction(this);
+    a->setObjectName(name);
+    a->setShortcuts(keys);
+    connect(a, &QAction::triggered, this, fn);
+    addAction(a);
+  };
+  shortcut("actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { editor_.Undo(); });
+  shortcut("actRedo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+           [this] { editor_.Redo(); });
+  shortcut("actTestPlay", {QKeySequence(Qt::Key_F5)}, [this] { editor_.TestPlay(); });
+  shortcut("actCheck", {QKeySequence(Qt::Key_F7)}, [this] { editor_.Check(); });
+  shortcut("actSave", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { editor_.FileSave(); });
+  shortcut("actOpen", {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { editor_.FileOpen(); });
+  shortcut("actGuides", {QKeySequence(Qt::CTRL | Qt::Key_L)}, [this] {
+    editor_.Model().ShowGuides = !editor_.Model().ShowGuides;
+    editor_.Edited();
+  });
   const CanvasModel& c = editor_.Model().Canvas;
   setMaximumSize(kLargestCanvasPx, kLargestCanvasPx);  // every size saved reads back
   resize(c.WidthPx, c.HeightPx);
+  setWindowTitle(Title());
   ShowPosition();
+}
+
+QString frmEditor::Title() const {
+  const EditorModel& m = editor_.Model();
+  QString t = "Varnok: Editor";
+  if (!m.FileName.empty() || m.Unsaved()) t += " - " + QString::fromStdString(LevelTitleName(m));
+  if (m.Unsaved()) t += "*";
+  else if (m.JustSaved) t += " (saved)";
+  return t;
 }
 
 void frmEditor::ShowModel() {
   const CanvasModel& c = editor_.Model().Canvas;
   if (width() != c.WidthPx || height() != c.HeightPx) resize(c.WidthPx, c.HeightPx);
+  setWindowTitle(Title());
   ShowPosition();
   update();
 }
@@ -78,6 +112,80 @@ void frmEditor::ShowPosition() {
   lblXPos_->adjustSize();
   lblYPos_->setText(QString::fromStdString(c.YPos));
   lblYPos_->adjustSize();
+}
+
+void frmEditor::ShowStatusAt(QPoint pt) {
+  const EditorModel& m = editor_.Model();
+  std::string text = "X " + std::to_string(pt.x()) + ", Y " + std::to_string(pt.y());
+  const CanvasHit over = ObjectAt(m, editor_.Pictures(), pt.x(), pt.y());
+  const auto n = static_cast<size_t>(over.Slot);
+  switch (over.Target) {
+    case CanvasTarget::Sprite: {
+      const CanvasImage& e = m.Canvas.Enemy[n];
+      text += "   sprite " + std::to_string(over.Slot) + ": " + SpriteKindName(m.State.Sprites(n).SpriteKind) +
+              ", LEFT " + std::to_string(e.Left) + ", TOP " + std::to_string(e.Top);
+      break;
+    }
+    case CanvasTarget::BG: {
+      const CanvasImage& g = m.Canvas.bg[n];
+      text += "   object " + std::to_string(over.Slot) + ": " + BGKindName(m.State.BGKind(n)) +
+              (m.State.BGFore(n) != kFalse ? " (in front)" : "") + ", LEFT " + std::to_string(g.Left) + ", TOP " +
+              std::to_string(g.Top);
+      break;
+    }
+    case CanvasTarget::Area: {
+      const ColourArea& a = m.Canvas.shpColor[n];
+      text += "   area " + std::to_string(over.Slot) + ": LEFT " + std::to_string(a.Left) + ", TOP " +
+              std::to_string(a.Top) + ", " + std::to_string(a.Width) + " x " + std::to_string(a.Height);
+      break;
+    }
+    case CanvasTarget::Bare: break;
+  }
+  editor_.ShowStatus(text);
+}
+
+void frmEditor::PaintGuides(QPainter& p) {
+  const EditorModel& m = editor_.Model();
+  const CanvasModel& c = m.Canvas;
+  p.save();
+  QFont f = EditorFont();
+  f.setBold(true);
+  p.setFont(f);
+  for (int i = 1; i <= kBGSlots; ++i) {
+    const auto n = static_cast<size_t>(i);
+    if (!c.bg[n].Visible || m.State.BGFore(n) == kFalse) continue;
+    const CanvasRect r = ObjectRect(m, editor_.Pictures(), {CanvasTarget::BG, i});
+    p.setPen(QPen(QColor(0, 200, 255), 1, Qt::DashLine));
+    p.drawRect(r.Left, r.Top, r.Width - 1, r.Height - 1);
+    p.drawText(r.Left + 2, r.Top + 11, "front");
+  }
+  for (int i = 1; i <= kSpriteSlots; ++i) {
+    const auto n = static_cast<size_t>(i);
+    if (!c.Enemy[n].Visible) continue;
+    const SpriteSlot& s = m.State.Sprites(n);
+    const CanvasRect r = ObjectRect(m, editor_.Pictures(), {CanvasTarget::Sprite, i});
+    const int l = QString::fromStdString(s.SpriteLimitLeft).toInt();
+    const int rt = QString::fromStdString(s.SpriteLimitRight).toInt();
+    const int t = QString::fromStdString(s.SpriteLimitTop).toInt();
+    const int b = QString::fromStdString(s.SpriteLimitBottom).toInt();
+    // The box in which the sprite turns, and the way it sets off: left and up.
+    p.setPen(QPen(QColor(255, 255, 0), 1, Qt::DotLine));
+    p.drawRect(QRect(QPoint(l, t), QPoint(rt, b)).normalized());
+    p.setPen(QPen(QColor(255, 255, 0), 2));
+    const QPoint mid(r.Left + r.Width / 2, r.Top + r.Height / 2);
+    const int sx = QString::fromStdString(s.SpriteSpeedX).toInt();
+    const int sy = QString::fromStdString(s.SpriteSpeedY).toInt();
+    if (sx != 0 || sy != 0) {
+      const QPoint to = mid + QPoint(sx != 0 ? -14 : 0, sy != 0 ? -14 : 0);
+      p.drawLine(mid, to);
+      p.drawEllipse(to, 2, 2);
+    }
+    if (s.SpriteHidden != kFalse) {
+      p.setPen(QColor(255, 255, 255));
+      p.drawText(r.Left + 1, r.Top + r.Height - 2, "hidden");
+    }
+  }
+  p.restore();
 }
 
 void frmEditor::paintEvent(QPaintEvent*) {
@@ -101,61 +209,187 @@ void frmEditor::paintEvent(QPaintEvent*) {
     draw(c.bg[static_cast<size_t>(i)], images.BGThumb(kind), BGImageBox(editor_.Pictures(), kind), kind);
   }
   for (int i = 1; i <= kSpriteSlots; ++i) {
-    const int kind = m.State.SpriteKind(static_cast<size_t>(i));
+    const int kind = m.State.Sprites(static_cast<size_t>(i)).SpriteKind;
     draw(c.Enemy[static_cast<size_t>(i)], images.SpriteThumb(kind), SpriteImageBox(editor_.Pictures(), kind), kind);
   }
+  if (m.ShowGuides) PaintGuides(p);
+  const CanvasRect sel = ObjectRect(m, editor_.Pictures(), m.Selected);
+  if (!sel.Empty()) {
+    // Black and white dashes read on any colour.
+    const QRect r(sel.Left - 1, sel.Top - 1, sel.Width + 1, sel.Height + 1);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(r);
+    p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    p.drawRect(r);
+    if (m.Selected.Target == CanvasTarget::Area)
+      p.fillRect(sel.Left + sel.Width - 4, sel.Top + sel.Height - 4, 5, 5, Qt::white);
+  }
+}
+
+CanvasHit frmEditor::PressTarget(CanvasHit hit, Qt::KeyboardModifiers mods) const {
+  const EditorModel& m = editor_.Model();
+  // Each page's objects answer presses on that page; elsewhere a press does the page's own work.
+  switch (hit.Target) {
+    case CanvasTarget::Sprite: return hit;
+    case CanvasTarget::BG: return m.State.EditLayer == kLayerBG ? hit : CanvasHit{};
+    case CanvasTarget::Area:
+      return m.State.EditLayer == kLayerColour && !(mods & Qt::ControlModifier) ? hit : CanvasHit{};
+    case CanvasTarget::Bare: break;
+  }
+  return {};
 }
 
 void frmEditor::mousePressEvent(QMouseEvent* e) {
   EditorModel& m = editor_.Model();
   const QPoint pt = e->position().toPoint();
   if (holding_) return;  // a second button while one is held goes where the first went
-  pressed_ = ObjectAt(m, editor_.Pictures(), pt.x(), pt.y());
+  setFocus(Qt::MouseFocusReason);
   holding_ = true;
-  switch (pressed_.Target) {
-    case CanvasTarget::Bare:
-    case CanvasTarget::Area:
-      PressCanvas(m, editor_.Pictures(), ButtonOf(e->button()), pt.x(), pt.y());
-      break;
-    case CanvasTarget::Sprite:
-      if (PressSprite(m, pressed_.Slot, ButtonOf(e->button()))) {
-        holding_ = false;  // the dialog takes the focus; the release may never come here
-        update();
-        editor_.ShowConfig();
-        return;
-      }
-      break;
-    case CanvasTarget::BG: break;  // removed by the click, on release
+  button_ = e->button();
+  pressAt_ = pt;
+  dragging_ = false;
+  gesture_ = Gesture::None;
+  const MouseButton button = ButtonOf(e->button());
+  if (m.State.EditLayer == kLayerStretch) {
+    // The press that fixes an area is the end of the step that made it.
+    RecordEdit(m, "Add area", [&] { PressCanvas(m, editor_.Pictures(), button, pt.x(), pt.y()); }, kMergeStretch);
+    m.History.Seal();
+    editor_.Edited();
+    return;
   }
-  update();
+  pressed_ = PressTarget(ObjectAt(m, editor_.Pictures(), pt.x(), pt.y()), e->modifiers());
+  if (pressed_.Target == CanvasTarget::Bare) {
+    if (button != MouseButton::Left) return;
+    const bool options = m.PaletteLoaded && m.Palette.Layer == PaletteLayer::LevelOptions;
+    m.Selected = {};
+    if (options) {  // the level options place nothing
+      editor_.Edited();
+      return;
+    }
+    const uint8_t layer = m.State.EditLayer;
+    const char* what = layer == kLayerSprite ? "Place sprite" : layer == kLayerBG ? "Place object" : "Add area";
+    RecordEdit(m, what, [&] { PressCanvas(m, editor_.Pictures(), button, pt.x(), pt.y()); },
+               layer == kLayerColour ? kMergeStretch : kMergeNone);
+    // What was placed is selected, ready for the arrow keys. A new area is
+    // not: the swatch chosen next is for the next area, not a re-colouring.
+    if (m.Canvas.CurrentSlot != kNoSlot && layer != kLayerColour)
+      m.Selected = {layer == kLayerSprite ? CanvasTarget::Sprite : CanvasTarget::BG, m.Canvas.CurrentSlot};
+    gesture_ = Gesture::Place;
+    editor_.Edited();
+    return;
+  }
+  if (button == MouseButton::Middle) return;
+  if (pressed_.Target == CanvasTarget::Sprite && button == MouseButton::Right) {
+    RecordEdit(m, "Remove sprite", [&] { PressSprite(m, pressed_.Slot, button); });
+    if (m.Selected == pressed_) m.Selected = {};
+    editor_.Edited();
+    return;
+  }
+  m.Selected = pressed_;
+  gesture_ = Gesture::Object;
+  int32_t l = 0, t = 0;
+  ObjectPosition(m, pressed_, l, t);
+  startPos_ = QPoint(l, t);
+  if (pressed_.Target == CanvasTarget::Area) {
+    const ColourArea& a = m.Canvas.shpColor[static_cast<size_t>(pressed_.Slot)];
+    // The corner grip resizes.
+    if (pt.x() >= a.Left + a.Width - 6 && pt.y() >= a.Top + a.Height - 6) {
+      gesture_ = Gesture::Resize;
+      startPos_ = QPoint(a.Width, a.Height);
+    }
+  }
+  editor_.Edited();
 }
 
 void frmEditor::mouseReleaseEvent(QMouseEvent* e) {
   if (!holding_) return;
   if (e->buttons() != Qt::NoButton) return;
   holding_ = false;
-  if (pressed_.Target == CanvasTarget::BG) {
+  EditorModel& m = editor_.Model();
+  const Gesture g = gesture_;
+  gesture_ = Gesture::None;
+  m.History.Seal();
+  if (g != Gesture::Object || dragging_) return;
+  // A plain click keeps what a click has always done.
+  if (pressed_.Target == CanvasTarget::Sprite && button_ == Qt::LeftButton) {
+    if (PressSprite(m, pressed_.Slot, MouseButton::Left)) editor_.ShowConfig();
+  } else if (pressed_.Target == CanvasTarget::BG) {
     const QPoint pt = e->position().toPoint();
-    const CanvasHit now = ObjectAt(editor_.Model(), editor_.Pictures(), pt.x(), pt.y());
-    if (now.Target == CanvasTarget::BG && now.Slot == pressed_.Slot) {
-      ClickBG(editor_.Model(), pressed_.Slot, ButtonOf(e->button()));
-      update();
+    const CanvasHit now = ObjectAt(m, editor_.Pictures(), pt.x(), pt.y());
+    if (now == pressed_) {
+      RecordEdit(m, "Remove object", [&] { ClickBG(m, pressed_.Slot, ButtonOf(button_)); });
+      if (m.Selected == pressed_) m.Selected = {};
+      editor_.Edited();
     }
   }
 }
 
 void frmEditor::mouseMoveEvent(QMouseEvent* e) {
+  EditorModel& m = editor_.Model();
   const QPoint pt = e->position().toPoint();
+  ShowStatusAt(pt);
+  if (holding_ && (gesture_ == Gesture::Object || gesture_ == Gesture::Resize) && button_ == Qt::LeftButton) {
+    const QPoint d = pt - pressAt_;
+    if (!dragging_ && d.manhattanLength() <= kDragDistance) return;
+    dragging_ = true;
+    if (gesture_ == Gesture::Resize) {
+      RecordEdit(m, "Resize area", [&] { ResizeArea(m, pressed_.Slot, startPos_.x() + d.x(), startPos_.y() + d.y()); },
+                 kMergeResize);
+    } else {
+      RecordEdit(m, "Move", [&] { MoveObject(m, pressed_, startPos_.x() + d.x(), startPos_.y() + d.y()); },
+                 kMergeMove);
+    }
+    editor_.Edited();
+    return;
+  }
   if (holding_ && e->buttons() != Qt::NoButton) {
     // While a button is held the mouse stays with what it was pressed on.
     if (pressed_.Target == CanvasTarget::Sprite || pressed_.Target == CanvasTarget::BG) return;
   } else {
-    const CanvasHit over = ObjectAt(editor_.Model(), editor_.Pictures(), pt.x(), pt.y());
+    const CanvasHit over = ObjectAt(m, editor_.Pictures(), pt.x(), pt.y());
     if (over.Target == CanvasTarget::Sprite || over.Target == CanvasTarget::BG) return;
   }
-  MoveOverCanvas(editor_.Model(), pt.x(), pt.y());
+  if (m.State.EditLayer == kLayerStretch) {
+    RecordEdit(m, "Add area", [&] { MoveOverCanvas(m, pt.x(), pt.y()); }, kMergeStretch);
+    editor_.Edited();
+  } else {
+    MoveOverCanvas(m, pt.x(), pt.y());
+  }
   ShowPosition();
   update();
+}
+
+void frmEditor::Nudge(int dx, int dy) {
+  EditorModel& m = editor_.Model();
+  int32_t l = 0, t = 0;
+  if (!ObjectPosition(m, m.Selected, l, t)) return;
+  RecordEdit(m, "Nudge", [&] { MoveObject(m, m.Selected, l + dx, t + dy); });
+  editor_.Edited();
+}
+
+void frmEditor::keyPressEvent(QKeyEvent* e) {
+  EditorModel& m = editor_.Model();
+  const int step = (e->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+  switch (e->key()) {
+    case Qt::Key_Left: Nudge(-step, 0); return;
+    case Qt::Key_Right: Nudge(step, 0); return;
+    case Qt::Key_Up: Nudge(0, -step); return;
+    case Qt::Key_Down: Nudge(0, step); return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: {
+      const CanvasHit what = m.Selected;
+      if (what.Target == CanvasTarget::Bare) return;
+      RecordEdit(m, "Remove", [&] { RemoveObject(m, what); });
+      m.Selected = {};
+      editor_.Edited();
+      return;
+    }
+    case Qt::Key_Escape:
+      m.Selected = {};
+      update();
+      return;
+    default: QWidget::keyPressEvent(e);
+  }
 }
 
 void frmEditor::resizeEvent(QResizeEvent* e) {
@@ -167,6 +401,11 @@ void frmEditor::resizeEvent(QResizeEvent* e) {
 }
 
 void frmEditor::closeEvent(QCloseEvent* e) {
+  if (!editor_.MayDiscardLevel()) {
+    e->ignore();
+    return;
+  }
   editor_.Model().UnloadCanvas();
+  editor_.Model().ForgetHistory();
   e->accept();
 }

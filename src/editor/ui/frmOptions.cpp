@@ -8,10 +8,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editor/level_open.h"
-#include "editor/level_save.h"
+#include <QCompleter>
+#include <QScrollArea>
+#include <QStatusBar>
+
+#include "editor/canvas_edit.h"
+#include "editor/kind_names.h"
+#include "editor/level_files.h"
+#include "editor/ui/editor_shell.h"
 #include "level/kinds.h"
-#include "editor/ui/editor_windows.h"
 #include "platform/qt/codec.h"
 
 namespace {
@@ -45,7 +50,7 @@ void Place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, 
 
 }  // namespace
 
-frmOptions::frmOptions(EditorWindows& editor)
+frmOptions::frmOptions(EditorShell& editor)
     : QMainWindow(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       editor_(editor) {
   setObjectName("frmOptions");
@@ -106,11 +111,28 @@ void frmOptions::BuildMenus() {
   QAction* open = file->addAction("&Open", QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] { Open(); });
   // Ctrl+X in a text box cuts text there: the box claims the key first.
   QAction* exit = file->addAction("E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), this, [this] { close(); });
+  QMenu* edit = menuBar()->addMenu("E&dit");
+  undo_ = edit->addAction("&Undo", this, [this] { editor_.Undo(); });
+  undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redo_ = edit->addAction("&Redo", this, [this] { editor_.Redo(); });
+  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  undo_->setObjectName("mnuUndo");
+  redo_->setObjectName("mnuRedo");
   QMenu* view = menuBar()->addMenu("&View");
   QAction* canvas = view->addAction("&Editor Window", QKeySequence(Qt::CTRL | Qt::Key_E), this,
                                     [this] { editor_.ShowCanvas(); });
   QAction* special = view->addAction("&Special Events Editor");
   special->setEnabled(false);
+  guides_ = view->addAction("Show &Limits and Layers", QKeySequence(Qt::CTRL | Qt::Key_L), this, [this](bool on) {
+    editor_.Model().ShowGuides = on;
+    editor_.Edited();
+  });
+  guides_->setCheckable(true);
+  QAction* play = view->addAction("&Test Play", QKeySequence(Qt::Key_F5), this, [this] { editor_.TestPlay(); });
+  play->setObjectName("mnuTestPlay");
+  QAction* check = view->addAction("&Check Level", QKeySequence(Qt::Key_F7), this, [this] { editor_.Check(); });
+  check->setObjectName("mnuCheck");
+  guides_->setObjectName("mnuGuides");
   save->setObjectName("mnuSave");
   open->setObjectName("mnuOpen");
   exit->setObjectName("mnuExit");
@@ -124,8 +146,10 @@ void frmOptions::BuildSpriteFrame() {
   auto thumb = [&](int kind, int x, int y) {
     auto* b = new PictureButton(images.SpriteThumb(kind), QSize(35, 35), kind, f);
     b->setObjectName(QString("imgSprite%1").arg(kind));
+    b->setToolTip(QString::fromStdString(SpriteKindName(kind)));
     b->move(x, y);
-    connect(b, &PictureButton::clicked, this, [this](int i) { editor_.Model().ChooseKind(static_cast<int16_t>(i)); });
+    connect(b, &PictureButton::clicked, this, [this](int i) { ChooseIndex(i); });
+    spriteButtons_.push_back(b);
     return b;
   };
   // Left- and right-looking pictures of one animal stand side by side.
@@ -142,6 +166,7 @@ void frmOptions::BuildSpriteFrame() {
   thumb(kDogRight, 6, 92);
 
   sprite_.Create(f);
+  sprite_.OnRefused(this, [this](const QString& why) { ShowStatus(why); });
   chkSpriteHurt_ = new QCheckBox("Can Be Hurt By Harmful BG Objects", f);
   chkSpriteHurt_->setObjectName("chkSpriteHurt");
   Place(sprite_.chkMove, 48, 92, 60, 18);
@@ -184,15 +209,32 @@ void frmOptions::BuildSpriteFrame() {
 void frmOptions::BuildBGFrame() {
   CaptionFrame* f = frames_[1];
   const EditorImages& images = editor_.Images();
-  struct At { int kind, x, y; };
-  // The tree at the left, the barn in the middle, the small ones in a column at the right.
-  const At places[] = {{0, 4, 16}, {1, 96, 16}, {2, 324, 12}, {3, 324, 34}, {4, 324, 70}};
-  for (const At& a : places) {
-    auto* b = new PictureButton(images.BGThumb(a.kind), QSize(35, 35), a.kind, f);
-    b->setObjectName(QString("imgBG%1").arg(a.kind));
-    b->move(a.x, a.y);
-    connect(b, &PictureButton::clicked, this, [this](int i) { editor_.Model().ChooseKind(static_cast<int16_t>(i)); });
+  // Every kind in order, two to a column, each shrunk to fit its cell when
+  // it is larger; the strip scrolls sideways however many kinds there are.
+  auto* scroll = new QScrollArea(f);
+  scroll->setObjectName("scrollBG");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Place(scroll, 4, 14, 316, 172);
+  auto* strip = new QWidget;
+  strip->setObjectName("stripBG");
+  constexpr int kCell = 76;
+  constexpr int kRows = 2;
+  for (int kind = 0; kind < kBGThumbs; ++kind) {
+    QImage thumb = images.BGThumb(kind);
+    if (!thumb.isNull() && (thumb.width() > kCell - 4 || thumb.height() > kCell - 4))
+      thumb = thumb.scaled(kCell - 4, kCell - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    auto* b = new PictureButton(thumb, QSize(35, 35), kind, strip);
+    b->setObjectName(QString("imgBG%1").arg(kind));
+    b->setToolTip(QString::fromStdString(BGKindName(kind)));
+    const int col = kind / kRows, row = kind % kRows;
+    b->move(col * kCell + (kCell - b->width()) / 2, row * kCell + (kCell - b->height()) / 2);
+    connect(b, &PictureButton::clicked, this, [this](int i) { ChooseIndex(i); });
+    bgButtons_.push_back(b);
   }
+  strip->resize(((kBGThumbs + kRows - 1) / kRows) * kCell, kRows * kCell);
+  scroll->setWidget(strip);
   chkFore_ = new QCheckBox("Appears In Front Of Sprites", f);
   chkFore_->setObjectName("chkFore");
   Place(chkFore_, 6, 188, 170, 18);
@@ -218,8 +260,9 @@ void frmOptions::BuildBGFrame() {
     levelColours_->addButton(op, i);
   }
   connect(levelColours_, &QButtonGroup::idClicked, this, [this](int id) {
-    editor_.Model().ChooseLevelColour(id);
-    editor_.ModelChanged();
+    EditorModel& m = editor_.Model();
+    RecordEdit(m, "Level colour", [&] { m.ChooseLevelColour(id); });
+    editor_.Edited();
   });
 }
 
@@ -237,7 +280,8 @@ void frmOptions::BuildColorsFrame() {
     b->setObjectName(QString("picColor%1").arg(i));
     b->SetFallbackColour(FromWindowsColour(*editor_.Pictures().SwatchColor(i)));
     b->move(8 + i * 16, 96);
-    connect(b, &PictureButton::clicked, this, [this](int k) { editor_.Model().ChooseKind(static_cast<int16_t>(k)); });
+    connect(b, &PictureButton::clicked, this, [this](int k) { ChooseIndex(k); });
+    swatchButtons_.push_back(b);
   }
 }
 
@@ -259,6 +303,18 @@ void frmOptions::BuildLevelFrame() {
   txtMidi_ = box("txtMidi", kMaxMidiChars, 6, 120, 214);
   PlacedLabel("Next File To Load: (ex: LEVEL2.ini)", f, 6, 144);
   txtNextLVL_ = box("txtNextLVL", kMaxNextChars, 6, 158, 214);
+  // The music files and levels there are, offered as the name is typed.
+  auto offer = [this](BoundedLineEdit* box, const char* ext) {
+    QStringList names;
+    for (const std::string& n : ProgramFiles(ext)) names << FromCp1252(n);
+    auto* c = new QCompleter(names, box);
+    c->setCaseSensitivity(Qt::CaseInsensitive);
+    c->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    box->setCompleter(c);
+    connect(box, &BoundedLineEdit::refused, this, [this](const QString& why) { ShowStatus(why); });
+  };
+  offer(txtMidi_, ".mid");
+  offer(txtNextLVL_, ".ini");
   PlacedLabel("Cheat Code:", f, 6, 186);
   txtCheat_ = box("txtCheat", kMaxCheatChars, 80, 184, 140);
 
@@ -286,18 +342,60 @@ void frmOptions::BuildLevelFrame() {
       if (!showing_) editor_.Model().Palette.*field = ToCp1252(t);
     };
   };
-  connect(txtLvlName_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtLvlName));
-  connect(txtMidi_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMidi));
-  connect(txtNextLVL_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtNextLVL));
-  connect(txtCheat_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtCheat));
+  // The boxes a save writes: each change is a step of the history, typing merging into one.
+  auto keepLevelText = [this](std::string PaletteModel::*field, int box) {
+    return [this, field, box](const QString& t) { KeepLevelText(field, ToCp1252(t), box); };
+  };
+  connect(txtLvlName_, &QLineEdit::textChanged, this, keepLevelText(&PaletteModel::txtLvlName, 1));
+  connect(txtMidi_, &QLineEdit::textChanged, this, keepLevelText(&PaletteModel::txtMidi, 2));
+  connect(txtNextLVL_, &QLineEdit::textChanged, this, keepLevelText(&PaletteModel::txtNextLVL, 3));
+  connect(txtCheat_, &QLineEdit::textChanged, this, keepLevelText(&PaletteModel::txtCheat, 4));
   connect(txtMap_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMap));
   connect(txtMapX_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMapX));
   connect(txtMapY_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMapY));
   connect(txtLvlDesc_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!showing_) editor_.Model().Palette.txtLvlDesc = DescFromWidget(txtLvlDesc_->toPlainText());
+    KeepLevelText(&PaletteModel::txtLvlDesc, DescFromWidget(txtLvlDesc_->toPlainText()), 5);
   });
-  connect(levelTypes_, &QButtonGroup::idClicked, this, [this](int id) { editor_.Model().Palette.opLvlType = id; });
+  connect(levelTypes_, &QButtonGroup::idClicked, this, [this](int id) {
+    EditorModel& m = editor_.Model();
+    RecordEdit(m, "Level type", [&] { m.Palette.opLvlType = id; });
+    editor_.Edited();
+  });
 }
+
+void frmOptions::KeepLevelText(std::string PaletteModel::*field, const std::string& text, int box) {
+  if (showing_) return;
+  EditorModel& m = editor_.Model();
+  if (m.Palette.*field == text) return;
+  RecordEdit(m, "Level options", [&] { m.Palette.*field = text; }, kMergeText + box);
+  editor_.Edited();
+}
+
+void frmOptions::ChooseIndex(int index) {
+  EditorModel& m = editor_.Model();
+  m.ChooseKind(static_cast<int16_t>(index));
+  // A swatch chosen while an area is selected re-colours that area.
+  if (m.Palette.Layer == PaletteLayer::Colors && m.Selected.Target == CanvasTarget::Area) {
+    const int slot = m.Selected.Slot;
+    RecordEdit(m, "Area colour", [&] { RecolourArea(m, editor_.Pictures(), slot, index); });
+  }
+  editor_.Edited();
+}
+
+void frmOptions::ShowChosen() {
+  const EditorModel& m = editor_.Model();
+  for (auto* list : {&spriteButtons_, &bgButtons_, &swatchButtons_})
+    for (PictureButton* b : *list) b->SetChosen(b->Index() == m.State.SelectedKind);
+  if (undo_) {
+    undo_->setEnabled(m.History.CanUndo());
+    undo_->setText(m.History.CanUndo() ? QString::fromStdString("&Undo " + m.History.UndoText()) : "&Undo");
+    redo_->setEnabled(m.History.CanRedo());
+    redo_->setText(m.History.CanRedo() ? QString::fromStdString("&Redo " + m.History.RedoText()) : "&Redo");
+    guides_->setChecked(m.ShowGuides);
+  }
+}
+
+void frmOptions::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
 
 void frmOptions::ShowLayer() {
   const int layer = static_cast<int>(editor_.Model().Palette.Layer);
@@ -326,20 +424,21 @@ void frmOptions::ShowModel() {
   txtMapY_->SetWhole(FromCp1252(p.txtMapY));
   showing_ = false;
   ShowLayer();
+  ShowChosen();
 }
 
-void frmOptions::Save() {
-  SaveLevel(editor_.Model());
-  editor_.ModelChanged();
-}
+void frmOptions::Save() { editor_.FileSave(); }
 
-void frmOptions::Open() {
-  OpenLevel(editor_.Model());
-  editor_.ModelChanged();
-}
+void frmOptions::Open() { editor_.FileOpen(); }
 
 void frmOptions::closeEvent(QCloseEvent* e) {
+  if (!editor_.MayDiscardLevel()) {
+    e->ignore();
+    return;
+  }
   // The typed level options go with the window.
   editor_.Model().UnloadPalette();
+  editor_.Model().ForgetHistory();
+  editor_.Edited();
   e->accept();
 }

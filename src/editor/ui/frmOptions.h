@@ -5,10 +5,12 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "editor/ui/editor_widgets.h"
 
-class EditorWindows;
+class EditorShell;
 class QButtonGroup;
 class QPlainTextEdit;
 class QRadioButton;
@@ -17,10 +19,18 @@ class frmOptions : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit frmOptions(EditorWindows& editor);
+  explicit frmOptions(EditorShell& editor);
 
   // Shows the palette's values from the model again (after opening a level).
   void ShowModel();
+  // Marks the thumbnail and swatch of the chosen index, and the menu's state.
+  void ShowChosen();
+  void ShowStatus(const QString& text);
+
+  // The thumbnails and swatches, for the tests and the highlight.
+  const std::vector<PictureButton*>& SpriteButtons() const { return spriteButtons_; }
+  const std::vector<PictureButton*>& BGButtons() const { return bgButtons_; }
+  const std::vector<PictureButton*>& SwatchButtons() const { return swatchButtons_; }
 
  protected:
   void closeEvent(QCloseEvent*) override;
@@ -35,8 +45,10 @@ class frmOptions : public QMainWindow {
   std::function<void(bool)> KeepCheck(bool PaletteModel::*field);
   void Save();
   void Open();
+  void ChooseIndex(int index);
+  void KeepLevelText(std::string PaletteModel::*field, const std::string& text, int box);
 
-  EditorWindows& editor_;
+  EditorShell& editor_;
   bool showing_ = false;
   QWidget* central_;
   QButtonGroup* layers_;
@@ -55,4 +67,8 @@ class frmOptions : public QMainWindow {
   BoundedLineEdit* txtMap_ = nullptr;
   BoundedLineEdit* txtMapX_ = nullptr;
   BoundedLineEdit* txtMapY_ = nullptr;
+  std::vector<PictureButton*> spriteButtons_, bgButtons_, swatchButtons_;
+  class QAction* undo_ = nullptr;
+  class QAction* redo_ = nullptr;
+  class QAction* guides_ = nullptr;
 };

@@ -2,21 +2,50 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "platform/qt/codec.h"
 
 namespace platform {
 
+QString KeepAddressesWhole(const QString& text) {
+  static const QString breakAfter = QStringLiteral("-/?&=_.~");
+  const QChar wordJoiner(0x2060);
+  QString out;
+  out.reserve(text.size() + 16);
+  qsizetype i = 0;
+  while (i < text.size()) {
+    qsizetype end = i;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QStringView word = QStringView(text).mid(i, end - i);
+    const bool address = word.startsWith(u"www.", Qt::CaseInsensitive) || word.contains(u"://");
+    for (qsizetype k = 0; k < word.size(); ++k) {
+      out += word[k];
+      if (address && k + 1 < word.size() && breakAfter.contains(word[k])) out += wordJoiner;
+    }
+    for (; end < text.size() && text[end].isSpace(); ++end) out += text[end];
+    i = end;
+  }
+  return out;
+}
+
 MsgResult QtDialogs::Message(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) {
   QMessageBox box;
   box.setWindowTitle(FromMessageBytes(title.empty() ? kProgramTitle : title));
-  box.setText(FromMessageBytes(text));
+  box.setText(KeepAddressesWhole(FromMessageBytes(text)));
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
     case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+  }
+  if (buttons == MsgButtons::YesNoCancel) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int r = box.exec();
+    return r == QMessageBox::Yes ? MsgResult::Yes : r == QMessageBox::No ? MsgResult::No : MsgResult::Cancel;
   }
   if (buttons == MsgButtons::YesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -36,6 +65,21 @@ std::string QtDialogs::Input(const std::string& prompt, const std::string& title
   if (auto name = FileNameFromText(answer)) return *name;
   Message("\"" + ToCp1252(answer) + "\" is no file name.", title, MsgIcon::Error, MsgButtons::Ok);
   return {};
+}
+
+std::string QtDialogs::Choose(const std::string& prompt, const std::string& title, const std::string& initial,
+                              const std::vector<std::string>& choices) {
+  QStringList items;
+  for (const std::string& c : choices) items << FromCp1252(c);
+  int current = static_cast<int>(items.indexOf(FromCp1252(initial)));
+  if (current < 0) {  // what the box starts with stands first, even when empty
+    items.prepend(FromCp1252(initial));
+    current = 0;
+  }
+  bool ok = false;
+  QString answer = QInputDialog::getItem(nullptr, FromCp1252(title.empty() ? kProgramTitle : title),
+                                         FromCp1252(prompt), items, std::max(current, 0), true, &ok);
+  return ok ? ToCp1252(answer) : std::string();
 }
 
 }  // namespace platform

@@ -1,13 +1,21 @@
 #pragma once
 // The real message and input boxes.
+#include <QString>
+
 #include "platform/dialogs.h"
 
 namespace platform {
+
+// A message's text as the box shows it: a web address in it is never broken
+// across lines (no line break after its hyphens, slashes and the like).
+QString KeepAddressesWhole(const QString& text);
 
 class QtDialogs final : public Dialogs {
  public:
   MsgResult Message(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
   std::string Input(const std::string& prompt, const std::string& title, const std::string& initial) override;
+  std::string Choose(const std::string& prompt, const std::string& title, const std::string& initial,
+                     const std::vector<std::string>& choices) override;
 };
 
 }  // namespace platform

@@ -17,7 +17,8 @@ frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navi
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       game_(pictures, *this, nav),
-      clock_(clock) {
+      clock_(clock),
+      feedback_(pictures) {
   setWindowTitle(QString::fromStdString(game_.S.Caption));
   SetClientSize(game_.S.OuterWidthTwips / kTwipsPerPixel, game_.S.OuterHeightTwips / kTwipsPerPixel);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -199,9 +200,22 @@ void frmLVL::paintEvent(QPaintEvent* e) {
                    QImage::Format_RGB32);
   const play_ui::Presentation at = Presenting();
   const qreal dpr = devicePixelRatioF();
-  const QRect picture = play_ui::SceneRect(view_.size(), dpr, pictureOffset_, at).toAlignedRect();
+  const QRect picture = play_ui::SceneRect(view_.size(), dpr, DrawnOffset(), at).toAlignedRect();
   for (const QRect& r : e->region() - picture) p.fillRect(r, around);
-  play_ui::PaintScene(p, dpr, view_, pictureOffset_, at, e->rect());
+  play_ui::PaintScene(p, dpr, view_, DrawnOffset(), at, e->rect());
+  if (feedbackShown_) {
+    p.setClipRect(picture);  // over the field only, not the border round it
+    p.setWorldTransform(play_ui::SceneTransform(dpr, DrawnOffset(), at));
+    feedback_.Paint(p, game_);
+  }
+  if (cursorRatio_ != dpr) {
+    cursorRatio_ = dpr;
+    setCursor(play_ui::CrosshairCursor(cursorRatio_));
+  }
+}
+
+QPoint frmLVL::DrawnOffset() const {
+  return feedbackShown_ ? pictureOffset_ + play_ui::FeedbackLayer::Jolt(game_) : pictureOffset_;
 }
 
 void frmLVL::mousePressEvent(QMouseEvent* e) {
@@ -217,10 +231,13 @@ void frmLVL::mousePressEvent(QMouseEvent* e) {
   const qreal dpr = devicePixelRatioF();
   // Full screen, the black around the picture is no part of the field.
   if (isFullScreen() &&
-      !play_ui::SceneRect(QSize(sceneWidth_, sceneHeight_), dpr, pictureOffset_, at).contains(e->position()))
+      !play_ui::SceneRect(QSize(sceneWidth_, sceneHeight_), dpr, DrawnOffset(), at).contains(e->position()))
     return;
-  const QPointF pos = play_ui::ScenePoint(e->position(), dpr, pictureOffset_, at);
+  // A press lands on what is drawn under it, jolted or not.
+  const QPointF pos = play_ui::ScenePoint(e->position(), dpr, DrawnOffset(), at);
   game_.MouseDown(button, 0, pos.x(), pos.y());
+  // Its effects show at once, over the frame already shown.
+  if (feedbackShown_ && play_ui::FeedbackLayer::Busy(game_)) update();
 }
 
 void frmLVL::closeEvent(QCloseEvent* e) {

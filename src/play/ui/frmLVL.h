@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "play/level_play.h"
+#include "play/ui/feedback_layer.h"
 #include "play/ui/pixel_scale.h"
 
 class frmLVL : public QWidget, public LevelHost {
@@ -32,6 +33,8 @@ class frmLVL : public QWidget, public LevelHost {
   void SetShakeMovesPicture(bool on) { shakePicture_ = on; }
   bool ShakeMovesPicture() const { return shakePicture_; }
   QPoint PictureOffset() const { return pictureOffset_; }
+  // The feedback effects over the frame (on unless turned off).
+  void SetFeedbackShown(bool on) { feedbackShown_ = on; }
 
   // The player's zoom as this window shows it (screen pixels a game pixel,
   // on a screen of ordinary density), and full screen: the picture at the
@@ -82,4 +85,9 @@ class frmLVL : public QWidget, public LevelHost {
   QRect normalGeometry_;  // the window's place before it went full screen
   QImage view_;           // the off-screen image as Qt sees it, made again only when it moves
   QMetaObject::Connection screenWatch_;  // the native window's screen changes
+  // Where the picture is drawn now: the shake's offset and an attack's jolt.
+  QPoint DrawnOffset() const;
+  play_ui::FeedbackLayer feedback_;
+  bool feedbackShown_ = true;
+  qreal cursorRatio_ = 0;  // the pixel ratio the crosshair was made for
 };

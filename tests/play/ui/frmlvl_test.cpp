@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -100,6 +101,32 @@ TEST(frmLVL, ClosingUnloads) {
   EXPECT_EQ(t.w.Game().S.Sprites(1).HP, 1);
 }
 
+// A close that arrives while the level loads (handled in the load's own
+// event step) wins: no frame runs, no attack, no game-over box later.
+TEST(frmLVL, ClosingWhileTheLevelLoadsStopsIt) {
+  Window t;
+  t.folder.Write("level.ini", LevelFile()
+                                  .Gen("MIDI", "tune.mid")
+                                  .Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}})
+                                  .Text());
+  Session().CurrentLevelFile = t.folder.File("level.ini");
+  t.w.ShowForLevel();
+  // Queued behind the activation, so the load's event step delivers it.
+  QTimer::singleShot(0, &t.w, [&] { t.w.close(); });
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(t.music.Calls, (Strings{"PlayMidi tune.mid 1", "CloseMidi"})) << "the level was loaded, then closed";
+  EXPECT_FALSE(t.w.Game().S.Running);
+  EXPECT_FALSE(t.w.isVisible());
+  for (int i = 0; i < 200; ++i) {
+    t.clock.Advance(36);
+    QTest::qWait(1);
+  }
+  EXPECT_EQ(t.w.Game().S.LastTick, 0) << "no frame ran";
+  EXPECT_EQ(t.w.Game().S.PlayerHP, 100);
+  EXPECT_TRUE(t.dialogs.Messages.empty());
+  EXPECT_EQ(t.nav.Shown, Strings{"Intro"});
+}
+
 TEST(frmLVL, NewLevelReplacesTheRunningOne) {
   Window t;
   t.Start(LevelFile().Gen("NAME", "First").Sprite(1, 6, 100, 100, {{"SPEEDX", "1"}}));
@@ -112,9 +139,9 @@ TEST(frmLVL, NewLevelReplacesTheRunningOne) {
   EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
 }
 
-TEST(frmLVL, GameOverHidesTheWindow) {
+TEST(frmLVL, GameOverHidesTheWindowAndStopsTheMusic) {
   Window t;
-  t.Start(LevelFile().Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}));
+  t.Start(LevelFile().Gen("MIDI", "tune.mid").Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}));
   t.w.Game().S.PlayerHP = 10;
   while (t.frames < 29) t.Frame();
   EXPECT_FALSE(t.w.Game().S.Running);
@@ -122,6 +149,7 @@ TEST(frmLVL, GameOverHidesTheWindow) {
   ASSERT_EQ(t.dialogs.Messages.size(), 1u);
   EXPECT_EQ(t.dialogs.Messages[0].Text, "You are out of HP!  Game over!");
   EXPECT_EQ(t.nav.Shown, Strings{"Intro"});
+  EXPECT_EQ(t.music.Calls, (Strings{"PlayMidi tune.mid 1", "CloseMidi"}));
 }
 
 // While the game-over message is up, the window repaints and shows the
@@ -182,6 +210,7 @@ TEST(frmLVL, ShakeMovesThePictureWhereTheWindowCannotMove) {
   Window t;
   t.Start(LevelFile().Sprite(1, 6, 100, 100, {{"HP", "9"}}));
   t.w.SetShakeMovesPicture(true);
+  t.w.SetFeedbackShown(false);  // the frame alone, without the hit's effects over it
   const QPoint pos = t.w.pos();
   QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));
   t.Frame();
@@ -211,6 +240,124 @@ TEST(frmLVL, ShowsTheImagePixelForPixel) {
   ASSERT_EQ(shot.height(), img.height);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) ASSERT_EQ(shot.pixel(x, y), img.At(x, y)) << x << "," << y;
+}
+
+// The effects lie over the frame, never in it: the off-screen image is the
+// same with them shown or not, and the window shows that image wherever no
+// effect is drawn.
+TEST(frmLVL, FeedbackLiesOverTheFrameNeverInIt) {
+  Window on, off;
+  off.w.SetFeedbackShown(false);
+  const LevelFile level = LevelFile()
+                              .Colour(1, "255", 10, 10, 50, 50)
+                              .Sprite(1, 6, 100, 100, {{"HP", "3"}})
+                              .Sprite(2, 6, 300, 100, {{"HP", "1"}})
+                              .Sprite(3, 0, 200, 250)
+                              .Sprite(4, 13, 400, 300, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "9"}});
+  for (Window* t : {&on, &off}) {
+    t->Start(level);
+    QTest::mouseClick(&t->w, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));  // struck
+    QTest::mouseClick(&t->w, Qt::LeftButton, Qt::NoModifier, QPoint(310, 110));  // killed
+    QTest::mouseClick(&t->w, Qt::RightButton, Qt::NoModifier, QPoint(210, 260)); // saved
+    QTest::mouseClick(&t->w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 370));   // missed
+    t->Frame();
+  }
+  ASSERT_EQ(on.w.Game().Image.pixels, off.w.Game().Image.pixels);
+  const platform::Bitmap& img = on.w.Game().Image;
+  auto differs = [&](const QImage& shot, QRect area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (shot.pixel(x, y) != img.At(x, y)) return true;
+    return false;
+  };
+  const QImage withEffects = on.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage without = off.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_FALSE(differs(without, QRect(0, 0, img.width, img.height)));
+  EXPECT_TRUE(differs(withEffects, QRect(95, 85, 45, 50))) << "the struck raider's flash and bar";
+  EXPECT_TRUE(differs(withEffects, QRect(290, 90, 40, 40))) << "the burst";
+  EXPECT_TRUE(differs(withEffects, QRect(195, 220, 45, 60))) << "the puff, the heart and +10";
+  EXPECT_FALSE(differs(withEffects, QRect(0, 150, 90, 90))) << "away from the effects the frame shows as it is";
+  // Past half a second nothing of them is left.
+  for (int i = 0; i < 13; ++i) on.Frame();
+  const QImage later = on.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_FALSE(differs(later, QRect(0, 0, img.width, img.height)));
+  // An attack: a red edge and the picture jolted a few pixels inside the window,
+  // while the window itself keeps the rules' own one-pixel shake.
+  while (on.w.Game().S.PlayerHP == 120) on.Frame();
+  EXPECT_EQ(on.w.Game().S.PlayerHP, 110);
+  const QImage attack = on.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb edge = attack.pixel(img.width / 2, img.height - 1);
+  EXPECT_GT(qRed(edge), qGreen(edge) + 60) << "a red edge";
+  const QPoint jolt = on.w.Game().Feedback.Recent().empty() ? QPoint() : play_ui::FeedbackLayer::Jolt(on.w.Game());
+  EXPECT_GE(jolt.manhattanLength(), 3);
+  bool jolted = true, moved = false;
+  for (int y = 90; y < 240; ++y)
+    for (int x = 90; x < 250; ++x) {
+      jolted = jolted && attack.pixel(x + jolt.x(), y + jolt.y()) == img.At(x, y);
+      moved = moved || attack.pixel(x, y) != img.At(x, y);
+    }
+  EXPECT_TRUE(jolted && moved);
+  // A press lands on what is drawn under it: scene pixel 94 misses the raider
+  // at 100 (5 pixels widened), 95 strikes it.
+  const int hp = on.w.Game().S.Sprites(1).HP;
+  QTest::mouseClick(&on.w, Qt::LeftButton, Qt::NoModifier, QPoint(94, 110) + jolt);
+  EXPECT_EQ(on.w.Game().S.Sprites(1).HP, hp);
+  QTest::mouseClick(&on.w, Qt::LeftButton, Qt::NoModifier, QPoint(95, 110) + jolt);
+  EXPECT_EQ(on.w.Game().S.Sprites(1).HP, hp - 1);
+}
+
+// The crosshair is drawn for the screen: whole device pixels, its arms
+// fully opaque white with a black rim, the aim at its middle.
+TEST(frmLVL, CrosshairCrispAtEveryScale) {
+  playtest::App();
+  for (double dpr : {1.0, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(dpr);
+    const int k = play_ui::WholeScale(dpr);
+    const QCursor c = play_ui::CrosshairCursor(dpr);
+    EXPECT_EQ(c.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(c.hotSpot(), QPoint(12, 12));
+    const QImage img = c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(img.size(), QSize(25 * k, 25 * k));
+    EXPECT_EQ(c.pixmap().devicePixelRatio(), k);
+    // Down the top arm: k columns of white, a column of black either side.
+    for (int y = k; y < 4 * k; ++y) {
+      for (int x = 12 * k; x < 13 * k; ++x) ASSERT_EQ(img.pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+      ASSERT_EQ(img.pixel(12 * k - 1, y), 0xFF000000u) << y;
+      ASSERT_EQ(img.pixel(13 * k, y), 0xFF000000u) << y;
+      ASSERT_EQ(qAlpha(img.pixel(10 * k, y)), 0) << y;
+    }
+  }
+  Window t;
+  t.Start(LevelFile().Sprite(1, 6, 100, 100));
+  t.w.grab();  // the first paint sets the cursor for the window's screen
+  EXPECT_EQ(t.w.cursor().shape(), Qt::BitmapCursor);
+}
+
+// The effects are painted through the same placing as the picture: a scene
+// point lands where the picture's own pixel does, at every zoom and full screen.
+TEST(FeedbackLayer, EffectsFollowThePicturesScaleAndPlace) {
+  const QSize scene(494, 396);
+  const struct {
+    qreal dpr;
+    play_ui::Presentation at;
+  } cases[] = {{1.0, play_ui::Windowed(1.0)},
+               {1.0, play_ui::Windowed(1.0, 3)},
+               {2.0, play_ui::Windowed(2.0, 2)},
+               {1.5, play_ui::Windowed(1.5)},
+               {1.0, play_ui::Filling(scene, QSize(1920, 1440), 1.0)}};
+  for (const auto& c : cases)
+    for (QPoint offset : {QPoint(), QPoint(4, 3), QPoint(-1, -1)}) {
+      SCOPED_TRACE(testing::Message() << c.dpr << " x" << c.at.pixel << " offset " << offset.x() << "," << offset.y());
+      const QTransform t = play_ui::SceneTransform(c.dpr, offset, c.at);
+      const QRectF r = play_ui::SceneRect(scene, c.dpr, offset, c.at);
+      EXPECT_NEAR(t.map(QPointF(0, 0)).x(), r.left(), 1e-9);
+      EXPECT_NEAR(t.map(QPointF(0, 0)).y(), r.top(), 1e-9);
+      EXPECT_NEAR(t.map(QPointF(494, 396)).x(), r.right(), 1e-9);
+      EXPECT_NEAR(t.map(QPointF(494, 396)).y(), r.bottom(), 1e-9);
+      // And a press there is taken as that scene pixel.
+      const QPointF logical = t.map(QPointF(120.25, 200.25));
+      EXPECT_EQ(play_ui::ScenePoint(logical, c.dpr, offset, c.at), QPointF(120, 200));
+    }
 }
 
 TEST(PixelScale, WholeFactorsOnly) {
@@ -291,6 +438,7 @@ bool PressesAtZoom(int zoom) {
   }
   platform::Zoom::Instance().Reload();
   Window t;
+  t.w.SetFeedbackShown(false);  // the picture below compares the frame alone, without the hits' effects
   t.Start(LevelFile().Sprite(1, 6, 100, 120, {{"HP", "1000"}}));
   if (t.w.ZoomScale() != zoom || t.w.size() != QSize(494 * zoom, 396 * zoom)) {
     std::fprintf(stderr, "x%d: window %dx%d\n", zoom, t.w.width(), t.w.height());

@@ -1,0 +1,6 @@
+#pragma once
+// What the designer calls each kind, for the status line and the tooltips.
+#include <string>
+
+std::string SpriteKindName(int kind);
+std::string BGKindName(int kind);

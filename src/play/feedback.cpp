@@ -1,0 +1,50 @@
+#include "play/feedback.h"
+
+#include <algorithm>
+#include <cstdint>
+
+const char* PlayEventName(PlayEventKind kind) {
+  switch (kind) {
+    case PlayEventKind::RaiderStruck: return "RaiderStruck";
+    case PlayEventKind::RaiderKilled: return "RaiderKilled";
+    case PlayEventKind::AnimalSaved: return "AnimalSaved";
+    case PlayEventKind::AnimalShot: return "AnimalShot";
+    case PlayEventKind::Attack: return "Attack";
+    case PlayEventKind::Miss: return "Miss";
+  }
+  return "";
+}
+
+int PlayerHPChange(PlayEventKind kind) {
+  switch (kind) {
+    case PlayEventKind::RaiderKilled:
+    case PlayEventKind::AnimalSaved: return 10;
+    case PlayEventKind::AnimalShot:
+    case PlayEventKind::Attack: return -10;
+    default: return 0;
+  }
+}
+
+void PlayFeedback::Start(const LevelState& S) {
+  frame_ = 0;
+  recent_.clear();
+  startHP_.fill(0);
+  for (size_t i = 1; i <= S.Sprites.size() && i < startHP_.size(); ++i) startHP_[i] = S.Sprites(i).HP;
+}
+
+void PlayFeedback::BeginFrame() {
+  ++frame_;
+  recent_.erase(std::remove_if(recent_.begin(), recent_.end(), [&](const PlayEvent& e) { return Age(e) >= kLifeFrames; }),
+                recent_.end());
+}
+
+void PlayFeedback::Tell(PlayEventKind kind, int slot, int64_t x, int64_t y, int32_t hpLeft) {
+  auto fit = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  // A burst of presses in one frame keeps only so many: the oldest go first.
+  if (recent_.size() >= 64) recent_.erase(recent_.begin());
+  recent_.push_back(PlayEvent{kind, slot, fit(x), fit(y), hpLeft, frame_});
+}
+
+int32_t PlayFeedback::StartHP(int slot) const {
+  return slot >= 1 && slot < static_cast<int>(startHP_.size()) ? startHP_[static_cast<size_t>(slot)] : 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the rules tell the player about: a raider struck or killed, an animal
+// saved or shot, an attack, a miss. The game only reports these here; nothing
+// in this list feeds back into play. The window draws its short effects from
+// the events still recent, over the finished frame.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "level/level_state.h"
+
+enum class PlayEventKind { RaiderStruck, RaiderKilled, AnimalSaved, AnimalShot, Attack, Miss };
+
+const char* PlayEventName(PlayEventKind kind);
+
+struct PlayEvent {
+  PlayEventKind Kind = PlayEventKind::Miss;
+  int Slot = 0;          // the sprite slot, 1 to 20; 0 for a miss
+  int32_t X = 0, Y = 0;  // where it happened, in scene pixels
+  int32_t HPLeft = 0;    // a struck raider's hit points after the shot
+  int64_t Frame = 0;     // the frame it belongs to: 0 the load, then 1, 2, ...
+};
+
+// The player's hit points won or lost with an event (+10, -10 or 0).
+int PlayerHPChange(PlayEventKind kind);
+
+class PlayFeedback {
+ public:
+  // How long the events stay recent: 13 frames of at least 36 ms, under half a second.
+  static constexpr int64_t kLifeFrames = 13;
+
+  // A level starts: nothing is recent, and each raider's hit points are noted.
+  void Start(const LevelState& S);
+  // A frame begins; what is told from now on belongs to it.
+  void BeginFrame();
+  // Positions outside 32 bits are held at its ends.
+  void Tell(PlayEventKind kind, int slot, int64_t x, int64_t y, int32_t hpLeft = 0);
+
+  int64_t Frame() const { return frame_; }
+  // Events of the last kLifeFrames frames, oldest first.
+  const std::vector<PlayEvent>& Recent() const { return recent_; }
+  // How many frames ago an event was told (0: in the frame now shown).
+  int64_t Age(const PlayEvent& e) const { return frame_ - e.Frame; }
+  // A raider's hit points when the level started (slot 1 to 20).
+  int32_t StartHP(int slot) const;
+
+ private:
+  int64_t frame_ = 0;
+  std::vector<PlayEvent> recent_;
+  std::array<int32_t, 21> startHP_{};
+};

@@ -1,0 +1,261 @@
+#include "play/level_check.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "level/kinds.h"
+#include "level/loader.h"
+#include "level/modZozodLVL.h"
+#include "level/session.h"
+#include "platform/convert.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "play/headless_host.h"
+#include "play/level_play.h"
+
+namespace {
+
+// How many frames of walking are looked at; every path the editor can give
+// repeats long before this.
+constexpr int kPathFrames = 29 * 600;
+
+std::string Box(int64_t l, int64_t t, int64_t w, int64_t h) {
+  return "(" + std::to_string(l) + "," + std::to_string(t) + ") " + std::to_string(w) + "x" + std::to_string(h);
+}
+
+bool FitsField(int64_t l, int64_t t, int64_t w, int64_t h, int fieldW, int fieldH) {
+  return l >= 0 && t >= 0 && l + w <= fieldW && t + h <= fieldH;
+}
+
+void AddCause(std::string& causes, const std::string& cause) { causes += (causes.empty() ? "" : "; ") + cause; }
+
+// A name from inside the level that must be a file beside it.
+void CheckNamedFile(std::vector<std::string>& out, const std::string& key, const std::string& name,
+                    const std::string& folder) {
+  if (!platform::IsConfinedName(name)) {
+    out.push_back("GEN: " + key + " \"" + name + "\" is not a file name in the level's folder");
+    return;
+  }
+  std::string inFolder = name;
+  for (char& c : inFolder) if (c == '\\') c = '/';
+  if (!platform::IsRegularFile(folder + "/" + inFolder))
+    out.push_back("GEN: " + key + " \"" + name + "\" names no file in " + folder);
+}
+
+// Where the front layer's pictures cover the field: sprites there are out of sight.
+std::vector<bool> FrontCover(const LevelState& S, const Catalogue& pictures, int fieldW, int fieldH) {
+  std::vector<bool> cover(static_cast<size_t>(std::max(fieldW, 0)) * static_cast<size_t>(std::max(fieldH, 0)));
+  for (size_t j = 1; j <= S.BGs.size(); ++j) {
+    const LevelBG& b = S.BGs(j);
+    const platform::Bitmap* mask = pictures.Picture(PictureSet::BGMask, b.Type);
+    if (!b.Active || b.Facing != 2 || !mask) continue;
+    for (int y = 0; y < mask->height; ++y)
+      for (int x = 0; x < mask->width; ++x) {
+        const int64_t fx = int64_t{b.Left} + x, fy = int64_t{b.Top} + y;
+        if (fx < 0 || fy < 0 || fx >= fieldW || fy >= fieldH || (mask->At(x, y) & 0xFFFFFFu) != 0) continue;
+        cover[static_cast<size_t>(fy) * static_cast<size_t>(fieldW) + static_cast<size_t>(fx)] = true;
+      }
+  }
+  return cover;
+}
+
+// How much of a sprite's picture at its place shows: on the field and not
+// behind the front layer. 0 to 1.
+double ShownPart(const platform::Bitmap& mask, int64_t left, int64_t top, const std::vector<bool>& cover, int fieldW,
+                 int fieldH) {
+  int64_t all = 0, shown = 0;
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x) {
+      if ((mask.At(x, y) & 0xFFFFFFu) != 0) continue;
+      ++all;
+      const int64_t fx = left + x, fy = top + y;
+      if (fx >= 0 && fy >= 0 && fx < fieldW && fy < fieldH &&
+          !cover[static_cast<size_t>(fy) * static_cast<size_t>(fieldW) + static_cast<size_t>(fx)])
+        ++shown;
+    }
+  return all ? static_cast<double>(shown) / static_cast<double>(all) : 0.0;
+}
+
+// Less than this much of a sprite never catches the eye.
+constexpr double kSeenPart = 0.25;
+
+// Walks every sprite with the game's own movement step and reports the first
+// frame in which one stands outside the field, a sprite that never comes out
+// from behind the front layer, and pictures a walk needs that the catalogue
+// does not have.
+void CheckPaths(std::vector<std::string>& out, const LevelState& loaded, const Catalogue& pictures, int fieldW,
+                int fieldH, const std::map<size_t, std::string>& limitCauses) {
+  HeadlessHost host;
+  LevelPlay walk(pictures, host);
+  walk.S = loaded;
+  walk.Image = platform::Bitmap(fieldW > 0 ? fieldW : 0, fieldH > 0 ? fieldH : 0);
+  const std::vector<bool> cover = FrontCover(loaded, pictures, fieldW, fieldH);
+  struct Watch {
+    bool Done = false;
+    bool Off = false;  // has left the field
+    double MostShown = 0;
+    std::set<std::tuple<int32_t, int32_t, int16_t, int16_t>> Seen;
+    std::set<int64_t> Pictures;
+  };
+  std::vector<Watch> watch(walk.S.Sprites.size() + 1);
+  for (size_t i = 1; i <= walk.S.Sprites.size(); ++i) {
+    const LevelSprite& s = walk.S.Sprites(i);
+    if (!s.Active || s.Width <= 0 || s.Height <= 0) watch[i].Done = watch[i].Off = true;
+  }
+  for (int frame = 1; frame <= kPathFrames; ++frame) {
+    bool all = true;
+    for (size_t i = 1; i <= walk.S.Sprites.size(); ++i) all = all && watch[i].Done;
+    if (all) break;
+    walk.MoveSprites();
+    for (size_t i = 1; i <= walk.S.Sprites.size(); ++i) {
+      Watch& w = watch[i];
+      if (w.Done) continue;
+      const LevelSprite& s = walk.S.Sprites(i);
+      const int64_t picture = static_cast<int64_t>(s.Type) + s.Facing - 1;
+      w.Pictures.insert(picture);
+      if (!FitsField(s.Left, s.Top, s.Width, s.Height, fieldW, fieldH)) {
+        out.push_back("SPRITE" + std::to_string(i) + ": its path leaves the playfield (" + std::to_string(fieldW) +
+                      "x" + std::to_string(fieldH) + "): in frame " + std::to_string(frame) + " it stands at " +
+                      Box(s.Left, s.Top, s.Width, s.Height) +
+                      (limitCauses.count(i) ? "; " + limitCauses.at(i) : std::string()));
+        w.Done = w.Off = true;
+        continue;
+      }
+      const platform::Bitmap* mask =
+          picture >= 0 && picture <= INT32_MAX ? pictures.Picture(PictureSet::SpriteMask, static_cast<int>(picture))
+                                               : nullptr;
+      if (mask && w.MostShown < kSeenPart)
+        w.MostShown = std::max(w.MostShown, ShownPart(*mask, s.Left, s.Top, cover, fieldW, fieldH));
+      // A state seen before: the walk goes round from here on.
+      if (!w.Seen.insert({s.Left, s.Top, s.DirX, s.DirY}).second) w.Done = true;
+    }
+  }
+  for (const auto& [i, cause] : limitCauses)
+    if (!watch[i].Off) out.push_back("SPRITE" + std::to_string(i) + ": " + cause);
+  for (size_t i = 1; i <= walk.S.Sprites.size(); ++i) {
+    bool drawable = true;
+    for (int64_t p : watch[i].Pictures) {
+      if (p < 0 || p > INT32_MAX || !pictures.Picture(PictureSet::Sprite, static_cast<int>(p))) {
+        drawable = false;
+        out.push_back("SPRITE" + std::to_string(i) + ": kind " + std::to_string(loaded.Sprites(i).Type) +
+                      " walks with picture " + std::to_string(p) + ", which does not exist: it is never seen");
+      }
+    }
+    if (drawable && !watch[i].Off && watch[i].MostShown < kSeenPart)
+      out.push_back("SPRITE" + std::to_string(i) + ": it never shows more than " +
+                    std::to_string(static_cast<int>(watch[i].MostShown * 100)) +
+                    "% of itself from behind the scenery in front of it");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLevel(const std::string& path, const std::string& folder, const Catalogue& pictures) {
+  std::vector<std::string> out;
+  if (!platform::IsRegularFile(path) || !platform::ReadSmallFile(path, platform::kMaxProfileFileBytes)) {
+    out.push_back("GEN: the level file cannot be read");
+    return out;
+  }
+  const std::string F = platform::ResolvePath(path);
+
+  // The level as the game loads it into a fresh window.
+  LevelState S;
+  const std::string keepNext = Session().CurrentLevelFile;
+  LoadLevelState(S, pictures, F);
+  Session().CurrentLevelFile = keepNext;
+
+  for (const char* key : {"WIDTH", "HEIGHT"})
+    if (!platform::ToInt16(ReadINI("GEN", key, F)))
+      out.push_back(std::string("GEN: ") + key + " \"" + ReadINI("GEN", key, F) + "\" is not a size in twips");
+  const int fieldW = S.OuterWidthTwips / kTwipsPerPixel, fieldH = S.OuterHeightTwips / kTwipsPerPixel;
+
+  const std::string next = ReadINI("GEN", "NEXT", F);
+  if (next.empty()) out.push_back("GEN: NEXT is empty: no level follows and the chain has no end");
+  else if (next != "end") CheckNamedFile(out, "NEXT", next, folder);
+  const std::string midi = ReadINI("GEN", "MIDI", F);
+  if (!midi.empty()) CheckNamedFile(out, "MIDI", midi, folder);
+
+  // The editor keeps 40 sprite slots; the game plays the first 20.
+  int used = 0;
+  for (int i = 1; i <= 40; ++i) {
+    const std::string sec = "SPRITE" + std::to_string(i);
+    if (platform::ProfileHasSection(sec, F) && ReadINI(sec, "TYPE", F) != "N") ++used;
+  }
+  if (used > 20)
+    out.push_back("GEN: " + std::to_string(used) + " sprite slots are used; the game plays only 20 (SPRITE1 to SPRITE20)");
+
+  std::map<size_t, std::string> limitCauses;  // why a walk leaves the field, told with the walk
+  for (size_t i = 1; i <= S.Sprites.size(); ++i) {
+    const LevelSprite& s = S.Sprites(i);
+    if (!s.Active) continue;
+    const std::string sec = "SPRITE" + std::to_string(i);
+    // Values the game cannot read count as 0 there, or keep what the slot held.
+    std::vector<const char*> keys = {"LEFT", "TOP", "HP", "LIMITLEFT", "LIMITRIGHT", "LIMITTOP", "LIMITBOTTOM",
+                                     "SPEEDX", "SPEEDY"};
+    if (ReadINI(sec, "SHOWHIDE", F) == "TRUE") {
+      keys.push_back("SHOW");
+      keys.push_back("HIDE");
+    }
+    for (const char* key : keys) {
+      const std::string v = ReadINI(sec, key, F);
+      if (!platform::ToInt32(v)) out.push_back(sec + ": " + key + " \"" + v + "\" is not a number");
+    }
+    // A speed needs turning lines to walk between.
+    if (s.SpeedX != 0 && s.LimitLeft == 0 && s.LimitRight == 0) {
+      AddCause(limitCauses[i], "SPEEDX " + std::to_string(s.SpeedX) + " with LIMITLEFT and LIMITRIGHT both 0: it has no line to turn at");
+    } else if (s.SpeedX != 0 && (s.LimitLeft < 0 || s.LimitRight > fieldW)) {
+      AddCause(limitCauses[i], "its turning lines LIMITLEFT " + std::to_string(s.LimitLeft) + " and LIMITRIGHT " +
+                       std::to_string(s.LimitRight) + " lie outside the playfield (0 to " + std::to_string(fieldW) + ")");
+    }
+    if (s.SpeedY != 0 && s.LimitTop == 0 && s.LimitBottom == 0) {
+      AddCause(limitCauses[i], "SPEEDY " + std::to_string(s.SpeedY) + " with LIMITTOP and LIMITBOTTOM both 0: it has no line to turn at");
+    } else if (s.SpeedY != 0 && (s.LimitTop < 0 || s.LimitBottom > fieldH)) {
+      AddCause(limitCauses[i], "its turning lines LIMITTOP " + std::to_string(s.LimitTop) + " and LIMITBOTTOM " +
+                       std::to_string(s.LimitBottom) + " lie outside the playfield (0 to " + std::to_string(fieldH) + ")");
+    }
+    const std::string type = ReadINI(sec, "TYPE", F);
+    auto kind = platform::ToInt32(type);
+    if (!kind) {
+      out.push_back(sec + ": TYPE \"" + type + "\" is not a sprite kind");
+      continue;
+    }
+    const std::string what = (IsRaider(s.Type) ? "raider" : IsAnimal(s.Type) ? "animal" : "sprite") +
+                             std::string(" (kind ") + std::to_string(*kind) + ")";
+    if (!pictures.Size(PictureSet::Sprite, *kind)) {
+      out.push_back(sec + ": " + what + " has no picture");
+      continue;
+    }
+    if (IsRaider(s.Type) && s.HP <= 0)
+      out.push_back(sec + ": " + what + " has HP " + std::to_string(s.HP) + ": it can never be killed");
+    if (s.Hidden && !s.ShowHide)
+      out.push_back(sec + ": " + what + " is hidden at the start and has no timer: it never shows");
+    else if (s.Hidden && s.HideFrames <= 0)
+      out.push_back(sec + ": " + what + " is hidden at the start with HIDE " + ReadINI(sec, "HIDE", F) +
+                    ": it never shows");
+    else if (s.ShowHide && !s.Hidden && s.ShowFrames > 0 && s.HideFrames <= 0)
+      out.push_back(sec + ": " + what + " hides after " + ReadINI(sec, "SHOW", F) + " s and with HIDE " +
+                    ReadINI(sec, "HIDE", F) + " never shows again");
+  }
+  CheckPaths(out, S, pictures, fieldW, fieldH, limitCauses);
+
+  for (size_t j = 1; j <= S.BGs.size(); ++j) {
+    const LevelBG& b = S.BGs(j);
+    if (!b.Active) continue;
+    const std::string sec = "BG" + std::to_string(j);
+    if (!pictures.Size(PictureSet::BG, b.Type)) {
+      out.push_back(sec + ": background kind " + ReadINI(sec, "TYPE", F) + " has no picture");
+      continue;
+    }
+    if (!FitsField(b.Left, b.Top, b.Width, b.Height, fieldW, fieldH))
+      out.push_back(sec + ": the background object at " + Box(b.Left, b.Top, b.Width, b.Height) +
+                    " reaches off the playfield");
+  }
+  for (size_t k = 1; k <= S.Colors.size(); ++k) {
+    const ColorBlock& c = S.Colors(k);
+    if (c.Visible && !platform::ToInt32(c.Color))
+      out.push_back("COL" + std::to_string(k) + ": COLOR \"" + c.Color + "\" is not a colour value");
+  }
+  return out;
+}

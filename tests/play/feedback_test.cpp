@@ -1,0 +1,169 @@
+// What the rules report for the window's feedback effects: which event each
+// press and each attack gives, in which frame, and for how long it stays
+// recent; and the record of a level won for the next loading screen.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "support/play_harness.h"
+
+namespace {
+
+using playtest::Harness;
+using playtest::LevelFile;
+using K = PlayEventKind;
+
+struct Told {
+  K kind;
+  int slot;
+  int32_t x, y, hpLeft;
+};
+
+std::vector<Told> Events(const Harness& h) {
+  std::vector<Told> out;
+  for (const PlayEvent& e : h.game.Feedback.Recent()) out.push_back({e.Kind, e.Slot, e.X, e.Y, e.HPLeft});
+  return out;
+}
+
+std::string Describe(const std::vector<Told>& v) {
+  std::string s;
+  for (const Told& t : v)
+    s += std::string(PlayEventName(t.kind)) + "(" + std::to_string(t.slot) + " " + std::to_string(t.x) + "," +
+         std::to_string(t.y) + " hp " + std::to_string(t.hpLeft) + ") ";
+  return s;
+}
+
+bool operator==(const Told& a, const Told& b) {
+  return a.kind == b.kind && a.slot == b.slot && a.x == b.x && a.y == b.y && a.hpLeft == b.hpLeft;
+}
+
+// Slot 1: a raider of 3 hits at 100,100; slot 2: a raider of 1 at 200,100;
+// slot 3: a pig at 300,100 (35 x 35); slot 4: a hidden raider at 100,250;
+// slot 5: a raider of 1 over a cow at 400,250 (the cow in slot 6).
+LevelFile Field() {
+  return LevelFile()
+      .Sprite(1, 6, 100, 100, {{"HP", "3"}})
+      .Sprite(2, 6, 200, 100, {{"HP", "1"}})
+      .Sprite(3, 0, 300, 100)
+      .Sprite(4, 6, 100, 250, {{"HP", "1"}, {"HIDDEN", "TRUE"}})
+      .Sprite(5, 6, 400, 250, {{"HP", "1"}})
+      .Sprite(6, 2, 405, 255);
+}
+
+TEST(Feedback, EachPressTellsWhatItDid) {
+  const struct {
+    const char* what;
+    int button;
+    double x, y;
+    std::vector<Told> told;
+  } cases[] = {
+      {"a raider struck", 1, 110, 120, {{K::RaiderStruck, 1, 110, 120, 2}}},
+      {"a raider struck at the widened edge", 1, 95, 95, {{K::RaiderStruck, 1, 95, 95, 2}}},
+      {"a raider killed", 1, 210, 110, {{K::RaiderKilled, 2, 210, 110, 0}}},
+      {"an animal saved, told at its middle", 2, 301, 102, {{K::AnimalSaved, 3, 317, 117, 0}}},
+      {"an animal shot", 1, 320, 130, {{K::AnimalShot, 3, 320, 130, 0}}},
+      {"a miss", 1, 20, 370, {{K::Miss, 0, 20, 370, 0}}},
+      {"a shot through a hidden raider", 1, 110, 260, {{K::Miss, 0, 110, 260, 0}}},
+      {"a raider and an animal under one shot", 1, 420, 270,
+       {{K::RaiderKilled, 5, 420, 270, 0}, {K::AnimalShot, 6, 420, 270, 0}}},
+      {"the other button on a raider", 2, 110, 120, {}},
+      {"the other button on the ground", 4, 20, 370, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.Load(Field());
+    h.Frame();
+    h.Press(c.button, c.x, c.y);
+    const std::vector<Told> got = Events(h);
+    EXPECT_TRUE(got == c.told) << Describe(got);
+    for (const PlayEvent& e : h.game.Feedback.Recent()) EXPECT_EQ(e.Frame, 1);
+  }
+}
+
+TEST(Feedback, APressBelongsToTheFrameItComesInAndFadesAfterThirteen) {
+  Harness h;
+  h.Load(Field());
+  EXPECT_EQ(h.game.Feedback.StartHP(1), 3);
+  EXPECT_EQ(h.game.Feedback.StartHP(2), 1);
+  // Presses come in the event steps: the load's (frame 0) and frame 3's.
+  h.Press(1, 20, 370);
+  h.host.OnEventStep = [&] {
+    if (h.frames == 3) h.Press(1, 110, 120);
+  };
+  h.Frames(3);
+  ASSERT_EQ(h.game.Feedback.Recent().size(), 2u);
+  const PlayEvent& miss = h.game.Feedback.Recent()[0];
+  const PlayEvent& hit = h.game.Feedback.Recent()[1];
+  EXPECT_EQ(miss.Frame, 0);
+  EXPECT_EQ(hit.Frame, 3);
+  EXPECT_EQ(h.game.Feedback.Age(hit), 0) << "shown with the frame it came in";
+  // The miss of frame 0 is gone after frame 12, the hit after frame 15.
+  h.Frames(9);
+  EXPECT_EQ(h.game.Feedback.Recent().size(), 2u);
+  h.Frame();
+  ASSERT_EQ(h.game.Feedback.Recent().size(), 1u);
+  EXPECT_EQ(h.game.Feedback.Recent()[0].Kind, K::RaiderStruck);
+  h.Frames(2);
+  EXPECT_EQ(h.game.Feedback.Recent().size(), 1u);
+  h.Frame();
+  EXPECT_TRUE(h.game.Feedback.Recent().empty());
+  EXPECT_LT(PlayFeedback::kLifeFrames * 36, 500) << "under half a second";
+}
+
+TEST(Feedback, AnAttackIsToldInTheFrameTheRaiderHides) {
+  Harness h;
+  const auto timer = std::initializer_list<std::pair<const char*, std::string>>{
+      {"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}, {"HIDDEN", "FALSE"}};
+  // A shooter, a howler and a raider that only hides.
+  h.Load(LevelFile().Sprite(1, 10, 40, 60, timer).Sprite(2, 13, 200, 60, timer).Sprite(3, 6, 300, 60, timer));
+  h.Frames(28);
+  EXPECT_TRUE(h.game.Feedback.Recent().empty());
+  h.Frame();
+  ASSERT_EQ(h.game.S.PlayerHP, 80);
+  const std::vector<Told> got = Events(h);
+  const int32_t w1 = h.Sprite(1).Width, h1 = h.Sprite(1).Height, w2 = h.Sprite(2).Width, h2 = h.Sprite(2).Height;
+  const std::vector<Told> want = {{K::Attack, 1, 40 + w1 / 2, 60 + h1 / 2, 0}, {K::Attack, 2, 200 + w2 / 2, 60 + h2 / 2, 0}};
+  EXPECT_TRUE(got == want) << Describe(got);
+  for (const PlayEvent& e : h.game.Feedback.Recent()) EXPECT_EQ(e.Frame, 29);
+  EXPECT_EQ(PlayerHPChange(K::Attack), -10);
+  EXPECT_EQ(PlayerHPChange(K::RaiderKilled), 10);
+  EXPECT_EQ(PlayerHPChange(K::AnimalSaved), 10);
+  EXPECT_EQ(PlayerHPChange(K::AnimalShot), -10);
+  EXPECT_EQ(PlayerHPChange(K::RaiderStruck), 0);
+  EXPECT_EQ(PlayerHPChange(K::Miss), 0);
+}
+
+TEST(LevelEnd, ALevelWonLeavesHowItWentForTheNextScreen) {
+  Harness h;
+  Session().LastCleared.reset();
+  h.Load(LevelFile().Gen("NAME", "Morning Pasture").Sprite(1, 6, 100, 100));
+  h.Frame();
+  h.clock += 33'600;  // the player takes a while
+  h.game.S.PlayerHP = 90;
+  h.host.OnEventStep = [&] { h.Press(1, 110, 110); };
+  h.Frame();  // the kill: +10
+  h.host.OnEventStep = nullptr;
+  EXPECT_FALSE(Session().LastCleared);
+  h.Frame();  // no slot left: the level ends
+  ASSERT_EQ(h.nav.Shown, std::vector<std::string>{"Load"});
+  ASSERT_TRUE(Session().LastCleared);
+  EXPECT_EQ(Session().LastCleared->Name, "Morning Pasture");
+  EXPECT_EQ(Session().LastCleared->HP, 100);
+  EXPECT_EQ(Session().LastCleared->Seconds, 34);  // 33.6 s + two frames of 36 ms
+  Session().LastCleared.reset();
+
+  // The last level of the chain, a game over, a close: nothing is left.
+  Harness last;
+  last.Load(LevelFile().Gen("NEXT", "end"));
+  last.Frame();
+  EXPECT_FALSE(Session().LastCleared);
+  Harness lost;
+  lost.Load(LevelFile().Sprite(1, 10, 40, 60, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}));
+  lost.game.S.PlayerHP = 10;
+  lost.Frames(29);
+  EXPECT_FALSE(lost.game.S.Running);
+  EXPECT_FALSE(Session().LastCleared);
+}
+
+}  // namespace
