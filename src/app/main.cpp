@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <cstdio>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/navigator.h"
@@ -38,16 +40,28 @@ int main(int argc, char** argv) {
   platform::QtDialogs dialogs;
   platform::QtTextPainter text;
   const platform::ServiceScope services({.dialogs = &dialogs, .text = &text});
-  platform::LoadBundledFonts(platform::ProgramFolder());
-
-  if (!LoadPicturesOrSayWhich(Pictures(), platform::ProgramFolder())) return 1;
+  // The font files go into the font database while the pictures decode.
+  std::thread fonts;
+  try {
+    fonts = std::thread([] { platform::AddBundledFontFiles(platform::ProgramFolder()); });
+  } catch (const std::system_error&) {  // no thread to be had: add them here
+    platform::AddBundledFontFiles(platform::ProgramFolder());
+  }
+  const bool havePictures = LoadPicturesOrSayWhich(Pictures(), platform::ProgramFolder());
+  if (fonts.joinable()) fonts.join();
+  platform::MapWindowsFaces();
+  if (!havePictures) return 1;
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
       DrawGameIcon(frontend::ToImage(Pictures().Scene(ScenePicture::Barn)),
                    frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
 
   AppNavigator nav(Pictures());
   const platform::ServiceScope navigation({.navigation = &nav});
-  nav.SetMusicPoll(PollMusicNotice);
+  // The music's end is taken up as soon as the device tells of it, on the
+  // event loop: nothing wakes the program between frames to ask.
+  audio.Engine().SetNoticeHook([] {
+    QMetaObject::invokeMethod(qApp, [] { PollMusicNotice(); }, Qt::QueuedConnection);
+  });
 
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) {

@@ -136,7 +136,6 @@ frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend
   timeAnimation_.setInterval(35);
   timeAnimation_.setTimerType(Qt::PreciseTimer);
   connect(&timeAnimation_, &QTimer::timeout, this, &frmIntro::AnimationTick);
-  if (timers_ == frontend::Timers::Real) timeMidi_.start();
 
   Load();
 }
@@ -195,6 +194,15 @@ void frmIntro::ShowTitleScene() {
     imgTree_[static_cast<size_t>(i)]->show();
     imgAnimal_[static_cast<size_t>(i)]->show();
   }
+}
+
+void frmIntro::SetMusicPoll(std::function<void()> poll) {
+  musicPoll_ = std::move(poll);
+  if (timers_ != frontend::Timers::Real) return;
+  if (musicPoll_)
+    timeMidi_.start();
+  else
+    timeMidi_.stop();
 }
 
 void frmIntro::MusicPollTick() {

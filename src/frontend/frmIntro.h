@@ -31,8 +31,10 @@ class frmIntro : public QWidget {
            QWidget* parent = nullptr);
 
   // The music poll's work (taking the music device's notice and replaying
-  // on a normal end), installed by whoever owns the music.
-  void SetMusicPoll(std::function<void()> poll) { musicPoll_ = std::move(poll); }
+  // on a normal end), installed by whoever owns the music. With real timers
+  // the poll runs every 25 ms while one is installed; none (the default)
+  // leaves the timer stopped, for music whose notices wake their own poll.
+  void SetMusicPoll(std::function<void()> poll);
   // What ends the program once the window has closed (the default quits the
   // application's event loop).
   void SetProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }

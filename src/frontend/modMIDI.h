@@ -1,7 +1,7 @@
 #pragma once
 // The music module: one piece of MIDI music at a time, named relative to the
 // program folder, played on the music device. Music started with repeat is
-// restarted by the start-up window's poll each time it has played to its end.
+// restarted by the music poll each time it has played to its end.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -59,8 +59,9 @@ void PlayMidi(const std::string& file, bool repeat);
 void ReplayMidi();
 void CloseMidi();
 
-// The start-up window's music poll, every 25 ms for the program's whole run:
-// polls the module when it is the game's music.
+// The music poll: polls the module when it is the game's music. The program
+// runs it on its event loop each time the device posts a notice; a window
+// given it as its poll runs it every 25 ms.
 void PollMusicNotice();
 
 // For the program's main: while it lives, a module plays on device and is

@@ -80,5 +80,5 @@ using PictureReader = std::function<std::optional<platform::Bitmap>(const std::s
 // decoded by read. On failure returns false and names the file that was
 // missing, did not decode or did not have its picture's size. Thumbnails,
 // swatches and screen pictures come out with one transparent colour: every
-// pixel opaque or 0.
+// pixel opaque or 0. read is called from several threads at once.
 bool LoadCatalogue(Catalogue& catalogue, const std::string& folder, std::string* failedFile, const PictureReader& read);

@@ -183,17 +183,21 @@ TEST_F(IntroWindow, AClickOnTheFullLineBringsTheTitleAtOnce) {
 
 TEST_F(IntroWindow, RealTimersPollTheMusicAt25msAndRunTheIntroAt35ms) {
   frmIntro& w = Make(Timers::Real);
-  EXPECT_TRUE(w.MusicTimer().isActive());
-  EXPECT_EQ(w.MusicTimer().interval(), 25);
+  EXPECT_FALSE(w.MusicTimer().isActive()) << "nothing to poll yet";
   EXPECT_TRUE(w.AnimationTimer().isActive());
   EXPECT_EQ(w.AnimationTimer().interval(), 35);
   int polls = 0;
   w.SetMusicPoll([&] { ++polls; });
+  EXPECT_TRUE(w.MusicTimer().isActive());
+  EXPECT_EQ(w.MusicTimer().interval(), 25);
   w.MusicPollTick();
   EXPECT_EQ(polls, 1);
   w.ShowTitleScene();
   EXPECT_FALSE(w.AnimationTimer().isActive());
   EXPECT_TRUE(w.MusicTimer().isActive());
+  // Music that wakes its own poll takes the timer's away.
+  w.SetMusicPoll(nullptr);
+  EXPECT_FALSE(w.MusicTimer().isActive());
 }
 
 class IntroMenu : public IntroWindow {
@@ -308,6 +312,7 @@ TEST_F(IntroMenu, ExitStopsTheMusicThenEndsTheProgram) {
 
 TEST_F(IntroWindow, ClosingTheWindowDuringTheIntroAlsoStopsTheMusicAndEnds) {
   frmIntro& w = Make(Timers::Real);
+  w.SetMusicPoll([] {});
   w.show();
   w.close();
   EXPECT_EQ(music.Calls, std::vector<std::string>{"CloseMidi"});

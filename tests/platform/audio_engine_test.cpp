@@ -323,6 +323,29 @@ TEST_F(Music, APieceSoundsAndItsEndIsNoticedOnTime) {
   EXPECT_TRUE(Notices(engine).empty()) << "no notice without notify";
 }
 
+TEST_F(Music, EveryNoticeWakesTheHookAsItIsPosted) {
+  std::vector<std::string> seen;
+  engine.SetNoticeHook([&] { seen.push_back("posted"); });
+  ASSERT_EQ(engine.Open(Put("tune.mid", audiotest::ShortTune())), kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+  RenderPeak(engine, 0.1);
+  EXPECT_TRUE(seen.empty()) << "nothing to tell while it plays";
+  ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);  // the first play superseded
+  EXPECT_EQ(seen.size(), 1u);
+  ASSERT_TRUE(RenderUntilStopped(engine, 3.0).has_value());
+  EXPECT_EQ(seen.size(), 2u) << "the end, in the block that saw it";
+  EXPECT_EQ(Notices(engine), (std::vector<int>{kNoticeSuperseded, kNoticeSuccessful}));
+  RenderPeak(engine, 1.0);
+  ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
+  ASSERT_TRUE(RenderUntilStopped(engine, 3.0).has_value());
+  EXPECT_EQ(seen.size(), 2u) << "no notice, no word";
+  engine.SetNoticeHook(nullptr);
+  ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+  engine.StopAll();
+  EXPECT_EQ(seen.size(), 2u) << "a hook taken away is not called";
+  EXPECT_EQ(Notices(engine), std::vector<int>{kNoticeAborted});
+}
+
 TEST_F(Music, APieceEndsWhenItsNotesAreReleasedNotWhenTheyHaveDiedAway) {
   // The last note-off comes at the last tick; a piano's release rings far longer.
   ASSERT_EQ(engine.Open(Put("tune.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 480, 60}}, 480)}))), kMusicOk);

@@ -177,23 +177,35 @@ struct AudioEngine::Impl {
   std::string Driver;
   int DeviceFrames = 0;
 
+  // Something done once on another thread, that others wait for.
+  struct Latch {
+    mutable std::mutex Lock;
+    mutable std::condition_variable Changed;
+    bool Done = false;
+    void Wait() const {
+      std::unique_lock<std::mutex> lock(Lock);
+      Changed.wait(lock, [this] { return Done; });
+    }
+    void Set() {
+      {
+        std::lock_guard<std::mutex> lock(Lock);
+        Done = true;
+      }
+      Changed.notify_all();
+    }
+  };
+  // The device is opened off the start path too: the fields above are the
+  // opener's until DeviceOpened is set, and read by the others only after.
+  std::thread Opener;
+  Latch DeviceOpened;
+  void WaitUntilDeviceOpen() const { DeviceOpened.Wait(); }
+
   // The soundfont's read: Synth is set (under Lock) once it is done, and
   // Ready then says so to whoever waits for it.
   std::thread Loader;
-  mutable std::mutex ReadyLock;
-  mutable std::condition_variable ReadyChanged;
-  bool Ready = false;
-  void WaitUntilReady() const {
-    std::unique_lock<std::mutex> lock(ReadyLock);
-    ReadyChanged.wait(lock, [this] { return Ready; });
-  }
-  void SetReady() {
-    {
-      std::lock_guard<std::mutex> lock(ReadyLock);
-      Ready = true;
-    }
-    ReadyChanged.notify_all();
-  }
+  Latch SynthReady;
+  void WaitUntilReady() const { SynthReady.Wait(); }
+  void SetReady() { SynthReady.Set(); }
 
   fluid_settings_t* Settings = nullptr;
   fluid_synth_t* Synth = nullptr;
@@ -235,6 +247,7 @@ struct AudioEngine::Impl {
   int64_t Overtime = 0;
   int Plays = 0;
   std::deque<int> Notices;
+  std::function<void()> NoticeHook;
 
   std::atomic<int64_t> Rendered{0};
 
@@ -244,6 +257,7 @@ struct AudioEngine::Impl {
     if (Notices.size() >= kMaxWaitingNotices) return;
     try {
       Notices.push_back(flags);
+      if (NoticeHook) NoticeHook();
     } catch (const std::bad_alloc&) {
       // No room for the notice: the music plays on unrepeated rather than
       // the mixer's thread ending the program.
@@ -540,12 +554,24 @@ AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<
     }
   }
   if (options.OpenDevice) {
-    impl_->OpenSdlDevice();
-    if (impl_->Device) SDL_PauseAudioDevice(impl_->Device, 0);
+    Impl* m = impl_.get();
+    auto open = [m] {
+      m->OpenSdlDevice();
+      if (m->Device) SDL_PauseAudioDevice(m->Device, 0);
+      m->DeviceOpened.Set();
+    };
+    try {
+      impl_->Opener = std::thread(open);
+    } catch (const std::system_error&) {  // no thread to be had: open it here
+      open();
+    }
+  } else {
+    impl_->DeviceOpened.Set();
   }
 }
 
 AudioEngine::~AudioEngine() {
+  if (impl_->Opener.joinable()) impl_->Opener.join();
   if (impl_->Loader.joinable()) impl_->Loader.join();
   if (impl_->Device) SDL_CloseAudioDevice(impl_->Device);  // the callback has stopped when this returns
   // The resampler goes before the audio subsystem, which may have lent it a library.
@@ -562,6 +588,9 @@ AudioEngine::~AudioEngine() {
 
 void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
   Impl& m = *impl_;
+  // The wave's converters and the device's opening share the audio library's
+  // set-up; the opening, begun at start-up, has long been done by now.
+  m.WaitUntilDeviceOpen();
   std::shared_ptr<const Wave> wave;
   try {
     const std::string resolved = ResolvePath(path);
@@ -603,6 +632,7 @@ int32_t AudioEngine::StopAll() {
 int32_t AudioEngine::Open(const std::string& path) {
   StopAll();
   impl_->WaitUntilReady();
+  impl_->WaitUntilDeviceOpen();
   if (!impl_->Synth || (impl_->Options.OpenDevice && !impl_->Device)) return kMusicNoDevice;
   const std::string resolved = ResolvePath(path);
   if (!IsRegularFile(resolved)) return kMusicFileNotFound;
@@ -656,6 +686,11 @@ bool AudioEngine::TakeNotice(int& flags) {
   return true;
 }
 
+void AudioEngine::SetNoticeHook(std::function<void()> hook) {
+  std::lock_guard<std::mutex> lock(impl_->Lock);
+  impl_->NoticeHook = std::move(hook);
+}
+
 void AudioEngine::Render(int16_t* out, int frames) {
   std::lock_guard<std::mutex> lock(impl_->Lock);
   int done = 0;
@@ -667,13 +702,22 @@ void AudioEngine::Render(int16_t* out, int frames) {
   impl_->Rendered.fetch_add(frames, std::memory_order_relaxed);
 }
 
-bool AudioEngine::HasDevice() const { return impl_->Device != 0; }
-std::string AudioEngine::DriverName() const { return impl_->Driver; }
+bool AudioEngine::HasDevice() const {
+  impl_->WaitUntilDeviceOpen();
+  return impl_->Device != 0;
+}
+std::string AudioEngine::DriverName() const {
+  impl_->WaitUntilDeviceOpen();
+  return impl_->Driver;
+}
 bool AudioEngine::HasInstruments() const {
   impl_->WaitUntilReady();
   return impl_->Synth != nullptr;
 }
-int AudioEngine::DeviceBufferFrames() const { return impl_->DeviceFrames; }
+int AudioEngine::DeviceBufferFrames() const {
+  impl_->WaitUntilDeviceOpen();
+  return impl_->DeviceFrames;
+}
 
 bool AudioEngine::IsOpen() const {
   std::lock_guard<std::mutex> lock(impl_->Lock);

@@ -3,6 +3,7 @@
 // MIDI synthesiser and adds the one current sound effect. It is the sound
 // output behind PlayWav and the music device behind the music module.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,11 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   int32_t Open(const std::string& path) override;
   int32_t PlayFromStart(bool notify) override;
   bool TakeNotice(int& flags) override;
+  // Called each time a notice is posted, on whichever thread posts it (the
+  // mixer's, mostly) and while the engine is locked: it may only pass word on,
+  // never call back into the engine. Whoever takes the notices can then sleep
+  // until there is one instead of asking again and again.
+  void SetNoticeHook(std::function<void()> hook);
   bool IsOpen() const override;
   bool IsPlaying() const override;
 

@@ -42,16 +42,25 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
   p.drawStaticText(QPointF(x, y + ascent_ - QFontMetricsF(font_).ascent()), text_);
 }
 
-bool LoadBundledFonts(const std::string& programFolder) {
+bool AddBundledFontFiles(const std::string& programFolder) {
   QDir dir(QString::fromStdString(programFolder + "/fonts"));
   bool any = false;
   for (const QString& f : dir.entryList({"*.ttf", "*.otf"}, QDir::Files)) {
     if (QFontDatabase::addApplicationFont(dir.filePath(f)) >= 0) any = true;
   }
+  return any;
+}
+
+void MapWindowsFaces() {
   // The faces the layouts name, mapped onto the bundled ones.
   QFont::insertSubstitution("Arial", "Liberation Sans");
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   QFont::insertSubstitution("Arial Black", "Lato Black");
+}
+
+bool LoadBundledFonts(const std::string& programFolder) {
+  const bool any = AddBundledFontFiles(programFolder);
+  MapWindowsFaces();
   return any;
 }
 

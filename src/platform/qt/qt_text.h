@@ -31,6 +31,10 @@ class QtTextPainter final : public TextPainter {
 // Loads the font files of folder/fonts and maps the Windows face names onto
 // them. Needs a running Qt application. Returns false when none loaded.
 bool LoadBundledFonts(const std::string& programFolder);
+// The two halves of it: the mapping (on the application's thread), and the
+// files, which may be added from any thread while the program does other work.
+void MapWindowsFaces();
+bool AddBundledFontFiles(const std::string& programFolder);
 
 // The family of the bundled font that stands in for a Windows face name
 // ("Arial Black", "Arial", "MS Sans Serif"); other names are returned as given.
