@@ -91,9 +91,9 @@ bool LoadCatalogue(Catalogue& c, const std::string& folder, std::string* failedF
   for (int i = 0; i < kSwatches; ++i)
     files.push_back({"swatch" + Two(i) + ".png", 10, 10, true,
                      [&c, i](platform::Bitmap&& b) { c.SetSwatchPicture(i, std::move(b)); }});
-  const PictureFile scenes[] = {{"scene_tree.png", 90, 160},       {"scene_barn.png", 225, 169},
-                                {"scene_pig_right.png", 35, 35},   {"scene_cow_left.png", 35, 35},
-                                {"scene_sheep_left.png", 35, 35},  {"scene_dog.png", 32, 32}};
+  const PictureFile scenes[] = {{"scene_tree.png", 90, 160, true, {}},      {"scene_barn.png", 225, 169, true, {}},
+                                {"scene_pig_right.png", 35, 35, true, {}},  {"scene_cow_left.png", 35, 35, true, {}},
+                                {"scene_sheep_left.png", 35, 35, true, {}}, {"scene_dog.png", 32, 32, true, {}}};
   for (int i = 0; i < 6; ++i) {
     PictureFile f = scenes[i];
     f.put = [&c, i](platform::Bitmap&& b) { c.SetScene(static_cast<ScenePicture>(i), std::move(b)); };

@@ -368,10 +368,13 @@ TEST_F(Campaign, AttacksWaitAndToughRaidersStayInReach) {
       const LevelSprite& s = S.Sprites(i);
       if (!s.Active || IsAnimal(s.Type)) continue;
       SCOPED_TRACE(name + " SPRITE" + std::to_string(i));
-      if (Attacks(s.Type) && s.ShowHide && s.ShowFrames > 0)
+      if (Attacks(s.Type) && s.ShowHide && s.ShowFrames > 0) {
         EXPECT_GE(s.ShowFrames + (s.Hidden ? s.HideFrames : 0), 3 * S.FPS);
+      }
       const bool staysOut = !s.ShowHide || s.ShowFrames == 0;
-      if (s.HP > 12) EXPECT_TRUE(staysOut || s.HP <= 7 * s.ShowFrames / S.FPS) << "HP " << s.HP;
+      if (s.HP > 12) {
+        EXPECT_TRUE(staysOut || s.HP <= 7 * s.ShowFrames / S.FPS) << "HP " << s.HP;
+      }
     }
   }
 }
