@@ -14,24 +14,36 @@
 #include "frontend/frmLoad.h"
 #include "frontend/frontend_fixture.h"
 #include "platform/qt/display.h"
+#include "support/child_check.h"
 
 namespace {
 
 // Runs check in a process of its own whose application has one 1920 x 1440
 // screen of the usual density, and expects it to pass.
 void OnLargeScreen(const std::function<bool()>& check) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string platformArg =
       std::string("offscreen:configfile=") + VARNOK_TEST_FIXTURES + "/play/screen-96-dpi.json";
   setenv("QT_QPA_PLATFORM", platformArg.c_str(), 1);
-  auto run = [&] {
-    const bool ok = check();
-    std::fflush(nullptr);
-    std::_Exit(ok ? 0 : 1);
-  };
-  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+  ExpectPassesInChild(check);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
+
+// A front-end window as the player meets it: a fresh session, every seam
+// faked, the scene pictures, and the zoom read from the player's settings
+// before the window is made.
+template <typename Form>
+struct ZoomedForm {
+  SessionReset session;
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  Catalogue pictures = SceneCatalogue();
+  struct ZoomRead {
+    ZoomRead() { platform::Zoom::Instance().Reload(); }
+  } zoom;
+  Form w{pictures, nav, frontend::Timers::Driven};
+};
 
 #define CHECK(cond)                                              \
   do {                                                           \
@@ -42,14 +54,9 @@ void OnLargeScreen(const std::function<bool()>& check) {
   } while (0)
 
 bool IntroAtTwice() {
-  SessionReset session;
-  FakeSound sound;
-  FakeMusic music;
-  FakeDialogs dialogs;
-  FakeNavigator nav;
-  Catalogue pictures = SceneCatalogue();
-  platform::Zoom::Instance().Reload();
-  frmIntro w(pictures, nav, frontend::Timers::Driven);
+  ZoomedForm<frmIntro> form;
+  frmIntro& w = form.w;
+  FakeNavigator& nav = form.nav;
   w.show();
   RunPending();
   // No choice yet: twice, the largest at which 396 rows fit 80 % of 1440.
@@ -103,14 +110,9 @@ bool IntroAtTwice() {
 TEST(FormZoom, StartUpWindowZoomedAndFullScreen) { OnLargeScreen(IntroAtTwice); }
 
 bool LoadingScreenKeys() {
-  SessionReset session;
-  FakeSound sound;
-  FakeMusic music;
-  FakeDialogs dialogs;
-  FakeNavigator nav;
-  Catalogue pictures = SceneCatalogue();
-  platform::Zoom::Instance().Reload();
-  frmLoad w(pictures, nav, frontend::Timers::Driven);
+  ZoomedForm<frmLoad> form;
+  frmLoad& w = form.w;
+  FakeNavigator& nav = form.nav;
   w.show();
   RunPending();
   CHECK(w.size() == QSize(537 * 2, 259 * 2));
