@@ -61,8 +61,10 @@ struct PlayingGame : platform::Navigator, TestPlayStage {
   }
 };
 
-// The game is made before the editor's windows, which are given it.
+// The game (its level window with it, so after the application) is made
+// before the editor's windows, which are given it.
 struct GameFirst {
+  AppFirst app;
   PlayingGame game;
 };
 

@@ -30,7 +30,7 @@ void OnLargeScreen(const std::function<bool()>& check) {
 
 // A front-end window as the player meets it: a fresh session, every seam
 // faked, the scene pictures, and the zoom read from the player's settings
-// before the window is made.
+// before the window is made; shown at once.
 template <typename Form>
 struct ZoomedForm {
   SessionReset session;
@@ -43,6 +43,12 @@ struct ZoomedForm {
     ZoomRead() { platform::Zoom::Instance().Reload(); }
   } zoom;
   Form w{pictures, nav, frontend::Timers::Driven};
+
+  // Shown, and what the showing posted run.
+  ZoomedForm() {
+    w.show();
+    RunPending();
+  }
 };
 
 #define CHECK(cond)                                              \
@@ -57,8 +63,6 @@ bool IntroAtTwice() {
   ZoomedForm<frmIntro> form;
   frmIntro& w = form.w;
   FakeNavigator& nav = form.nav;
-  w.show();
-  RunPending();
   // No choice yet: twice, the largest at which 396 rows fit 80 % of 1440.
   CHECK(w.size() == QSize(511 * 2, 317 * 2));
   // Centred on the screen, frame and all.
@@ -113,8 +117,6 @@ bool LoadingScreenKeys() {
   ZoomedForm<frmLoad> form;
   frmLoad& w = form.w;
   FakeNavigator& nav = form.nav;
-  w.show();
-  RunPending();
   CHECK(w.size() == QSize(537 * 2, 259 * 2));
   // The zoom keys are the windows' own: they start no level, and F11 makes
   // no full screen of the loading screen.
