@@ -142,9 +142,14 @@ bool StandsStill() {
     }
   }
   if (!t.Start(raider)) return false;
-  if (t.Client() != home || t.w.frameGeometry() != frame) {
-    std::fprintf(stderr, "after 60 levels the window stands at %d,%d, not %d,%d\n", t.Client().x(), t.Client().y(),
-                 home.x(), home.y());
+  // The window manager tells the frame's extents a moment after the window is
+  // mapped again; on a busy machine that moment can come after Start returns.
+  for (int i = 0; i < 200 && t.w.frameGeometry() != frame; ++i) Settle(10);
+  const QRect now = t.w.frameGeometry();
+  if (t.Client() != home || now != frame) {
+    std::fprintf(stderr, "after 60 levels the window stands at %d,%d in a frame %d,%d %dx%d, not %d,%d in %d,%d %dx%d\n",
+                 t.Client().x(), t.Client().y(), now.x(), now.y(), now.width(), now.height(), home.x(), home.y(),
+                 frame.x(), frame.y(), frame.width(), frame.height());
     return false;
   }
   return true;
