@@ -78,6 +78,9 @@ std::unique_ptr<AudioEngine> OnDevice(const EngineOptions& o) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   engine = std::make_unique<AudioEngine>(o);
+  // The device opens on the engine's own thread: the driver's name waits for
+  // it, so the variables are read before they go.
+  (void)engine->DriverName();
   unsetenv("SDL_AUDIODRIVER");
   return engine;
 }
