@@ -3,6 +3,7 @@
 #include "harness/data_provider.h"
 
 #include "harness/fuzz_util.h"
+#include "harness/headless_game.h"
 #include "level/session.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
@@ -70,12 +71,8 @@ void RunLoaderInput(const uint8_t* data, size_t size, const std::string& dir) {
   const std::string path = dir + "/level.ini";
   WriteFile(path, file);
 
-  FakeSound sound;
-  FakeMusic music;
-  FakeDialogs dialogs;
-  FakeNavigator navigator;
-  HeadlessHost host;
-  LevelPlay game(pictures, host);
+  HeadlessGame play(pictures);
+  LevelPlay& game = play.game;
   int64_t clock = 1000;
 
   Session().CurrentLevelFile = path;

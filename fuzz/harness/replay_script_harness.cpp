@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "harness/fuzz_util.h"
+#include "harness/headless_game.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
 #include "script.h"
@@ -69,12 +70,8 @@ void RunReplayScriptInput(const uint8_t* data, size_t size, const std::string& d
   static const Catalogue pictures = MakeTestCatalogue();
   const std::string path = dir + "/script_level.ini";
   WriteFile(path, kLevel);
-  FakeSound sound;
-  FakeMusic music;
-  FakeDialogs dialogs;
-  FakeNavigator navigator;
-  HeadlessHost host;
-  LevelPlay game(pictures, host);
+  HeadlessGame play(pictures);
+  LevelPlay& game = play.game;
   game.Activate(path);
   int64_t clock = 1000;
   // As the tool does: frame n runs, then the presses of frame n arrive.

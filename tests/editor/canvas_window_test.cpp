@@ -14,6 +14,7 @@
 #include "editor/ui/frmEditor.h"
 #include "editor/ui/frmOptions.h"
 #include "editor_test_support.h"
+#include "editor_windows_fixture.h"
 #include "level/modZozodLVL.h"
 #include "platform/convert.h"
 #include "support/fake_seams.h"
@@ -21,35 +22,14 @@
 
 namespace {
 
-class CanvasWindow : public ::testing::Test {
+class CanvasWindow : public EditorWindowsTest {
  protected:
-  void SetUp() override { windows.ShowEditor(); }
-
-  frmEditor& Canvas() { return *windows.Canvas(); }
-  frmOptions& Palette() { return *windows.Palette(); }
-  template <typename T = QWidget>
-  T* InPalette(const char* name) {
-    T* w = Palette().findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton) { ClickAt(&Canvas(), b, QPoint(x, y)); }
   void Move(int x, int y) { QTest::mouseMove(&Canvas(), QPoint(x, y)); }
-  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
   void Type(const char* box, const char* text) {
     auto* t = InPalette<QLineEdit>(box);
     t->selectAll();
     QTest::keyClicks(t, text);
   }
-  const CanvasImage& Sprite(int i) { return model.Canvas.Enemy[static_cast<size_t>(i)]; }
-  const ColourArea& Area(int i) { return model.Canvas.shpColor[static_cast<size_t>(i)]; }
-
-  AppFirst app;
-  TempFolder folder{true};
-  FakeDialogs dialogs;
-  Catalogue pictures = MakeEditorCatalogue();
-  EditorModel model;
-  EditorWindows windows{model, pictures};
 };
 
 TEST_F(CanvasWindow, OpensWithPaletteAndFirstSize) {

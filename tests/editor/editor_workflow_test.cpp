@@ -24,6 +24,7 @@
 #include "editor/ui/frmEditor.h"
 #include "editor/ui/frmOptions.h"
 #include "editor_test_support.h"
+#include "editor_windows_fixture.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
 
@@ -60,20 +61,17 @@ struct PlayingGame : platform::Navigator, TestPlayStage {
   }
 };
 
-class EditorWorkflow : public ::testing::Test {
- protected:
-  void SetUp() override { windows.ShowEditor(); }
+// The game (its level window with it, so after the application) is made
+// before the editor's windows, which are given it.
+struct GameFirst {
+  AppFirst app;
+  PlayingGame game;
+};
 
-  frmEditor& Canvas() { return *windows.Canvas(); }
-  frmOptions& Palette() { return *windows.Palette(); }
-  template <typename T = QWidget>
-  T* InPalette(const char* name) {
-    T* w = Palette().findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
-  void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton) { ClickAt(&Canvas(), b, QPoint(x, y)); }
+class EditorWorkflow : protected GameFirst, public EditorWindowsTest {
+ protected:
+  EditorWorkflow() : EditorWindowsTest(&game) {}
+
   void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
     QMouseEvent e(type, at, Canvas().mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                   held, Qt::NoModifier);
@@ -87,22 +85,12 @@ class EditorWorkflow : public ::testing::Test {
     Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
   }
   void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(w, static_cast<Qt::Key>(key), mods); }
-  const CanvasImage& Sprite(int i) { return model.Canvas.Enemy[static_cast<size_t>(i)]; }
   const CanvasImage& BG(int i) { return model.Canvas.bg[static_cast<size_t>(i)]; }
-  const ColourArea& Area(int i) { return model.Canvas.shpColor[static_cast<size_t>(i)]; }
   void PlaceBGAt(int x, int y) {
     Click(InPalette("opBG"));
     Click(InPalette("imgBG4"));  // the fire, 35 x 35
     Press(x, y);
   }
-
-  AppFirst app;
-  TempFolder folder{true};
-  FakeDialogs dialogs;
-  Catalogue pictures = MakeEditorCatalogue();
-  EditorModel model;
-  PlayingGame game;
-  EditorWindows windows{model, pictures, &game};
 };
 
 TEST_F(EditorWorkflow, ADragMovesASpriteAndAPlainClickStillOpensItsDialog) {
@@ -352,17 +340,12 @@ TEST_F(EditorWorkflow, F5PlaysTheLevelAsItStandsAndTheEditorComesBackAsItWas) {
 }
 
 TEST(EditorWithoutTheGame, TestPlaySaysSoAndTheEditorStays) {
-  AppFirst app;
-  TempFolder folder{true};
-  FakeDialogs dialogs;
-  Catalogue pictures = MakeEditorCatalogue();
-  EditorModel model;
-  EditorWindows windows{model, pictures};
-  windows.ShowEditor();
-  windows.Palette()->findChild<QAction*>("mnuTestPlay")->trigger();
-  EXPECT_TRUE(windows.Canvas()->isVisible());
-  ASSERT_EQ(dialogs.Messages.size(), 1u);
-  EXPECT_EQ(dialogs.Messages[0].Text, "There is no level window to play in: start the editor from the game.");
+  EditorRig editor;
+  editor.windows.ShowEditor();
+  editor.windows.Palette()->findChild<QAction*>("mnuTestPlay")->trigger();
+  EXPECT_TRUE(editor.windows.Canvas()->isVisible());
+  ASSERT_EQ(editor.dialogs.Messages.size(), 1u);
+  EXPECT_EQ(editor.dialogs.Messages[0].Text, "There is no level window to play in: start the editor from the game.");
 }
 
 }  // namespace

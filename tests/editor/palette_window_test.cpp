@@ -16,15 +16,14 @@
 #include "editor/ui/frmEditor.h"
 #include "editor/ui/frmOptions.h"
 #include "editor_test_support.h"
+#include "editor_windows_fixture.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-class PaletteWindow : public ::testing::Test {
+class PaletteWindow : public EditorWindowsTest {
  protected:
-  void SetUp() override { windows.ShowEditor(); }
-  frmOptions& Palette() { return *windows.Palette(); }
   template <typename T = QWidget>
   T* Find(const QString& name) {
     T* w = Palette().findChild<T*>(name);
@@ -32,13 +31,6 @@ class PaletteWindow : public ::testing::Test {
     return w;
   }
   void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-  AppFirst app;
-  TempFolder folder{true};
-  FakeDialogs dialogs;
-  Catalogue pictures = MakeEditorCatalogue();
-  EditorModel model;
-  EditorWindows windows{model, pictures};
 };
 
 TEST_F(PaletteWindow, SpriteThumbnailsOfferSixteenKinds) {

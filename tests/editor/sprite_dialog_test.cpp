@@ -11,15 +11,16 @@
 #include "editor/ui/frmConfig.h"
 #include "editor/ui/frmEditor.h"
 #include "editor_test_support.h"
+#include "editor_windows_fixture.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-class SpriteDialog : public ::testing::Test {
+class SpriteDialog : public EditorWindowsTest {
  protected:
   void SetUp() override {
-    windows.ShowEditor();
+    EditorWindowsTest::SetUp();
     // Slot 1: a sprite whose values differ in every box.
     EditorState& s = model.State;
     model.Canvas.Enemy[1] = {true, 30, 40};
@@ -55,13 +56,6 @@ class SpriteDialog : public ::testing::Test {
     Box(name)->selectAll();
     QTest::keyClicks(Box(name), text);
   }
-
-  AppFirst app;
-  TempFolder folder{true};
-  FakeDialogs dialogs;
-  Catalogue pictures = MakeEditorCatalogue();
-  EditorModel model;
-  EditorWindows windows{model, pictures};
 };
 
 TEST_F(SpriteDialog, FilledFromTheSlot) {

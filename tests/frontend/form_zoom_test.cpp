@@ -14,24 +14,42 @@
 #include "frontend/frmLoad.h"
 #include "frontend/frontend_fixture.h"
 #include "platform/qt/display.h"
+#include "support/child_check.h"
 
 namespace {
 
 // Runs check in a process of its own whose application has one 1920 x 1440
 // screen of the usual density, and expects it to pass.
 void OnLargeScreen(const std::function<bool()>& check) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string platformArg =
       std::string("offscreen:configfile=") + VARNOK_TEST_FIXTURES + "/play/screen-96-dpi.json";
   setenv("QT_QPA_PLATFORM", platformArg.c_str(), 1);
-  auto run = [&] {
-    const bool ok = check();
-    std::fflush(nullptr);
-    std::_Exit(ok ? 0 : 1);
-  };
-  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+  ExpectPassesInChild(check);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
+
+// A front-end window as the player meets it: a fresh session, every seam
+// faked, the scene pictures, and the zoom read from the player's settings
+// before the window is made; shown at once.
+template <typename Form>
+struct ZoomedForm {
+  SessionReset session;
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  Catalogue pictures = SceneCatalogue();
+  struct ZoomRead {
+    ZoomRead() { platform::Zoom::Instance().Reload(); }
+  } zoom;
+  Form w{pictures, nav, frontend::Timers::Driven};
+
+  // Shown, and what the showing posted run.
+  ZoomedForm() {
+    w.show();
+    RunPending();
+  }
+};
 
 #define CHECK(cond)                                              \
   do {                                                           \
@@ -42,16 +60,9 @@ void OnLargeScreen(const std::function<bool()>& check) {
   } while (0)
 
 bool IntroAtTwice() {
-  SessionReset session;
-  FakeSound sound;
-  FakeMusic music;
-  FakeDialogs dialogs;
-  FakeNavigator nav;
-  Catalogue pictures = SceneCatalogue();
-  platform::Zoom::Instance().Reload();
-  frmIntro w(pictures, nav, frontend::Timers::Driven);
-  w.show();
-  RunPending();
+  ZoomedForm<frmIntro> form;
+  frmIntro& w = form.w;
+  FakeNavigator& nav = form.nav;
   // No choice yet: twice, the largest at which 396 rows fit 80 % of 1440.
   CHECK(w.size() == QSize(511 * 2, 317 * 2));
   // Centred on the screen, frame and all.
@@ -103,16 +114,9 @@ bool IntroAtTwice() {
 TEST(FormZoom, StartUpWindowZoomedAndFullScreen) { OnLargeScreen(IntroAtTwice); }
 
 bool LoadingScreenKeys() {
-  SessionReset session;
-  FakeSound sound;
-  FakeMusic music;
-  FakeDialogs dialogs;
-  FakeNavigator nav;
-  Catalogue pictures = SceneCatalogue();
-  platform::Zoom::Instance().Reload();
-  frmLoad w(pictures, nav, frontend::Timers::Driven);
-  w.show();
-  RunPending();
+  ZoomedForm<frmLoad> form;
+  frmLoad& w = form.w;
+  FakeNavigator& nav = form.nav;
   CHECK(w.size() == QSize(537 * 2, 259 * 2));
   // The zoom keys are the windows' own: they start no level, and F11 makes
   // no full screen of the loading screen.

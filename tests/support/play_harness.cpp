@@ -1,4 +1,5 @@
 #include "support/play_harness.h"
+#include "support/child_check.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,6 @@ void Harness::Frame() {
 }
 
 void RunOnScreen(int logicalDpi, bool scaling, const std::function<bool()>& check) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   // The screens are described by fixtures for the offscreen platform.
   const std::string platformArg = std::string("offscreen:configfile=") + VARNOK_TEST_FIXTURES + "/play/screen-" +
                                   std::to_string(logicalDpi) + "-dpi.json";
@@ -103,14 +103,7 @@ void RunOnScreen(int logicalDpi, bool scaling, const std::function<bool()>& chec
   const std::string keep = oldPlatform ? oldPlatform : "";
   setenv("QT_QPA_PLATFORM", platformArg.c_str(), 1);
   setenv("QT_ENABLE_HIGHDPI_SCALING", scaling ? "1" : "0", 1);
-  // The child ends without the exit handlers: its application lives for the
-  // whole process and is never torn down.
-  auto run = [&] {
-    const bool ok = check();
-    std::fflush(nullptr);
-    std::_Exit(ok ? 0 : 1);
-  };
-  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+  ExpectPassesInChild(check);
   if (oldPlatform) setenv("QT_QPA_PLATFORM", keep.c_str(), 1);
   else unsetenv("QT_QPA_PLATFORM");
   unsetenv("QT_ENABLE_HIGHDPI_SCALING");

@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "support/child_check.h"
 #include "support/play_harness.h"
 #include "play/ui/frmLVL.h"
+#include "level_window_rig.h"
 #include "support/desktop_session.h"
 
 namespace {
@@ -27,14 +29,8 @@ void RunOnDesktop(const std::function<bool()>& check) {
     ASSERT_TRUE(session->Start()) << "the X server or the window manager did not start";
     setenv("VARNOK_TEST_DESKTOP", session->Display().c_str(), 1);
   }
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  auto run = [&] {
-    const bool ok = check();
-    std::fflush(nullptr);
-    std::_Exit(ok ? 0 : 1);
-  };
-  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+  ExpectPassesInChild(check);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("VARNOK_TEST_DESKTOP");
 }
@@ -48,15 +44,7 @@ void Settle(int ms = 150) {
   }
 }
 
-struct DesktopWindow {
-  TempFolder folder{true};
-  FakeSound sound;
-  FakeMusic music;
-  FakeDialogs dialogs;
-  FakeNavigator nav;
-  Catalogue pictures = MakeTestCatalogue();
-  platform::ManualClock clock{1000};
-  frmLVL w{pictures, clock, nav};
+struct DesktopWindow : LevelWindowRig {
   int levels = 0;
 
   // Where the client area stands on the screen, as the X server has it.
@@ -154,9 +142,14 @@ bool StandsStill() {
     }
   }
   if (!t.Start(raider)) return false;
-  if (t.Client() != home || t.w.frameGeometry() != frame) {
-    std::fprintf(stderr, "after 60 levels the window stands at %d,%d, not %d,%d\n", t.Client().x(), t.Client().y(),
-                 home.x(), home.y());
+  // The window manager tells the frame's extents a moment after the window is
+  // mapped again; on a busy machine that moment can come after Start returns.
+  for (int i = 0; i < 200 && t.w.frameGeometry() != frame; ++i) Settle(10);
+  const QRect now = t.w.frameGeometry();
+  if (t.Client() != home || now != frame) {
+    std::fprintf(stderr, "after 60 levels the window stands at %d,%d in a frame %d,%d %dx%d, not %d,%d in %d,%d %dx%d\n",
+                 t.Client().x(), t.Client().y(), now.x(), now.y(), now.width(), now.height(), home.x(), home.y(),
+                 frame.x(), frame.y(), frame.width(), frame.height());
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "platform/seams.h"
 #include "support/play_harness.h"
 #include "play/ui/frmLVL.h"
+#include "level_window_rig.h"
 #include "play/ui/pixel_scale.h"
 #include "platform/qt/display.h"
 
@@ -22,19 +23,7 @@ using Strings = std::vector<std::string>;
 
 // A level window on a virtual clock, with the level written into a fresh
 // program folder and the window's own activation run.
-struct Window {
-  struct AppFirst {
-    AppFirst() { playtest::App(); }
-  } app;
-  TempFolder folder{true};
-  FakeSound sound;
-  FakeMusic music;
-  FakeDialogs dialogs;
-  FakeNavigator nav;
-  Catalogue pictures = MakeTestCatalogue();
-  platform::ManualClock clock{1000};
-  frmLVL w{pictures, clock, nav};
-
+struct Window : LevelWindowRig {
   void Start(const LevelFile& level, const std::string& name = "level.ini") {
     folder.Write(name, level.Text());
     Session().CurrentLevelFile = folder.File(name);

@@ -11,6 +11,7 @@
 #include "play/ui/frmLVL.h"
 #include "play/ui/pixel_scale.h"
 #include "support/play_harness.h"
+#include "support/child_check.h"
 
 namespace {
 
@@ -47,19 +48,13 @@ bool FollowsTheScreen() {
 }
 
 TEST(frmLVL, MovedToADenserScreenKeepsWholeScenePixels) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   // The child process starts its application on two screens of the offscreen platform.
   const std::string platformArg = std::string("offscreen:configfile=") + VARNOK_TEST_FIXTURES + "/play/two-screens.json";
   const char* old = std::getenv("QT_QPA_PLATFORM");
   const std::string keep = old ? old : "";
   setenv("QT_QPA_PLATFORM", platformArg.c_str(), 1);
   setenv("QT_ENABLE_HIGHDPI_SCALING", "1", 1);
-  auto run = [] {
-    const bool ok = FollowsTheScreen();
-    std::fflush(nullptr);
-    std::_Exit(ok ? 0 : 1);
-  };
-  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+  ExpectPassesInChild(FollowsTheScreen);
   if (old) setenv("QT_QPA_PLATFORM", keep.c_str(), 1);
   else unsetenv("QT_QPA_PLATFORM");
   unsetenv("QT_ENABLE_HIGHDPI_SCALING");
