@@ -277,20 +277,17 @@ void ProfileFile::Split(const Section& s) {
   const char* p = s.raw.data();
   const char* const end = p + s.raw.size();
   size_t kept = 0;  // the lines up to the last one that is not blank
-  // The next "\n" and the next "\r" at or after p (or end), each searched for
-  // again only once p has passed it, so a file of one kind of line break is
-  // not searched to its end for the other on every line.
-  auto nextOf = [end](const char* from, char c) {
-    const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
-    return at ? static_cast<const char*>(at) : end;
-  };
-  const char* lf = nextOf(p, '\n');
-  const char* cr = nextOf(p, '\r');
   while (p < end) {
-    if (lf < p) lf = nextOf(p, '\n');
-    if (cr < p) cr = nextOf(p, '\r');
-    const char* e = lf < cr ? lf : cr;  // the line ends at its first "\r" or "\n"
-    const char* eq = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(e - p)));
+    // One pass over the line finds its end and its first "=". Letters and most
+    // signs sort after all three, so one comparison passes over them.
+    const char* e = p;
+    const char* eq = nullptr;
+    for (; e < end; ++e) {
+      const char c = *e;
+      if (c > '=') continue;
+      if (c == '\r' || c == '\n') break;
+      if (c == '=' && !eq) eq = e;
+    }
     Line& line = s.body.emplace_back();
     line.text = std::string_view(p, static_cast<size_t>(e - p));
     line.keyLine = eq != nullptr;
