@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -12,22 +13,32 @@
 namespace platform {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
-std::string_view Trim(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && IsBlank(s[b])) ++b;
   while (e > b && IsBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && Lower(a[i]) != Lower(b[i])) return false;
   return true;
+}
+
+size_t NoCaseHash(std::string_view s) {
+  size_t h = 1469598103934665603ULL;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ULL;
+  return h;
+}
+
+bool NamedBefore(size_t hashA, size_t indexA, size_t hashB, size_t indexB) {
+  return hashA != hashB ? hashA < hashB : indexA < indexB;
 }
 
 // The section a trimmed line opens, if it is a section header.
@@ -174,14 +185,6 @@ bool ProfileHasSection(const std::string& section, const std::string& path) {
 
 namespace platform {
 
-size_t ProfileFile::NoCaseHash::operator()(std::string_view s) const {
-  size_t h = 1469598103934665603ULL;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ULL;
-  return h;
-}
-
-bool ProfileFile::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return SameNoCase(a, b); }
-
 ProfileFile::ProfileFile(const std::string& path) : path_(path) {
   FileRead how = FileRead::Ok;
   auto data = ReadSmallFile(path_, kMaxProfileFileBytes, &how);
@@ -221,6 +224,7 @@ void ProfileFile::Parse() {
   const char* const begin = data_.data() + bom_;
   const char* const end = data_.data() + data_.size();
   sections_.reserve(128);
+  first_.reserve(128);
   sections_.emplace_back();
   const char* from = begin;  // where the lines of the current section begin
   const char* p = begin;
@@ -248,10 +252,22 @@ void ProfileFile::Parse() {
     }
     sections_.back().raw = std::string_view(from, static_cast<size_t>(q - from));
     sections_.emplace_back().header = PlainLine(std::string_view(q, static_cast<size_t>(e - q)), term);
-    first_.try_emplace(*name, sections_.size() - 1);
+    first_.push_back({NoCaseHash(*name), sections_.size() - 1, *name});
     from = p = next;
   }
   sections_.back().raw = std::string_view(from, static_cast<size_t>(end - from));
+  std::sort(first_.begin(), first_.end(),
+            [](const Named& a, const Named& b) { return NamedBefore(a.hash, a.index, b.hash, b.index); });
+}
+
+size_t ProfileFile::FirstOf(std::string_view name) const {
+  const size_t hash = NoCaseHash(name);
+  auto it = std::lower_bound(first_.begin(), first_.end(), hash,
+                             [](const Named& n, size_t h) { return n.hash < h; });
+  // Within one hash the sections come in the file's order, so the first match is the first section.
+  for (; it != first_.end() && it->hash == hash; ++it)
+    if (SameNoCase(it->name, name)) return it->index;
+  return SIZE_MAX;
 }
 
 void ProfileFile::Split(const Section& s) {
@@ -260,13 +276,20 @@ void ProfileFile::Split(const Section& s) {
   s.body.reserve(16);
   const char* p = s.raw.data();
   const char* const end = p + s.raw.size();
+  size_t kept = 0;  // the lines up to the last one that is not blank
   while (p < end) {
-    // One pass over the line finds its end and its first "=".
+    // One pass over the line finds its end and its first "=". Letters and most
+    // signs sort after all three, so one comparison passes over them.
     const char* e = p;
     const char* eq = nullptr;
-    for (; e < end && *e != '\r' && *e != '\n'; ++e)
-      if (*e == '=' && !eq) eq = e;
-    Line line = PlainLine(std::string_view(p, static_cast<size_t>(e - p)), Term::None);
+    for (; e < end; ++e) {
+      const char c = *e;
+      if (c > '=') continue;
+      if (c == '\r' || c == '\n') break;
+      if (c == '=' && !eq) eq = e;
+    }
+    Line& line = s.body.emplace_back();
+    line.text = std::string_view(p, static_cast<size_t>(e - p));
     line.keyLine = eq != nullptr;
     if (eq) {
       line.key = Trim(std::string_view(p, static_cast<size_t>(eq - p)));
@@ -282,42 +305,42 @@ void ProfileFile::Split(const Section& s) {
       }
     }
     p = e;
-    if (!eq && Trim(line.text).empty()) {
-      s.tail.push_back(line);
-    } else {
-      if (!s.tail.empty()) {
-        s.body.insert(s.body.end(), s.tail.begin(), s.tail.end());
-        s.tail.clear();
-      }
-      s.body.push_back(line);
-    }
+    if (eq || !Trim(line.text).empty()) kept = s.body.size();
+  }
+  // The blank lines at the end go to the tail, where a new key goes before them.
+  if (kept < s.body.size()) {
+    s.tail.assign(s.body.begin() + static_cast<std::ptrdiff_t>(kept), s.body.end());
+    s.body.resize(kept);
   }
 }
 
 const ProfileFile::Section* ProfileFile::Find(std::string_view section) const {
   // Reads come section by section: the last one found is tried first.
-  if (lastFound_ < sections_.size() && SameNoCase(section, lastName_)) return &sections_[lastFound_];
-  auto it = first_.find(section);
-  if (it == first_.end()) return nullptr;
-  Split(sections_[it->second]);
+  if (lastFound_ < sections_.size() && section.size() == lastName_.size() &&
+      (std::memcmp(section.data(), lastName_.data(), section.size()) == 0 || SameNoCase(section, lastName_)))
+    return &sections_[lastFound_];
+  const size_t found = FirstOf(section);
+  if (found == SIZE_MAX) return nullptr;
+  Split(sections_[found]);
   lastName_.assign(section);
-  lastFound_ = it->second;
-  return &sections_[it->second];
+  lastFound_ = found;
+  return &sections_[found];
 }
 
-std::string ProfileFile::Read(const std::string& section, const std::string& key) const {
+std::string ProfileFile::Read(std::string_view section, std::string_view key) const {
   const Section* s = Find(section);
   if (!s) return {};
   for (const Line& line : s->body)
-    if (line.keyLine && SameNoCase(line.key, key)) return std::string(ValueAsRead(line.value));
+    if (line.keyLine && line.key.size() == key.size() && SameNoCase(line.key, key))
+      return std::string(ValueAsRead(line.value));
   return {};
 }
 
-bool ProfileFile::HasSection(const std::string& section) const { return Find(section) != nullptr; }
+bool ProfileFile::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
 std::string_view ProfileFile::Keep(std::string text) {
-  added_.push_back(std::move(text));
-  return added_.back();
+  added_.push_front(std::move(text));
+  return added_.front();
 }
 
 ProfileFile::Line* ProfileFile::LastLine() {
@@ -339,8 +362,8 @@ bool ProfileFile::Write(const std::string& section, const std::string& key, cons
 
 void ProfileFile::Apply(const std::string& section, const std::string& key, const std::string& value) {
   const std::string v = NormaliseValue(value);
-  auto found = first_.find(section);
-  if (found == first_.end()) {
+  const size_t found = FirstOf(section);
+  if (found == SIZE_MAX) {
     // A new section at the end, on a line of its own.
     if (Line* last = LastLine()) {
       if (last->term == Term::None) last->term = Term::CrLf;
@@ -351,11 +374,17 @@ void ProfileFile::Apply(const std::string& section, const std::string& key, cons
     sections_.emplace_back().header = PlainLine(header, Term::CrLf);
     sections_.back().split = true;
     sections_.back().body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
-    first_.try_emplace(*SectionName(Trim(header)), sections_.size() - 1);
+    const std::string_view name = *SectionName(Trim(header));
+    const Named added{NoCaseHash(name), sections_.size() - 1, name};
+    first_.insert(std::lower_bound(first_.begin(), first_.end(), added,
+                                   [](const Named& a, const Named& b) {
+                                     return NamedBefore(a.hash, a.index, b.hash, b.index);
+                                   }),
+                  added);
     changed_ = true;
     return;
   }
-  Section& s = sections_[found->second];
+  Section& s = sections_[found];
   Split(s);
   for (Line& line : s.body) {
     if (!line.keyLine || !SameNoCase(line.key, key)) continue;

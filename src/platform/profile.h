@@ -5,11 +5,10 @@
 // does the same for many values at once: one read of the file, one replace.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -58,8 +57,8 @@ class ProfileFile {
   // True when the file was there and was read.
   bool Readable() const { return state_ == State::Read; }
 
-  std::string Read(const std::string& section, const std::string& key) const;
-  bool HasSection(const std::string& section) const;
+  std::string Read(std::string_view section, std::string_view key) const;
+  bool HasSection(std::string_view section) const;
 
   // Sets key in section to value in memory. False (and nothing changes) when
   // the section or key cannot be written.
@@ -93,11 +92,11 @@ class ProfileFile {
     mutable std::vector<Line> body; // up to the last line that is not blank
     mutable std::vector<Line> tail; // the blank lines after it
   };
-  struct NoCaseHash {
-    size_t operator()(std::string_view s) const;
-  };
-  struct NoCaseEqual {
-    bool operator()(std::string_view a, std::string_view b) const;
+  // A section's name in the index: sorted by hash, then by place in the file.
+  struct Named {
+    size_t hash;
+    size_t index;
+    std::string_view name;
   };
   struct Edit {
     std::string section, key, value;
@@ -112,14 +111,16 @@ class ProfileFile {
   Line* LastLine();
   std::string_view Keep(std::string text);
   const Section* Find(std::string_view section) const;
+  // The place of the first section called name, or SIZE_MAX.
+  size_t FirstOf(std::string_view name) const;
 
   std::string path_;
   State state_ = State::Missing;
   std::string data_;
   size_t bom_ = 0;
-  std::deque<std::string> added_;  // the text of lines the writes made
+  std::forward_list<std::string> added_;  // the text of lines the writes made
   std::vector<Section> sections_;  // [0] holds the lines before the first header
-  std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> first_;
+  std::vector<Named> first_;       // every header's name, in Named's order
   mutable std::string lastName_;   // the section the last lookup found
   mutable size_t lastFound_ = SIZE_MAX;
   std::vector<Edit> edits_;        // every write since the last save
