@@ -2,8 +2,6 @@
 
 #include "level/loader.h"  // kTwipsPerPixel
 #include "platform/convert.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
 #include "platform/profile.h"
 
 namespace {
@@ -111,24 +109,4 @@ void ReadLevel(EditorModel& m, const platform::ProfileFile& F) {
     if (i <= kColourSlots) ReadColour(m, F, i);
   }
   for (int i = 1; i <= kBGSlots; ++i) ReadBG(m, F, i);
-}
-
-bool OpenLevel(EditorModel& m) {
-  if (platform::UserDialogs().Message("Are you sure you want to open a file?", "", platform::MsgIcon::None,
-                                      platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
-    return false;
-  const std::string answer = platform::UserDialogs().Input("Enter in the file to open.  Example: level1.ini", "", "");
-  if (answer.empty()) {
-    platform::MsgBox("No file name was given, so nothing was opened.");
-    return false;
-  }
-  const std::string path = platform::ProgramPath(answer);
-  const platform::ProfileFile file(path);
-  if (!file.Readable()) {
-    platform::MsgBox("The level file \"" + path + "\" could not be found or read, so nothing was opened.", "",
-                     platform::MsgIcon::Error);
-    return false;
-  }
-  ReadLevel(m, file);
-  return true;
 }

@@ -6,11 +6,6 @@
 #include "editor/editor_model.h"
 #include "platform/profile.h"
 
-// Asks whether to open, asks for the file name and reads the level. True when
-// a level was read. An empty name, or a file that is missing or cannot be
-// read, changes nothing and the user is told.
-bool OpenLevel(EditorModel& m);
-
 // Reads the level options, the canvas size and colour and every slot from the
 // file at path. Every slot is emptied first. A number that does not convert
 // leaves that one value as it was.

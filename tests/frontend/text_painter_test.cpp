@@ -11,11 +11,11 @@
 
 namespace {
 
-platform::Bitmap Fresh(const std::string& text, const platform::FontSpec& spec, uint32_t argb) {
+platform::Bitmap Fresh(const std::string& text, const platform::FontSpec& font, uint32_t argb) {
   platform::Bitmap b(120, 40, 0xFF008000u);
   QImage img(reinterpret_cast<uchar*>(b.pixels.data()), b.width, b.height, b.width * 4, QImage::Format_RGB32);
   QPainter p(&img);
-  QFont f = platform::WindowsFont(spec.name, spec.points, spec.bold, spec.italic, spec.underline);
+  QFont f = platform::WindowsFont(font.name, font.points, font.bold, font.italic, font.underline);
   f.setStyleStrategy(QFont::NoSubpixelAntialias);
   p.setFont(f);
   p.setPen(QColor::fromRgb(argb));
@@ -32,15 +32,15 @@ TEST(QtTextPainter, KeptFontAndLayoutDrawTheSamePixels) {
   italic.points = 10;
   const struct {
     std::string text;
-    platform::FontSpec spec;
+    platform::FontSpec font;
     uint32_t argb;
   } calls[] = {{"HP: 100 %", bold, 0xFF000000u}, {"HP: 100 %", bold, 0xFF000000u}, {"HP: 90 %", bold, 0xFF000000u},
                {"HP: 90 %", italic, 0xFFFF0000u}, {"HP: -10 %", bold, 0xFF0000FFu}, {"", bold, 0xFF000000u}};
   for (const auto& c : calls) {
     SCOPED_TRACE(c.text);
     platform::Bitmap b(120, 40, 0xFF008000u);
-    painter.TextOut(b, 3, 2, c.text, c.spec, c.argb);
-    ASSERT_EQ(b.pixels, Fresh(c.text, c.spec, c.argb).pixels);
+    painter.TextOut(b, 3, 2, c.text, c.font, c.argb);
+    ASSERT_EQ(b.pixels, Fresh(c.text, c.font, c.argb).pixels);
   }
   // A surface of another size, then the first again.
   platform::Bitmap other(60, 20, 0xFF008000u);
