@@ -35,12 +35,11 @@ bool LevelPlay::GameLoopPass(int64_t now) {
   S.LastTick = S.NowTick;
   Feedback.BeginFrame();
   if (Feedback.Frame() == 1) firstFrameTick_ = S.NowTick;
-  ClearImage();
+  // The clear waits until the layers under the sprites: DoShake and CheckHide
+  // read no pixel, and a game over in CheckHide clears the image itself.
   DoShake();
   CheckHide();
-  DrawColors();
-  DrawHoles();
-  DrawBG(true);
+  DrawUnderSprites();
   MoveSprites();
   DrawBG(false);
   DrawText();
@@ -48,6 +47,36 @@ bool LevelPlay::GameLoopPass(int64_t now) {
 }
 
 void LevelPlay::ClearImage() { platform::Clear(Image, platform::FromWinColor(kLevelBackground)); }
+
+void LevelPlay::NoteWrites() {
+  sinceKept_.Add(Image.Written);
+  sinceShown_.Add(Image.Written);
+  Image.Written.Clear();
+}
+
+void LevelPlay::DrawUnderSprites() {
+  NoteWrites();
+  if (backdrop_.Matches(S, Image)) {
+    for (const platform::PixelRect& r : sinceKept_) platform::CopyRect(Image, backdrop_.Picture(), r);
+  } else {
+    ClearImage();
+    DrawColors();
+    DrawHoles();
+    DrawBG(true);
+    backdrop_.Keep(S, Image);
+  }
+  sinceKept_.Clear();
+  // What was written here is the backdrop itself: only the window still has to show it.
+  sinceShown_.Add(Image.Written);
+  Image.Written.Clear();
+}
+
+platform::WriteRecord LevelPlay::TakeChanges() {
+  NoteWrites();
+  platform::WriteRecord changes = sinceShown_;
+  sinceShown_.Clear();
+  return changes;
+}
 
 void LevelPlay::LoadNextLvl() {
   if (OnLoadNextLvl) OnLoadNextLvl();

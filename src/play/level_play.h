@@ -10,6 +10,7 @@
 #include "level/level_state.h"
 #include "platform/bitmap.h"
 #include "platform/navigation.h"
+#include "play/backdrop.h"
 #include "play/feedback.h"
 
 // What the game needs of the window it runs in.
@@ -61,7 +62,9 @@ class LevelPlay {
   // The earliest clock value at which the next frame may run.
   int64_t NextFrameAt() const { return S.LastTick + S.Delay + 1; }
 
-  // The frame steps, in the order a frame runs them.
+  // The frame steps, in the order a frame runs them. A frame folds the clear
+  // and the three layers under the sprites into DrawUnderSprites, after
+  // CheckHide: the picture comes out the same.
   void ClearImage();
   void DoShake();
   void CheckHide();
@@ -70,6 +73,14 @@ class LevelPlay {
   void DrawBG(bool ForeGround);
   void MoveSprites();
   void DrawText();
+  // The clear, DrawColors, DrawHoles and DrawBG(true), or, when none of what
+  // they draw from has changed since they last ran, their picture put back
+  // wherever something was drawn over it since.
+  void DrawUnderSprites();
+
+  // Every part of Image written since the last call (the whole of it after a
+  // level's load or a clear): what a window that shows the image must paint again.
+  platform::WriteRecord TakeChanges();
 
   // Mouse handlers.
   void MouseDown(int16_t Button, int16_t Shift, double X, double Y);
@@ -94,6 +105,8 @@ class LevelPlay {
   bool DrawSpritePicture(int64_t index, int32_t left, int32_t top, int32_t width, int32_t height);
   void SetTextFont(const std::string& FontName, int16_t Size, bool Bold, bool Italic, bool Underline,
                    uint32_t Color);
+  // Moves what Image noted as written into the two records below.
+  void NoteWrites();
 
   const Catalogue& pictures_;
   LevelHost& host_;
@@ -102,4 +115,7 @@ class LevelPlay {
   uint32_t textColor_ = 0;
   bool unloaded_ = false;  // the window was closed since the load began
   int64_t firstFrameTick_ = 0;  // the clock at the level's first frame
+  Backdrop backdrop_;
+  platform::WriteRecord sinceKept_;   // drawn over the backdrop since it was last put back
+  platform::WriteRecord sinceShown_;  // written since the window last took the changes
 };

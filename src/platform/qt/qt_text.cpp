@@ -34,12 +34,30 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
     text_ = QStaticText(FromCp1252(text));
     text_.setTextFormat(Qt::PlainText);
     text_.setPerformanceHint(QStaticText::AggressiveCaching);
+    inked_ = InkBox();
   }
   QPainter p(&view_);
   p.setFont(font_);
   p.setPen(QColor::fromRgb(argb));
   // The text's top left at (x, y): its baseline one ascent lower.
   p.drawStaticText(QPointF(x, y + ascent_ - QFontMetricsF(font_).ascent()), text_);
+  const QRect touched = inked_.translated(x, y) & QRect(0, 0, dst.width, dst.height);
+  dst.Written.Add({touched.x(), touched.y(), touched.width(), touched.height()});
+}
+
+QRect QtTextPainter::InkBox() const {
+  // Every pixel the text can touch, with its top left at (0, 0): the glyphs'
+  // own box and the line's box, the underline, and a margin for the
+  // smoothing and for what bold and italic letters reach past their advance.
+  const QFontMetricsF m(font_);
+  const QString s = text_.text();
+  const qreal baseline = ascent_;
+  const qreal advance = std::max<qreal>(m.horizontalAdvance(s), text_.size().width());
+  QRectF box = m.boundingRect(s).translated(0, baseline);
+  box |= QRectF(0, baseline - m.ascent(), advance, m.height());
+  box |= QRectF(0, baseline, advance, m.underlinePos() + m.lineWidth() + 1);
+  const qreal slant = font_.italic() ? m.height() / 3 : 0;
+  return box.adjusted(-2 - slant, -2, 2 + slant, 2).toAlignedRect();
 }
 
 bool AddBundledFontFiles(const std::string& programFolder) {

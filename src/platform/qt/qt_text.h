@@ -16,6 +16,8 @@ class QtTextPainter final : public TextPainter {
   void TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font, uint32_t argb) override;
 
  private:
+  QRect InkBox() const;
+
   // What the last call used, kept while it stays the same: the same text in
   // the same font on the same surface (as every frame's status text) costs
   // no new font, layout or paint engine.
@@ -26,6 +28,7 @@ class QtTextPainter final : public TextPainter {
   int ascent_ = 0;
   std::string raw_;
   QStaticText text_;
+  QRect inked_;  // what text_ may touch, drawn at (0, 0)
 };
 
 // Loads the font files of folder/fonts and maps the Windows face names onto

@@ -173,9 +173,22 @@ void frmLVL::EventStep() {
   inEventStep_ = false;
 }
 
-// The whole picture each frame: on X11 a partial update costs this process
-// more (the tiles' comparison, the clipped painting) than it saves.
-void frmLVL::Refresh() { update(); }
+void frmLVL::Refresh() {
+  // Only what the frame wrote is painted again; the rest of the window still
+  // shows it. While effects are drawn over the frame, and once more after
+  // they end, the whole picture.
+  const platform::WriteRecord changes = game_.TakeChanges();
+  const bool effects = feedbackShown_ && play_ui::FeedbackLayer::Busy(game_);
+  if (effects || effectsShown_) {
+    update();
+  } else {
+    const play_ui::Presentation at = Presenting();
+    const qreal dpr = devicePixelRatioF();
+    for (const platform::PixelRect& r : changes)
+      update(play_ui::WindowRectOf(QRect(r.x, r.y, r.w, r.h), dpr, DrawnOffset(), at));
+  }
+  effectsShown_ = effects;
+}
 
 bool frmLVL::event(QEvent* e) {
   // Moved to a screen of another density: keep the whole-factor size. The
@@ -201,8 +214,11 @@ void frmLVL::paintEvent(QPaintEvent* e) {
   const play_ui::Presentation at = Presenting();
   const qreal dpr = devicePixelRatioF();
   const QRect picture = play_ui::SceneRect(view_.size(), dpr, DrawnOffset(), at).toAlignedRect();
-  for (const QRect& r : e->region() - picture) p.fillRect(r, around);
-  play_ui::PaintScene(p, dpr, view_, DrawnOffset(), at, e->rect());
+  if (!picture.contains(e->rect()))
+    for (const QRect& r : e->region() - picture) p.fillRect(r, around);
+  // Each rectangle of the region on its own: a frame's few small changes
+  // copy a few small parts of the picture.
+  for (const QRect& r : e->region()) play_ui::PaintScene(p, dpr, view_, DrawnOffset(), at, r);
   if (feedbackShown_) {
     p.setClipRect(picture);  // over the field only, not the border round it
     p.setWorldTransform(play_ui::SceneTransform(dpr, DrawnOffset(), at));
