@@ -1,6 +1,7 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace platform {
@@ -11,14 +12,16 @@ struct Span {
   bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-Span Clip(const Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) {
+// The destination rectangle of a transfer, clipped to dst, to src's size and
+// to within.
+Span Clip(const Bitmap& dst, int x, int y, int w, int h, const Bitmap& src, const PixelRect& within) {
   long long x0 = x, y0 = y;
   long long x1 = static_cast<long long>(x) + std::min(w, src.width);
   long long y1 = static_cast<long long>(y) + std::min(h, src.height);
-  x0 = std::max<long long>(x0, 0);
-  y0 = std::max<long long>(y0, 0);
-  x1 = std::min<long long>(x1, dst.width);
-  y1 = std::min<long long>(y1, dst.height);
+  x0 = std::max<long long>({x0, 0, within.x});
+  y0 = std::max<long long>({y0, 0, within.y});
+  x1 = std::min<long long>({x1, dst.width, static_cast<long long>(within.x) + within.w});
+  y1 = std::min<long long>({y1, dst.height, static_cast<long long>(within.y) + within.h});
   return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(x0, x1)),
           static_cast<int>(std::max(y0, y1))};
 }
@@ -83,10 +86,12 @@ VARNOK_WIDE void MaskRow(uint32_t* __restrict d, const uint32_t* __restrict m, c
 
 void Note(Bitmap& dst, const Span& s) { dst.Written.Add({s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0}); }
 
+constexpr PixelRect kEverywhere{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX};
+
 template <typename Row>
-void Blit(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src, Row row) {
+void Blit(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src, Row row, const PixelRect& within = kEverywhere) {
   if (w <= 0 || h <= 0) return;
-  Span s = Clip(dst, x, y, w, h, src);
+  Span s = Clip(dst, x, y, w, h, src, within);
   if (s.empty()) return;
   Note(dst, s);
   const size_t n = static_cast<size_t>(s.x1 - s.x0);
@@ -154,14 +159,18 @@ void BlitAnd(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) { Blit(
 void BlitOr(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) { Blit(dst, x, y, w, h, src, OrRow); }
 
 void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic) {
+  MaskedDraw(dst, x, y, w, h, mask, pic, kEverywhere);
+}
+
+void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic, PixelRect within) {
   if (mask.width != pic.width || mask.height != pic.height) {
     // The two transfers clip differently: each on its own.
-    BlitAnd(dst, x, y, w, h, mask);
-    BlitOr(dst, x, y, w, h, pic);
+    Blit(dst, x, y, w, h, mask, AndRow, within);
+    Blit(dst, x, y, w, h, pic, OrRow, within);
     return;
   }
   if (w <= 0 || h <= 0) return;
-  const Span s = Clip(dst, x, y, w, h, pic);
+  const Span s = Clip(dst, x, y, w, h, pic, within);
   if (s.empty()) return;  // wholly outside: nothing to do
   Note(dst, s);
   const size_t n = static_cast<size_t>(s.x1 - s.x0);

@@ -74,6 +74,9 @@ void BlitOr(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src);
 // The masked draw: the mask with AND, then the picture with OR (one pass
 // over the pixels when both have the same size; the result is the same).
 void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic);
+// The same draw, only where it falls inside within. Drawing one picture again
+// over what it drew changes nothing, so the parts of a draw may overlap.
+void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic, PixelRect within);
 
 // A box from corner (x1, y1) to corner (x2, y2), outlined and filled in one
 // colour, both corners included (the corners may come in any order).

@@ -41,12 +41,22 @@ bool LevelPlay::GameLoopPass(int64_t now) {
   CheckHide();
   DrawUnderSprites();
   MoveSprites();
+  // What the sprites wrote is put back next frame; the front layer is not,
+  // since it is the same each frame the backdrop is.
+  NoteWrites();
   DrawBG(false);
+  overBackdrop_ = false;
+  sinceShown_.Add(Image.Written);
+  Image.Written.Clear();
   DrawText();
   return true;
 }
 
-void LevelPlay::ClearImage() { platform::Clear(Image, platform::FromWinColor(kLevelBackground)); }
+void LevelPlay::ClearImage() {
+  platform::Clear(Image, platform::FromWinColor(kLevelBackground));
+  // Nothing of the last frame is left to build on.
+  overBackdrop_ = false;
+}
 
 void LevelPlay::NoteWrites() {
   sinceKept_.Add(Image.Written);
@@ -54,10 +64,45 @@ void LevelPlay::NoteWrites() {
   Image.Written.Clear();
 }
 
+void LevelPlay::PutBack(const platform::PixelRect& r) {
+  NoteWrites();
+  platform::CopyRect(Image, backdrop_.Picture(), r);
+  fresh_[freshCount_++] = r;
+  // The backdrop itself: only the window still has to show it.
+  sinceShown_.Add(Image.Written);
+  Image.Written.Clear();
+}
+
+void LevelPlay::PutBackFrontUnder(const platform::PixelRect& r) {
+  for (size_t i = 0; i < frontCount_;) {
+    const platform::PixelRect& f = front_[i];
+    if (r.x < f.x + f.w && f.x < r.x + r.w && r.y < f.y + f.h && f.y < r.y + r.h) {
+      // No sprite of this frame is in that box yet, or it would be back already.
+      PutBack(f);
+      front_[i] = front_[--frontCount_];
+    } else {
+      ++i;
+    }
+  }
+}
+
 void LevelPlay::DrawUnderSprites() {
   NoteWrites();
+  freshCount_ = 0;
+  frontCount_ = 0;
   if (backdrop_.Matches(S, Image)) {
-    for (const platform::PixelRect& r : sinceKept_) platform::CopyRect(Image, backdrop_.Picture(), r);
+    for (const platform::PixelRect& r : sinceKept_) PutBack(r);
+    for (size_t i = 1; i <= S.BGs.size(); ++i) {
+      const LevelBG& b = S.BGs(i);
+      if (!b.Active || b.Facing != 2) continue;
+      const int64_t x0 = std::max<int64_t>(b.Left, 0), y0 = std::max<int64_t>(b.Top, 0);
+      const int64_t x1 = std::min<int64_t>(int64_t{b.Left} + b.Width, Image.width);
+      const int64_t y1 = std::min<int64_t>(int64_t{b.Top} + b.Height, Image.height);
+      if (x0 < x1 && y0 < y1)
+        front_[frontCount_++] = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                 static_cast<int>(y1 - y0)};
+    }
+    overBackdrop_ = true;
   } else {
     ClearImage();
     DrawColors();

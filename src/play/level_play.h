@@ -107,6 +107,11 @@ class LevelPlay {
                    uint32_t Color);
   // Moves what Image noted as written into the two records below.
   void NoteWrites();
+  // Puts the backdrop back in r, as a part of the frame's fresh picture.
+  void PutBack(const platform::PixelRect& r);
+  // Before a sprite is drawn in r: the front objects' boxes it touches get
+  // their backdrop back first.
+  void PutBackFrontUnder(const platform::PixelRect& r);
 
   const Catalogue& pictures_;
   LevelHost& host_;
@@ -118,4 +123,14 @@ class LevelPlay {
   Backdrop backdrop_;
   platform::WriteRecord sinceKept_;   // drawn over the backdrop since it was last put back
   platform::WriteRecord sinceShown_;  // written since the window last took the changes
+  // A frame over the kept backdrop. Outside what sprites and the status text
+  // wrote, the image still holds the backdrop with the front layer over it,
+  // as the last frame left it. The frame puts the backdrop back where they
+  // wrote (fresh_), and in the box of each front object the first time a
+  // sprite lands in it; the front layer is then drawn only over fresh_.
+  bool overBackdrop_ = false;
+  platform::PixelRect fresh_[platform::WriteRecord::kMost + 40];
+  size_t freshCount_ = 0;
+  platform::PixelRect front_[40];
+  size_t frontCount_ = 0;
 };
