@@ -19,7 +19,8 @@ bool DrawPicture(platform::Bitmap& img, const Catalogue& pics, bool sprite, int6
   const auto* pic = pics.Picture(sprite ? PictureSet::Sprite : PictureSet::BG, static_cast<int>(index));
   if (!mask || !pic) return false;
   if (!parts) platform::MaskedDraw(img, left, top, width, height, *mask, *pic);
-  for (size_t i = 0; i < partCount; ++i) platform::MaskedDraw(img, left, top, width, height, *mask, *pic, parts[i]);
+  else
+    for (size_t i = 0; i < partCount; ++i) platform::MaskedDraw(img, left, top, width, height, *mask, *pic, parts[i]);
   return true;
 }
 

@@ -50,4 +50,45 @@ TEST(QtTextPainter, KeptFontAndLayoutDrawTheSamePixels) {
   EXPECT_EQ(b.pixels, Fresh("HP: 100 %", bold, 0xFF000000u).pixels);
 }
 
+// What the painter notes as written holds every pixel the text touched, in
+// any face and style, with letters that reach below the line, above the
+// capitals or past their advance, and at places partly off the surface.
+TEST(QtTextPainter, NotesEveryPixelTheTextTouches) {
+  platform::QtTextPainter painter;
+  auto spec = [](const char* name, int points, bool bold, bool italic, bool underline) {
+    platform::FontSpec f;
+    f.name = name;
+    f.points = points;
+    f.bold = bold;
+    f.italic = italic;
+    f.underline = underline;
+    return f;
+  };
+  const platform::FontSpec fonts[] = {spec("Arial", 12, true, false, false), spec("Arial", 12, false, true, false),
+                                      spec("Arial", 10, false, false, true), spec("Arial Black", 20, true, true, true),
+                                      spec("MS Sans Serif", 8, false, false, false)};
+  const char* texts[] = {"HP: 100 %", "HP: -10 %", "gjpqy fff", "\xC5\xC9\xD1 WAVY//", "/", ""};
+  const QPoint places[] = {{0, 0}, {40, 12}, {-6, -5}, {150, 50}};
+  for (const auto& font : fonts)
+    for (const char* text : texts)
+      for (const QPoint at : places) {
+        SCOPED_TRACE(testing::Message() << font.name << " " << font.points << (font.italic ? " italic" : "") << " '"
+                                        << text << "' at " << at.x() << "," << at.y());
+        platform::Bitmap b(200, 70, 0xFF008000u);
+        b.Written.Clear();
+        painter.TextOut(b, at.x(), at.y(), text, font, 0xFF000000u);
+        long long area = 0;
+        for (const platform::PixelRect& r : b.Written) area += static_cast<long long>(r.w) * r.h;
+        EXPECT_LT(area, 200LL * 70 / 2) << "no more than the text's own box";
+        for (int y = 0; y < b.height; ++y)
+          for (int x = 0; x < b.width; ++x) {
+            if (b.At(x, y) == 0xFF008000u) continue;
+            bool noted = false;
+            for (const platform::PixelRect& r : b.Written)
+              noted = noted || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+            ASSERT_TRUE(noted) << x << "," << y;
+          }
+      }
+}
+
 }  // namespace
