@@ -123,12 +123,13 @@ class LevelPlay {
   Backdrop backdrop_;
   platform::WriteRecord sinceKept_;   // drawn over the backdrop since it was last put back
   platform::WriteRecord sinceShown_;  // written since the window last took the changes
-  // A frame over the kept backdrop. Outside what sprites and the status text
-  // wrote, the image still holds the backdrop with the front layer over it,
-  // as the last frame left it. The frame puts the backdrop back where they
+  // A frame over the kept backdrop, the front layer left standing. Outside
+  // what sprites and the status text wrote, the image still holds the
+  // backdrop with the front layer over it, as the last frame left it. The frame puts the backdrop back where they
   // wrote (fresh_), and in the box of each front object the first time a
   // sprite lands in it; the front layer is then drawn only over fresh_.
-  bool overBackdrop_ = false;
+  bool keepFront_ = false;     // the front layer is left standing between frames
+  bool overBackdrop_ = false;  // this frame builds on the kept backdrop and front layer
   platform::PixelRect fresh_[platform::WriteRecord::kMost + 40];
   size_t freshCount_ = 0;
   platform::PixelRect front_[40];

@@ -161,6 +161,8 @@ TEST(KeptLayers, ChangesToEachLayerBetweenFrames) {
       {"a splat moved", [&] { S.Splats(4).Left = 250; }},
       {"back scenery moved", [&] { S.BGs(1).Left = 140; }},
       {"front scenery moved", [&] { S.BGs(2).Top = 150; }},
+      {"the barn to the front, over much of the field", [&] { S.BGs(1).Facing = 2; }},
+      {"the barn back behind", [&] { S.BGs(1).Facing = 1; }},
       {"scenery to the other layer", [&] { S.BGs(3).Facing = 1; }},
       {"scenery taken away", [&] { S.BGs(2).Active = kFalse; }},
       {"scenery with no picture", [&] { S.BGs(1).Type = 9999; }},
