@@ -11,8 +11,9 @@
 
 namespace {
 
-platform::Bitmap Fresh(const std::string& text, const platform::FontSpec& font, uint32_t argb) {
-  platform::Bitmap b(120, 40, 0xFF008000u);
+platform::Bitmap Fresh(const std::string& text, const platform::FontSpec& font, uint32_t argb,
+                       uint32_t under = 0xFF008000u) {
+  platform::Bitmap b(120, 40, under);
   QImage img(reinterpret_cast<uchar*>(b.pixels.data()), b.width, b.height, b.width * 4, QImage::Format_RGB32);
   QPainter p(&img);
   QFont f = platform::WindowsFont(font.name, font.points, font.bold, font.italic, font.underline);
@@ -30,17 +31,24 @@ TEST(QtTextPainter, KeptFontAndLayoutDrawTheSamePixels) {
   platform::FontSpec italic;
   italic.italic = true;
   italic.points = 10;
+  // The same call again over other pixels (a sprite under the text) must
+  // draw over those, not give back what it drew the last time.
+  constexpr uint32_t green = 0xFF008000u, straw = 0xFFE0C070u;
   const struct {
     std::string text;
     platform::FontSpec font;
     uint32_t argb;
-  } calls[] = {{"HP: 100 %", bold, 0xFF000000u}, {"HP: 100 %", bold, 0xFF000000u}, {"HP: 90 %", bold, 0xFF000000u},
-               {"HP: 90 %", italic, 0xFFFF0000u}, {"HP: -10 %", bold, 0xFF0000FFu}, {"", bold, 0xFF000000u}};
+    uint32_t under;
+  } calls[] = {{"HP: 100 %", bold, 0xFF000000u, green}, {"HP: 100 %", bold, 0xFF000000u, green},
+               {"HP: 100 %", bold, 0xFF000000u, straw}, {"HP: 100 %", bold, 0xFF000000u, green},
+               {"HP: 100 %", bold, 0xFFFFFFFFu, green}, {"HP: 90 %", bold, 0xFF000000u, green},
+               {"HP: 90 %", italic, 0xFFFF0000u, green}, {"HP: -10 %", bold, 0xFF0000FFu, green},
+               {"", bold, 0xFF000000u, green}};
   for (const auto& c : calls) {
     SCOPED_TRACE(c.text);
-    platform::Bitmap b(120, 40, 0xFF008000u);
+    platform::Bitmap b(120, 40, c.under);
     painter.TextOut(b, 3, 2, c.text, c.font, c.argb);
-    ASSERT_EQ(b.pixels, Fresh(c.text, c.font, c.argb).pixels);
+    ASSERT_EQ(b.pixels, Fresh(c.text, c.font, c.argb, c.under).pixels);
   }
   // A surface of another size, then the first again.
   platform::Bitmap other(60, 20, 0xFF008000u);

@@ -6,6 +6,7 @@
 #include <QStaticText>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -29,6 +30,12 @@ class QtTextPainter final : public TextPainter {
   std::string raw_;
   QStaticText text_;
   QRect inked_;  // what text_ may touch, drawn at (0, 0)
+  // The pixels under the last text drawn, before and after.
+  bool drawn_ = false;
+  QRect drawnBox_;
+  QPoint drawnAt_;
+  uint32_t drawnArgb_ = 0;
+  std::vector<uint32_t> before_, after_;
 };
 
 // Loads the font files of folder/fonts and maps the Windows face names onto

@@ -182,10 +182,26 @@ void frmLVL::Refresh() {
   if (effects || effectsShown_) {
     update();
   } else {
+    // A sprite's place before and after its step overlap: one box for both
+    // paints no more than the two, and costs the window system one rectangle.
+    QRect boxes[platform::WriteRecord::kMost];
+    size_t n = 0;
+    for (const platform::PixelRect& r : changes) boxes[n++] = QRect(r.x, r.y, r.w, r.h);
+    auto area = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+          const QRect both = boxes[i] | boxes[j];
+          if (area(both) > area(boxes[i]) + area(boxes[j])) continue;
+          boxes[i] = both;
+          boxes[j--] = boxes[--n];
+          merged = true;
+        }
+    }
     const play_ui::Presentation at = Presenting();
     const qreal dpr = devicePixelRatioF();
-    for (const platform::PixelRect& r : changes)
-      update(play_ui::WindowRectOf(QRect(r.x, r.y, r.w, r.h), dpr, DrawnOffset(), at));
+    for (size_t i = 0; i < n; ++i) update(play_ui::WindowRectOf(boxes[i], dpr, DrawnOffset(), at));
   }
   effectsShown_ = effects;
 }
