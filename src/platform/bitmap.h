@@ -16,8 +16,8 @@ struct PixelRect {
 };
 
 // The parts of a surface written since the record was last emptied: up to
-// kMost rectangles, past that one box round all of them. It holds no memory
-// of its own beyond itself, so keeping it costs a frame nothing.
+// kMost rectangles, past that one box round all of them. A fixed array, so
+// that noting a frame's writes allocates nothing.
 class WriteRecord {
  public:
   static constexpr size_t kMost = 64;

@@ -130,6 +130,7 @@ class LevelPlay {
   // sprite lands in it; the front layer is then drawn only over fresh_.
   bool keepFront_ = false;     // the front layer is left standing between frames
   bool overBackdrop_ = false;  // this frame builds on the kept backdrop and front layer
+  // Room for every rectangle put back: the record's and one for each front object.
   platform::PixelRect fresh_[platform::WriteRecord::kMost + 40];
   size_t freshCount_ = 0;
   platform::PixelRect front_[40];
