@@ -174,19 +174,21 @@ void frmLVL::EventStep() {
 }
 
 void frmLVL::Refresh() {
-  // Only what the frame wrote is painted again; the rest of the window still
-  // shows it. While effects are drawn over the frame, and once more after
-  // they end, the whole picture.
+  // Only what the frame wrote is painted again, and where the effects over
+  // it are and were; the rest of the window still shows it. A picture that
+  // moved inside the window (an attack's jolt) is painted whole.
   const platform::WriteRecord changes = game_.TakeChanges();
-  const bool effects = feedbackShown_ && play_ui::FeedbackLayer::Busy(game_);
-  if (effects || effectsShown_) {
+  const QRect effects = feedbackShown_ ? feedback_.Extent(game_) : QRect();
+  if (DrawnOffset() != shownOffset_) {
     update();
   } else {
     // A sprite's place before and after its step overlap: one box for both
     // paints no more than the two, and costs the window system one rectangle.
-    QRect boxes[platform::WriteRecord::kMost];
+    QRect boxes[platform::WriteRecord::kMost + 2];
     size_t n = 0;
     for (const platform::PixelRect& r : changes) boxes[n++] = QRect(r.x, r.y, r.w, r.h);
+    for (const QRect& r : {effects, effectsShown_})
+      if (!r.isEmpty()) boxes[n++] = r;
     auto area = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
     for (bool merged = true; merged;) {
       merged = false;
@@ -204,6 +206,7 @@ void frmLVL::Refresh() {
     for (size_t i = 0; i < n; ++i) update(play_ui::WindowRectOf(boxes[i], dpr, DrawnOffset(), at));
   }
   effectsShown_ = effects;
+  shownOffset_ = DrawnOffset();
 }
 
 bool frmLVL::event(QEvent* e) {
@@ -268,8 +271,12 @@ void frmLVL::mousePressEvent(QMouseEvent* e) {
   // A press lands on what is drawn under it, jolted or not.
   const QPointF pos = play_ui::ScenePoint(e->position(), dpr, DrawnOffset(), at);
   game_.MouseDown(button, 0, pos.x(), pos.y());
-  // Its effects show at once, over the frame already shown.
-  if (feedbackShown_ && play_ui::FeedbackLayer::Busy(game_)) update();
+  // Its effects show at once, over the frame already shown; the next refresh
+  // paints again where they are now.
+  if (feedbackShown_ && play_ui::FeedbackLayer::Busy(game_)) {
+    update();
+    effectsShown_ |= feedback_.Extent(game_);
+  }
 }
 
 void frmLVL::closeEvent(QCloseEvent* e) {

@@ -556,7 +556,7 @@ TEST(frmLVL, FullScreenShowsThePictureCentredOnBlack) { playtest::RunOnScreen(96
 // A frame paints again only what it changed, and what the window system then
 // shows is what a repaint of the whole window shows: at the player's zoom,
 // and on a screen whose pixel ratio puts scene pixels across logical ones.
-bool PaintsWhatChanged(int zoom, int fullScreenFrame) {
+bool PaintsWhatChanged(int zoom, int hitFrame) {
   playtest::App();
   {
     QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
@@ -605,17 +605,19 @@ bool PaintsWhatChanged(int zoom, int fullScreenFrame) {
   };
   for (int frame = 1; frame <= 60; ++frame) {
     // A hit on the still animal now and then: its effects, and their end.
-    if (frame == fullScreenFrame || frame == 40) QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier,
+    if (frame == hitFrame || frame == 40) QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier,
                                                                    QPoint(410 * zoom, 310 * zoom));
     watch.lastArea = -1;
     t.Frame();
     QCoreApplication::processEvents();
     const long long painted = watch.lastArea;
     if (!same(frame)) return false;
+    // One walker moved and the status text was drawn: a few per cent of the
+    // window; with a hit's effects over the animal, a little more. (A press
+    // shows its effects at once, over the whole picture.)
     const bool effects = play_ui::FeedbackLayer::Busy(t.w.Game());
-    // One walker moved and the status text was drawn: a few per cent of the window.
-    if (!effects && frame > 1 && (frame < fullScreenFrame || frame > fullScreenFrame + 14) &&
-        (frame < 40 || frame > 54) && (painted <= 0 || painted * 20 > windowArea)) {
+    const bool pressed = frame == hitFrame || frame == 40;
+    if (frame > 1 && !pressed && (painted <= 0 || painted * (effects ? 6 : 20) > windowArea)) {
       std::fprintf(stderr, "x%d frame %d: %lld of %lld painted\n", zoom, frame, painted, windowArea);
       return false;
     }
