@@ -178,17 +178,18 @@ void frmLVL::Refresh() {
   // it are and were; the rest of the window still shows it. A picture that
   // moved inside the window (an attack's jolt) is painted whole.
   const platform::WriteRecord changes = game_.TakeChanges();
-  const QRect effects = feedbackShown_ ? feedback_.Extent(game_) : QRect();
+  platform::WriteRecord effects;
+  if (feedbackShown_) feedback_.Extent(game_, effects);
   if (DrawnOffset() != shownOffset_) {
     update();
   } else {
     // A sprite's place before and after its step overlap: one box for both
     // paints no more than the two, and costs the window system one rectangle.
-    QRect boxes[platform::WriteRecord::kMost + 2];
+    QRect boxes[3 * platform::WriteRecord::kMost];
     size_t n = 0;
-    for (const platform::PixelRect& r : changes) boxes[n++] = QRect(r.x, r.y, r.w, r.h);
-    for (const QRect& r : {effects, effectsShown_})
-      if (!r.isEmpty()) boxes[n++] = r;
+    const platform::WriteRecord* records[] = {&changes, &effects, &effectsShown_};
+    for (const platform::WriteRecord* record : records)
+      for (const platform::PixelRect& r : *record) boxes[n++] = QRect(r.x, r.y, r.w, r.h);
     auto area = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
     for (bool merged = true; merged;) {
       merged = false;
@@ -275,7 +276,7 @@ void frmLVL::mousePressEvent(QMouseEvent* e) {
   // paints again where they are now.
   if (feedbackShown_ && play_ui::FeedbackLayer::Busy(game_)) {
     update();
-    effectsShown_ |= feedback_.Extent(game_);
+    feedback_.Extent(game_, effectsShown_);
   }
 }
 

@@ -92,7 +92,7 @@ class frmLVL : public QWidget, public LevelHost {
   QPoint DrawnOffset() const;
   play_ui::FeedbackLayer feedback_;
   bool feedbackShown_ = true;
-  QRect effectsShown_;  // where the effects were at the last refresh, in scene pixels
+  platform::WriteRecord effectsShown_;  // where the effects were at the last refresh, in scene pixels
   QPoint shownOffset_;  // where the picture was drawn at the last refresh
   qreal cursorRatio_ = 0;  // the pixel ratio the crosshair was made for
 };

@@ -581,7 +581,8 @@ bool PaintsWhatChanged(int zoom, int hitFrame) {
               .BG(2, 0, 190, 100, true)  // a tree the walker passes behind
               .Sprite(1, 6, 120, 150, {{"SPEEDX", "3"}, {"SPEEDY", "1"}, {"LIMITLEFT", "20"}, {"LIMITRIGHT", "470"},
                                        {"LIMITTOP", "100"}, {"LIMITBOTTOM", "300"}})
-              .Sprite(2, 0, 400, 300, {{"HP", "9"}}));
+              .Sprite(2, 0, 400, 300)
+              .Sprite(3, 6, 300, 330, {{"HP", "9"}}));
   const long long windowArea = static_cast<long long>(t.w.width()) * t.w.height();
   auto same = [&](int frame) {
     QCoreApplication::processEvents();
@@ -603,10 +604,25 @@ bool PaintsWhatChanged(int zoom, int hitFrame) {
         }
     return true;
   };
+  // Presses, each shown at once and then through its frames: the animal
+  // shot, the raider struck, a miss, the animal saved.
+  const struct {
+    int frame;
+    Qt::MouseButton button;
+    QPoint scene;
+  } presses[] = {{hitFrame, Qt::LeftButton, {410, 310}},
+                 {hitFrame + 3, Qt::LeftButton, {310, 340}},
+                 {hitFrame + 25, Qt::LeftButton, {60, 370}},
+                 {hitFrame + 28, Qt::RightButton, {410, 310}}};
+  const qreal toLogical = t.w.ZoomScale() * play_ui::WholeScale(t.w.devicePixelRatioF()) / t.w.devicePixelRatioF();
   for (int frame = 1; frame <= 60; ++frame) {
-    // A hit on the still animal now and then: its effects, and their end.
-    if (frame == hitFrame || frame == 40) QTest::mouseClick(&t.w, Qt::LeftButton, Qt::NoModifier,
-                                                                   QPoint(410 * zoom, 310 * zoom));
+    bool pressed = false;
+    for (const auto& p : presses)
+      if (p.frame == frame) {
+        QTest::mouseClick(&t.w, p.button, Qt::NoModifier, (QPointF(p.scene) * toLogical).toPoint());
+        QCoreApplication::processEvents();
+        pressed = true;
+      }
     watch.lastArea = -1;
     t.Frame();
     QCoreApplication::processEvents();
@@ -616,7 +632,6 @@ bool PaintsWhatChanged(int zoom, int hitFrame) {
     // window; with a hit's effects over the animal, a little more. (A press
     // shows its effects at once, over the whole picture.)
     const bool effects = play_ui::FeedbackLayer::Busy(t.w.Game());
-    const bool pressed = frame == hitFrame || frame == 40;
     if (frame > 1 && !pressed && (painted <= 0 || painted * (effects ? 6 : 20) > windowArea)) {
       std::fprintf(stderr, "x%d frame %d: %lld of %lld painted\n", zoom, frame, painted, windowArea);
       return false;
