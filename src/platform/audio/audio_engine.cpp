@@ -146,24 +146,6 @@ std::string DefaultSoundFont() {
   return {};
 }
 
-bool MusicErrorText(int32_t code, char* buffer, size_t length) {
-  const char* text = nullptr;
-  switch (code) {
-    case kMusicNoDevice: text = "No sound device is available."; break;
-    case kMusicFileNotFound: text = "The music file cannot be found or cannot be read."; break;
-    case kMusicNotMidi: text = "The file is not a MIDI file."; break;
-    case kMusicFileTooBig: text = "The file is too large to be a MIDI file."; break;
-    case kMusicNotOpen: text = "No music is open."; break;
-    case kMusicCannotStart: text = "The music could not be started."; break;
-    default: return false;
-  }
-  if (!buffer || length == 0) return false;
-  const size_t n = std::min(std::strlen(text), length - 1);
-  std::memcpy(buffer, text, n);
-  buffer[n] = '\0';
-  return true;
-}
-
 struct AudioEngine::Impl {
   EngineOptions Options;
   AudioEngine* Owner = nullptr;
@@ -245,6 +227,10 @@ struct AudioEngine::Impl {
   bool Loaded = false;  // the sequencer has read the piece and started its clock
   int64_t OpenTicks = 0;  // the open piece's length as we parsed it
   int64_t Overtime = 0;
+  // The sequencer's length of the playing piece, asked once its clock runs:
+  // the library walks every event of every track to answer, and the piece
+  // cannot change under a play. -1: not asked yet.
+  int PlayerTicks = -1;
   int Plays = 0;
   std::deque<int> Notices;
   std::function<void()> NoticeHook;
@@ -434,7 +420,8 @@ void AudioEngine::Impl::WatchMusic(int frames) {
     if (fluid_player_get_status(Player) == FLUID_PLAYER_DONE) EndPlay(kNoticeFailure);
     return;
   }
-  const int total = fluid_player_get_total_ticks(Player);
+  if (PlayerTicks < 0) PlayerTicks = fluid_player_get_total_ticks(Player);
+  const int total = PlayerTicks;
   if (total == 0 && OpenTicks > 0) {
     // Its clock runs, but over nothing: it dropped the piece it was given.
     EndPlay(kNoticeFailure);
@@ -664,6 +651,7 @@ int32_t AudioEngine::PlayFromStart(bool notify) {
   if (!m.Player) return kMusicCannotStart;
   m.Loaded = false;
   m.Overtime = 0;
+  m.PlayerTicks = -1;
   fluid_player_set_tick_callback(m.Player, VarnokTickCallback, &m.Loaded);
   if (fluid_player_add_mem(m.Player, m.OpenBytes.data(), m.OpenBytes.size()) != FLUID_OK ||
       fluid_player_play(m.Player) != FLUID_OK) {
@@ -735,11 +723,6 @@ int64_t AudioEngine::FramesRendered() const { return impl_->Rendered.load(std::m
 int AudioEngine::PlaysStarted() const {
   std::lock_guard<std::mutex> lock(impl_->Lock);
   return impl_->Plays;
-}
-
-AudioSystem::AudioSystem() { platform::SetSoundOutput(&engine_); }
-AudioSystem::~AudioSystem() {
-  if (&platform::Sound() == &engine_) platform::SetSoundOutput(nullptr);
 }
 
 }  // namespace platform::audio
