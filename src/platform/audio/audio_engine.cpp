@@ -379,7 +379,9 @@ void AudioEngine::Impl::DropPlayer() {
 void AudioEngine::Impl::ResetChannels() {
   if (!Synth) return;
   if (fluid_synth_get_active_voice_count(Synth) == 0) {
+    // The reset puts every channel back to the library's own interpolation.
     fluid_synth_system_reset(Synth);
+    fluid_synth_set_interp_method(Synth, -1, Options.Interpolation);
     return;
   }
   // Notes of the previous piece still fade: set the channels back to their
