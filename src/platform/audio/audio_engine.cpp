@@ -36,8 +36,9 @@ constexpr int64_t kQuietFramesBeforeSleep = 3 * kMixRate;
 constexpr int64_t kHangingNoteFrames = 2 * kMixRate;
 constexpr size_t kMaxWaitingNotices = 64;
 constexpr int kDummyBufferFrames = 1024;
-// The synthesiser renders for the resampler in steps of this many frames.
-constexpr int kSynthStep = 128;
+// The synthesiser renders for the resampler what the block still lacks, in
+// one call, rounded up to its own block of 64 frames and at most this many.
+constexpr int kSynthStepMax = 1024;
 // The output limiter: a full-scale effect over the music is turned down for a
 // moment instead of clipped; anything under the ceiling passes untouched.
 constexpr float kCeiling = 0.97f;
@@ -312,7 +313,7 @@ void AudioEngine::Impl::StartSynth() {
   std::lock_guard<std::mutex> lock(Lock);
   SynthRate = rate;
   Resampler = resampler;
-  SynthBlock.assign(static_cast<size_t>(kSynthStep) * kMixChannels, 0.0f);
+  SynthBlock.assign(static_cast<size_t>(kSynthStepMax) * kMixChannels, 0.0f);
   // Room for every voice the synthesiser can hold: the mixer allocates nothing.
   Voices.assign(static_cast<size_t>(std::max(fluid_synth_get_polyphony(synth), 1)) + 1, nullptr);
   Settings = settings;
@@ -445,11 +446,16 @@ void AudioEngine::Impl::RenderSynth(float* mix, int frames) {
     return;
   }
   const int bytes = frames * kMixChannels * int(sizeof(float));
-  // Feed the resampler a synthesiser step at a time until it holds the block.
-  while (SDL_AudioStreamAvailable(Resampler) < bytes) {
+  // Feed the resampler until it holds the block: each time what is still
+  // missing at the synthesiser's rate (the resampler keeps a few frames back
+  // for its filter, so a second, small step may follow).
+  int available;
+  while ((available = SDL_AudioStreamAvailable(Resampler)) < bytes) {
+    const int64_t missing = (int64_t(bytes - available) / int(kMixChannels * sizeof(float))) * SynthRate / kMixRate + 1;
+    const int step = static_cast<int>(std::min<int64_t>((missing + 63) / 64 * 64, kSynthStepMax));
     float* in = SynthBlock.data();
-    fluid_synth_write_float(Synth, kSynthStep, in, 0, kMixChannels, in, 1, kMixChannels);
-    if (SDL_AudioStreamPut(Resampler, in, kSynthStep * kMixChannels * int(sizeof(float))) != 0) break;
+    fluid_synth_write_float(Synth, step, in, 0, kMixChannels, in, 1, kMixChannels);
+    if (SDL_AudioStreamPut(Resampler, in, step * kMixChannels * int(sizeof(float))) != 0) break;
   }
   const int got = std::max(0, SDL_AudioStreamGet(Resampler, mix, bytes));
   std::fill(mix + got / int(sizeof(float)), mix + frames * kMixChannels, 0.0f);
