@@ -1,6 +1,9 @@
 // Whole frames of level play: every drawing step, movement and hiding, on a
 // crowded level and on a typical one, set against one plain clear-and-copy of
-// the same off-screen image (the least any frame must do to be shown).
+// the same off-screen image (the least any frame must do to be shown). A
+// frame keeps the layers under the sprites while nothing they show changes:
+// the worst level is timed both in such steady frames and with a new hole
+// in every frame, which draws everything again.
 //
 //   build/bench/frame_bench
 //
@@ -145,6 +148,36 @@ void BM_WorstFrame(benchmark::State& state) {
   if (!level.game.S.Running) state.SkipWithError("the worst level stopped");
 }
 
+// The worst level again, with a new hole in every frame (a player shooting
+// at nothing as fast as frames come): the layers under the sprites are drawn
+// again each frame instead of kept.
+void BM_WorstFrameNewHole(benchmark::State& state) {
+  Level level(WriteLevel("worst.ini", 20, 40, 20, true), 3, 10);
+  for (auto _ : state) {
+    LevelBG& hole = level.game.S.Holes(1);
+    hole.Left = hole.Left == 100 ? 101 : 100;
+    level.Frame();
+    benchmark::DoNotOptimize(level.game.Image.pixels.data());
+  }
+  if (!level.game.S.Running) state.SkipWithError("the worst level stopped");
+}
+
+// The first level as it ships, in a steady frame: its walkers take a step
+// and the status text is drawn again; nothing else changes.
+void BM_Level1Frame(benchmark::State& state) {
+  const std::string path = std::string(VARNOK_PROGRAM_DIR) + "/level1.ini";
+  if (!std::filesystem::exists(path)) {
+    state.SkipWithError("level1.ini is not built");
+    return;
+  }
+  Level level(path, 0, 0);
+  for (auto _ : state) {
+    level.Frame();
+    benchmark::DoNotOptimize(level.game.Image.pixels.data());
+  }
+  if (!level.game.S.Running) state.SkipWithError("level 1 stopped");
+}
+
 void BM_TypicalFrame(benchmark::State& state) {
   Level level(WriteLevel("typical.ini", 6, 8, 2), 1, 2);
   for (auto _ : state) {
@@ -174,7 +207,9 @@ void BM_ClearAndCopy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WorstFrame);
+BENCHMARK(BM_WorstFrameNewHole);
 BENCHMARK(BM_CrowdedFrame);
+BENCHMARK(BM_Level1Frame);
 BENCHMARK(BM_TypicalFrame);
 BENCHMARK(BM_StatusText);
 BENCHMARK(BM_ClearAndCopy);
@@ -192,10 +227,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Summary() const {
     auto it = perIteration_.find("BM_ClearAndCopy");
     if (it == perIteration_.end() || it->second <= 0) return;
-    for (const char* name : {"BM_WorstFrame", "BM_CrowdedFrame", "BM_TypicalFrame", "BM_StatusText"}) {
+    for (const char* name : {"BM_WorstFrame", "BM_WorstFrameNewHole", "BM_CrowdedFrame", "BM_Level1Frame",
+                             "BM_TypicalFrame", "BM_StatusText"}) {
       auto f = perIteration_.find(name);
       if (f != perIteration_.end())
-        std::printf("%-16s %8.1f us a frame = %5.1f x one clear-and-copy (%.1f us)\n", name, f->second / 1000.0,
+        std::printf("%-20s %8.1f us a frame = %5.1f x one clear-and-copy (%.1f us)\n", name, f->second / 1000.0,
                     f->second / it->second, it->second / 1000.0);
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace platform {
@@ -11,14 +12,16 @@ struct Span {
   bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-Span Clip(const Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) {
+// The destination rectangle of a transfer, clipped to dst, to src's size and
+// to within.
+Span Clip(const Bitmap& dst, int x, int y, int w, int h, const Bitmap& src, const PixelRect& within) {
   long long x0 = x, y0 = y;
   long long x1 = static_cast<long long>(x) + std::min(w, src.width);
   long long y1 = static_cast<long long>(y) + std::min(h, src.height);
-  x0 = std::max<long long>(x0, 0);
-  y0 = std::max<long long>(y0, 0);
-  x1 = std::min<long long>(x1, dst.width);
-  y1 = std::min<long long>(y1, dst.height);
+  x0 = std::max<long long>({x0, 0, within.x});
+  y0 = std::max<long long>({y0, 0, within.y});
+  x1 = std::min<long long>({x1, dst.width, static_cast<long long>(within.x) + within.w});
+  y1 = std::min<long long>({y1, dst.height, static_cast<long long>(within.y) + within.h});
   return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(x0, x1)),
           static_cast<int>(std::max(y0, y1))};
 }
@@ -81,11 +84,16 @@ VARNOK_WIDE void MaskRow(uint32_t* __restrict d, const uint32_t* __restrict m, c
   for (; i < n; ++i) d[i] = (d[i] & m[i]) | p[i];
 }
 
+void Note(Bitmap& dst, const Span& s) { dst.Written.Add({s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0}); }
+
+constexpr PixelRect kEverywhere{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX};
+
 template <typename Row>
-void Blit(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src, Row row) {
+void Blit(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src, Row row, const PixelRect& within = kEverywhere) {
   if (w <= 0 || h <= 0) return;
-  Span s = Clip(dst, x, y, w, h, src);
+  Span s = Clip(dst, x, y, w, h, src, within);
   if (s.empty()) return;
+  Note(dst, s);
   const size_t n = static_cast<size_t>(s.x1 - s.x0);
   for (int r = s.y0; r < s.y1; ++r) {
     uint32_t* d = &dst.pixels[static_cast<size_t>(r) * dst.width + static_cast<size_t>(s.x0)];
@@ -103,22 +111,68 @@ TextPainter* gText = &gNoText;
 
 }  // namespace
 
-void Clear(Bitmap& dst, uint32_t argb) { FillRow(dst.pixels.data(), dst.pixels.size(), argb); }
+void WriteRecord::Add(PixelRect r) {
+  if (r.Empty()) return;
+  for (size_t i = 0; i < n_; ++i) {
+    const PixelRect& a = rects_[i];
+    if (r.x >= a.x && r.y >= a.y && r.x + r.w <= a.x + a.w && r.y + r.h <= a.y + a.h) return;  // noted already
+  }
+  if (n_ < kMost) {
+    rects_[n_++] = r;
+    return;
+  }
+  // Too many to keep apart: one box round them all.
+  int x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+  for (size_t i = 0; i < n_; ++i) {
+    x0 = std::min(x0, rects_[i].x);
+    y0 = std::min(y0, rects_[i].y);
+    x1 = std::max(x1, rects_[i].x + rects_[i].w);
+    y1 = std::max(y1, rects_[i].y + rects_[i].h);
+  }
+  rects_[0] = {x0, y0, x1 - x0, y1 - y0};
+  n_ = 1;
+}
+
+void WriteRecord::Add(const WriteRecord& other) {
+  for (const PixelRect& r : other) Add(r);
+}
+
+void Clear(Bitmap& dst, uint32_t argb) {
+  FillRow(dst.pixels.data(), dst.pixels.size(), argb);
+  dst.NoteAll();
+}
+
+void CopyRect(Bitmap& dst, const Bitmap& src, PixelRect r) {
+  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const int x1 = static_cast<int>(std::min<long long>({static_cast<long long>(r.x) + r.w, dst.width, src.width}));
+  const int y1 = static_cast<int>(std::min<long long>({static_cast<long long>(r.y) + r.h, dst.height, src.height}));
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t n = static_cast<size_t>(x1 - x0);
+  for (int row = y0; row < y1; ++row)
+    std::memcpy(&dst.pixels[static_cast<size_t>(row) * dst.width + static_cast<size_t>(x0)],
+                &src.pixels[static_cast<size_t>(row) * src.width + static_cast<size_t>(x0)], n * sizeof(uint32_t));
+  Note(dst, {x0, y0, x1, y1});
+}
 
 void BlitAnd(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) { Blit(dst, x, y, w, h, src, AndRow); }
 
 void BlitOr(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src) { Blit(dst, x, y, w, h, src, OrRow); }
 
 void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic) {
+  MaskedDraw(dst, x, y, w, h, mask, pic, kEverywhere);
+}
+
+void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic, PixelRect within) {
   if (mask.width != pic.width || mask.height != pic.height) {
     // The two transfers clip differently: each on its own.
-    BlitAnd(dst, x, y, w, h, mask);
-    BlitOr(dst, x, y, w, h, pic);
+    Blit(dst, x, y, w, h, mask, AndRow, within);
+    Blit(dst, x, y, w, h, pic, OrRow, within);
     return;
   }
   if (w <= 0 || h <= 0) return;
-  const Span s = Clip(dst, x, y, w, h, pic);
+  const Span s = Clip(dst, x, y, w, h, pic, within);
   if (s.empty()) return;  // wholly outside: nothing to do
+  Note(dst, s);
   const size_t n = static_cast<size_t>(s.x1 - s.x0);
   for (int r = s.y0; r < s.y1; ++r) {
     const size_t from = static_cast<size_t>(r - y) * pic.width + static_cast<size_t>(s.x0 - x);
@@ -146,6 +200,7 @@ bool ClipBox(const Bitmap& dst, long long& x1, long long& y1, long long& x2, lon
 void FillBox(Bitmap& dst, long long x1, long long y1, long long x2, long long y2, uint32_t argb) {
   // A box wholly outside the surface draws nothing.
   if (!ClipBox(dst, x1, y1, x2, y2)) return;
+  Note(dst, {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 + 1), static_cast<int>(y2 + 1)});
   for (long long row = y1; row <= y2; ++row)
     FillRow(&dst.pixels[static_cast<size_t>(row) * dst.width + static_cast<size_t>(x1)],
             static_cast<size_t>(x2 - x1 + 1), argb);
@@ -162,7 +217,10 @@ void FillBoxes(Bitmap& dst, const Box* boxes, size_t count) {
   size_t n = 0;
   for (size_t i = 0; i < count; ++i) {
     Box b = boxes[i];
-    if (ClipBox(dst, b.x1, b.y1, b.x2, b.y2)) on[n++] = b;
+    if (ClipBox(dst, b.x1, b.y1, b.x2, b.y2)) {
+      on[n++] = b;
+      Note(dst, {static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(b.x2 + 1), static_cast<int>(b.y2 + 1)});
+    }
   }
   if (n == 0) return;
   // Bands of rows in which the same boxes take part, from one box edge to the next.

@@ -9,14 +9,45 @@
 
 namespace platform {
 
+// A rectangle of pixels: left, top, width and height.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+};
+
+// The parts of a surface written since the record was last emptied: up to
+// kMost rectangles, past that one box round all of them. A fixed array, so
+// that noting a frame's writes allocates nothing.
+class WriteRecord {
+ public:
+  static constexpr size_t kMost = 64;
+  void Add(PixelRect r);
+  void Add(const WriteRecord& other);
+  void Clear() { n_ = 0; }
+  bool Empty() const { return n_ == 0; }
+  size_t Size() const { return n_; }
+  const PixelRect* begin() const { return rects_; }
+  const PixelRect* end() const { return rects_ + n_; }
+
+ private:
+  PixelRect rects_[kMost];
+  size_t n_ = 0;
+};
+
 struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;  // row-major, width * height
+  // Every drawing routine below notes here what it wrote. Code that writes
+  // pixels directly must note it too (the whole surface, when unsure).
+  WriteRecord Written;
 
   Bitmap() = default;
   Bitmap(int w, int h, uint32_t fill = 0xFF000000u)
-      : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
+      : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {
+    NoteAll();
+  }
+  void NoteAll() { Written.Add({0, 0, width, height}); }
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
   bool Empty() const { return width <= 0 || height <= 0; }
@@ -32,6 +63,9 @@ inline constexpr uint32_t ToWinColor(uint32_t argb) {
 // Fills the whole surface.
 void Clear(Bitmap& dst, uint32_t argb);
 
+// Copies the rectangle r of src to the same place of dst, clipped to both.
+void CopyRect(Bitmap& dst, const Bitmap& src, PixelRect r);
+
 // Block transfers of the rectangle (x, y, w, h) of dst, read from src's origin,
 // clipped to both surfaces: SRCAND (dst &= src) and SRCPAINT (dst |= src).
 void BlitAnd(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src);
@@ -40,6 +74,9 @@ void BlitOr(Bitmap& dst, int x, int y, int w, int h, const Bitmap& src);
 // The masked draw: the mask with AND, then the picture with OR (one pass
 // over the pixels when both have the same size; the result is the same).
 void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic);
+// The same draw, only where it falls inside within. Drawing one picture again
+// over what it drew changes nothing, so the parts of a draw may overlap.
+void MaskedDraw(Bitmap& dst, int x, int y, int w, int h, const Bitmap& mask, const Bitmap& pic, PixelRect within);
 
 // A box from corner (x1, y1) to corner (x2, y2), outlined and filled in one
 // colour, both corners included (the corners may come in any order).
@@ -65,7 +102,8 @@ struct FontSpec {
 class TextPainter {
  public:
   virtual ~TextPainter() = default;
-  // Draws text with its top-left at (x, y), transparent background.
+  // Draws text with its top-left at (x, y), transparent background, and
+  // notes in dst.Written every pixel it may have touched.
   virtual void TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font,
                        uint32_t argb) = 0;
 };

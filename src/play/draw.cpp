@@ -9,20 +9,25 @@
 namespace {
 
 // The masked draw of picture index of one picture set; false when the set
-// has no such picture (the drawing routine then stops for this frame).
+// has no such picture (the drawing routine then stops for this frame). Given
+// parts of the image, only inside those.
 bool DrawPicture(platform::Bitmap& img, const Catalogue& pics, bool sprite, int64_t index, int32_t left,
-                 int32_t top, int32_t width, int32_t height) {
+                 int32_t top, int32_t width, int32_t height, const platform::PixelRect* parts = nullptr,
+                 size_t partCount = 0) {
   if (index < INT32_MIN || index > INT32_MAX) return false;
   const auto* mask = pics.Picture(sprite ? PictureSet::SpriteMask : PictureSet::BGMask, static_cast<int>(index));
   const auto* pic = pics.Picture(sprite ? PictureSet::Sprite : PictureSet::BG, static_cast<int>(index));
   if (!mask || !pic) return false;
-  platform::MaskedDraw(img, left, top, width, height, *mask, *pic);
+  if (!parts) platform::MaskedDraw(img, left, top, width, height, *mask, *pic);
+  else
+    for (size_t i = 0; i < partCount; ++i) platform::MaskedDraw(img, left, top, width, height, *mask, *pic, parts[i]);
   return true;
 }
 
 }  // namespace
 
 bool LevelPlay::DrawSpritePicture(int64_t index, int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (overBackdrop_ && frontCount_ > 0 && width > 0 && height > 0) PutBackFrontUnder({left, top, width, height});
   return DrawPicture(Image, pictures_, true, index, left, top, width, height);
 }
 
@@ -59,7 +64,12 @@ void LevelPlay::DrawBG(bool ForeGround) {
     const LevelBG& b = S.BGs(i);
     if (!b.Active) continue;
     if (ForeGround ? b.Facing != 1 : b.Facing != 2) continue;
-    if (!DrawPicture(Image, pictures_, false, b.Type, b.Left, b.Top, b.Width, b.Height)) return;
+    // Over the kept backdrop the front layer is drawn only where the frame is
+    // fresh: elsewhere it is still there from the frame before.
+    const bool fresh = !ForeGround && overBackdrop_;
+    if (!DrawPicture(Image, pictures_, false, b.Type, b.Left, b.Top, b.Width, b.Height, fresh ? fresh_ : nullptr,
+                     freshCount_))
+      return;
   }
 }
 

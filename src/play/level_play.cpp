@@ -35,19 +35,108 @@ bool LevelPlay::GameLoopPass(int64_t now) {
   S.LastTick = S.NowTick;
   Feedback.BeginFrame();
   if (Feedback.Frame() == 1) firstFrameTick_ = S.NowTick;
-  ClearImage();
+  // The clear waits until the layers under the sprites: DoShake and CheckHide
+  // read no pixel, and a game over in CheckHide clears the image itself.
   DoShake();
   CheckHide();
-  DrawColors();
-  DrawHoles();
-  DrawBG(true);
+  DrawUnderSprites();
   MoveSprites();
+  // What the sprites wrote is put back next frame. The front layer is too,
+  // unless it is left standing from frame to frame (see DrawUnderSprites).
+  NoteWrites();
   DrawBG(false);
+  overBackdrop_ = false;
+  if (keepFront_) {
+    sinceShown_.Add(Image.Written);
+    Image.Written.Clear();
+  }
   DrawText();
   return true;
 }
 
-void LevelPlay::ClearImage() { platform::Clear(Image, platform::FromWinColor(kLevelBackground)); }
+void LevelPlay::ClearImage() {
+  platform::Clear(Image, platform::FromWinColor(kLevelBackground));
+  // Nothing of the last frame is left to build on.
+  overBackdrop_ = false;
+}
+
+void LevelPlay::NoteWrites() {
+  sinceKept_.Add(Image.Written);
+  sinceShown_.Add(Image.Written);
+  Image.Written.Clear();
+}
+
+void LevelPlay::PutBack(const platform::PixelRect& r) {
+  NoteWrites();
+  platform::CopyRect(Image, backdrop_.Picture(), r);
+  fresh_[freshCount_++] = r;
+  // The backdrop itself: only the window still has to show it.
+  sinceShown_.Add(Image.Written);
+  Image.Written.Clear();
+}
+
+void LevelPlay::PutBackFrontUnder(const platform::PixelRect& r) {
+  for (size_t i = 0; i < frontCount_;) {
+    const platform::PixelRect& f = front_[i];
+    if (r.x < f.x + f.w && f.x < r.x + r.w && r.y < f.y + f.h && f.y < r.y + r.h) {
+      // No sprite of this frame is in that box yet, or it would be back already.
+      PutBack(f);
+      front_[i] = front_[--frontCount_];
+    } else {
+      ++i;
+    }
+  }
+}
+
+void LevelPlay::DrawUnderSprites() {
+  NoteWrites();
+  freshCount_ = 0;
+  frontCount_ = 0;
+  const bool reuse = backdrop_.Matches(S, Image);
+  if (reuse) {
+    for (const platform::PixelRect& r : sinceKept_) PutBack(r);
+  } else {
+    ClearImage();
+    DrawColors();
+    DrawHoles();
+    DrawBG(true);
+    backdrop_.Keep(S, Image);
+  }
+  // The boxes of the front objects, on the image.
+  int64_t frontArea = 0;
+  for (size_t i = 1; i <= S.BGs.size(); ++i) {
+    const LevelBG& b = S.BGs(i);
+    if (!b.Active || b.Facing != 2) continue;
+    const int64_t x0 = std::max<int64_t>(b.Left, 0), y0 = std::max<int64_t>(b.Top, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t{b.Left} + b.Width, Image.width);
+    const int64_t y1 = std::min<int64_t>(int64_t{b.Top} + b.Height, Image.height);
+    if (x0 >= x1 || y0 >= y1) continue;
+    front_[frontCount_++] = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                             static_cast<int>(y1 - y0)};
+    frontArea += (x1 - x0) * (y1 - y0);
+  }
+  if (!reuse) {
+    // A front layer of a few objects is left standing between frames. One that
+    // covers much of the field is put back and drawn again each frame like the
+    // sprites, since the sprites would bring most of it back anyway. Chosen with
+    // each new backdrop, so that a frame always finds the image as the last
+    // one meant to leave it.
+    keepFront_ = frontArea * 4 <= int64_t{Image.width} * Image.height;
+  }
+  overBackdrop_ = reuse && keepFront_;
+  if (!overBackdrop_) frontCount_ = 0;
+  sinceKept_.Clear();
+  // What was written here is the backdrop itself: only the window still has to show it.
+  sinceShown_.Add(Image.Written);
+  Image.Written.Clear();
+}
+
+platform::WriteRecord LevelPlay::TakeChanges() {
+  NoteWrites();
+  platform::WriteRecord changes = sinceShown_;
+  sinceShown_.Clear();
+  return changes;
+}
 
 void LevelPlay::LoadNextLvl() {
   if (OnLoadNextLvl) OnLoadNextLvl();

@@ -10,6 +10,7 @@
 #include "level/level_state.h"
 #include "platform/bitmap.h"
 #include "platform/navigation.h"
+#include "play/backdrop.h"
 #include "play/feedback.h"
 
 // What the game needs of the window it runs in.
@@ -61,7 +62,9 @@ class LevelPlay {
   // The earliest clock value at which the next frame may run.
   int64_t NextFrameAt() const { return S.LastTick + S.Delay + 1; }
 
-  // The frame steps, in the order a frame runs them.
+  // The frame steps, in the order a frame runs them. A frame folds the clear
+  // and the three layers under the sprites into DrawUnderSprites, after
+  // CheckHide: the picture comes out the same.
   void ClearImage();
   void DoShake();
   void CheckHide();
@@ -70,6 +73,14 @@ class LevelPlay {
   void DrawBG(bool ForeGround);
   void MoveSprites();
   void DrawText();
+  // The clear, DrawColors, DrawHoles and DrawBG(true), or, when none of what
+  // they draw from has changed since they last ran, their picture put back
+  // wherever something was drawn over it since.
+  void DrawUnderSprites();
+
+  // Every part of Image written since the last call (the whole of it after a
+  // level's load or a clear): what a window that shows the image must paint again.
+  platform::WriteRecord TakeChanges();
 
   // Mouse handlers.
   void MouseDown(int16_t Button, int16_t Shift, double X, double Y);
@@ -94,6 +105,13 @@ class LevelPlay {
   bool DrawSpritePicture(int64_t index, int32_t left, int32_t top, int32_t width, int32_t height);
   void SetTextFont(const std::string& FontName, int16_t Size, bool Bold, bool Italic, bool Underline,
                    uint32_t Color);
+  // Moves what Image noted as written into the two records below.
+  void NoteWrites();
+  // Puts the backdrop back in r, as a part of the frame's fresh picture.
+  void PutBack(const platform::PixelRect& r);
+  // Before a sprite is drawn in r: the front objects' boxes it touches get
+  // their backdrop back first.
+  void PutBackFrontUnder(const platform::PixelRect& r);
 
   const Catalogue& pictures_;
   LevelHost& host_;
@@ -102,4 +120,19 @@ class LevelPlay {
   uint32_t textColor_ = 0;
   bool unloaded_ = false;  // the window was closed since the load began
   int64_t firstFrameTick_ = 0;  // the clock at the level's first frame
+  Backdrop backdrop_;
+  platform::WriteRecord sinceKept_;   // drawn over the backdrop since it was last put back
+  platform::WriteRecord sinceShown_;  // written since the window last took the changes
+  // A frame over the kept backdrop, the front layer left standing. Outside
+  // what sprites and the status text wrote, the image still holds the
+  // backdrop with the front layer over it, as the last frame left it. The frame puts the backdrop back where they
+  // wrote (fresh_), and in the box of each front object the first time a
+  // sprite lands in it; the front layer is then drawn only over fresh_.
+  bool keepFront_ = false;     // the front layer is left standing between frames
+  bool overBackdrop_ = false;  // this frame builds on the kept backdrop and front layer
+  // Room for every rectangle put back: the record's and one for each front object.
+  platform::PixelRect fresh_[platform::WriteRecord::kMost + 40];
+  size_t freshCount_ = 0;
+  platform::PixelRect front_[40];
+  size_t frontCount_ = 0;
 };

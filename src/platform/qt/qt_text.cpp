@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/qt/codec.h"
 
@@ -34,12 +35,61 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
     text_ = QStaticText(FromCp1252(text));
     text_.setTextFormat(Qt::PlainText);
     text_.setPerformanceHint(QStaticText::AggressiveCaching);
+    inked_ = InkBox();
+    drawn_ = false;
   }
-  QPainter p(&view_);
-  p.setFont(font_);
-  p.setPen(QColor::fromRgb(argb));
-  // The text's top left at (x, y): its baseline one ascent lower.
-  p.drawStaticText(QPointF(x, y + ascent_ - QFontMetricsF(font_).ascent()), text_);
+  const QRect touched = inked_.translated(x, y) & QRect(0, 0, dst.width, dst.height);
+  if (touched.isEmpty()) return;  // nothing of it falls on the surface
+  auto copy = [&](bool out, std::vector<uint32_t>& keep) {
+    keep.resize(static_cast<size_t>(touched.width()) * touched.height());
+    for (int r = 0; r < touched.height(); ++r) {
+      uint32_t* row = &dst.pixels[static_cast<size_t>(touched.y() + r) * dst.width + touched.x()];
+      uint32_t* kept = &keep[static_cast<size_t>(r) * touched.width()];
+      if (out) std::copy(kept, kept + touched.width(), row);
+      else std::copy(row, row + touched.width(), kept);
+    }
+  };
+  auto sameUnder = [&] {
+    for (int r = 0; r < touched.height(); ++r) {
+      const uint32_t* row = &dst.pixels[static_cast<size_t>(touched.y() + r) * dst.width + touched.x()];
+      if (!std::equal(row, row + touched.width(), &before_[static_cast<size_t>(r) * touched.width()])) return false;
+    }
+    return true;
+  };
+  if (drawn_ && drawnBox_ == touched && drawnAt_ == QPoint(x, y) && drawnArgb_ == argb && sameUnder()) {
+    // The same text in the same colour at the same place over the same
+    // pixels as the last call: the same pixels come out, without a painter.
+    copy(true, after_);
+  } else {
+    copy(false, before_);
+    QPainter p(&view_);
+    p.setFont(font_);
+    p.setPen(QColor::fromRgb(argb));
+    // The text's top left at (x, y): its baseline one ascent lower.
+    p.drawStaticText(QPointF(x, y + ascent_ - QFontMetricsF(font_).ascent()), text_);
+    p.end();
+    copy(false, after_);
+    drawn_ = true;
+    drawnBox_ = touched;
+    drawnAt_ = QPoint(x, y);
+    drawnArgb_ = argb;
+  }
+  dst.Written.Add({touched.x(), touched.y(), touched.width(), touched.height()});
+}
+
+QRect QtTextPainter::InkBox() const {
+  // Every pixel the text can touch, with its top left at (0, 0): the glyphs'
+  // own box and the line's box, the underline, and a margin for the
+  // smoothing and for what bold and italic letters reach past their advance.
+  const QFontMetricsF m(font_);
+  const QString s = text_.text();
+  const qreal baseline = ascent_;
+  const qreal advance = std::max<qreal>(m.horizontalAdvance(s), text_.size().width());
+  QRectF box = m.boundingRect(s).translated(0, baseline);
+  box |= QRectF(0, baseline - m.ascent(), advance, m.height());
+  box |= QRectF(0, baseline, advance, m.underlinePos() + m.lineWidth() + 1);
+  const qreal slant = font_.italic() ? m.height() / 3 : 0;
+  return box.adjusted(-2 - slant, -2, 2 + slant, 2).toAlignedRect();
 }
 
 bool AddBundledFontFiles(const std::string& programFolder) {

@@ -6,6 +6,7 @@
 #include <QStaticText>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -16,6 +17,8 @@ class QtTextPainter final : public TextPainter {
   void TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font, uint32_t argb) override;
 
  private:
+  QRect InkBox() const;
+
   // What the last call used, kept while it stays the same: the same text in
   // the same font on the same surface (as every frame's status text) costs
   // no new font, layout or paint engine.
@@ -26,6 +29,13 @@ class QtTextPainter final : public TextPainter {
   int ascent_ = 0;
   std::string raw_;
   QStaticText text_;
+  QRect inked_;  // what text_ may touch, drawn at (0, 0)
+  // The pixels under the last text drawn, before and after.
+  bool drawn_ = false;
+  QRect drawnBox_;
+  QPoint drawnAt_;
+  uint32_t drawnArgb_ = 0;
+  std::vector<uint32_t> before_, after_;
 };
 
 // Loads the font files of folder/fonts and maps the Windows face names onto

@@ -280,6 +280,47 @@ void FeedbackLayer::Paint(QPainter& p, const LevelPlay& game) {
   p.restore();
 }
 
+void FeedbackLayer::Extent(const LevelPlay& game, platform::WriteRecord& out) const {
+  if (!Busy(game)) return;
+  const PlayFeedback& fb = game.Feedback;
+  auto cover = [&](const QRectF& r) {
+    // Smoothed edges and pictures placed at whole device pixels reach a little further.
+    const QRect a = r.toAlignedRect().adjusted(-2, -2, 2, 2);
+    out.Add({a.x(), a.y(), a.width(), a.height()});
+  };
+  auto put = [&](Look look, QPointF at) { cover(QRectF(at - Frame(look).anchor, QSizeF(Frame(look).size))); };
+  // As Paint draws them, each with its own lifetime.
+  std::array<const PlayEvent*, 21> lastStrike{};
+  for (const PlayEvent& e : fb.Recent())
+    if (e.Kind == PlayEventKind::RaiderStruck && e.Slot >= 1 && e.Slot <= 20) lastStrike[e.Slot] = &e;
+  for (int slot = 1; slot <= 20; ++slot) {
+    const PlayEvent* e = lastStrike[slot];
+    const LevelSprite* s = e ? LiveSprite(game, slot) : nullptr;
+    if (!s) continue;
+    const int64_t age = fb.Age(*e);
+    if (age < kFlashFrames) {
+      const platform::Bitmap* mask = pictures_.Picture(PictureSet::SpriteMask, s->Type + s->Facing - 1);
+      if (mask) cover(QRectF(s->Left, s->Top, mask->width, mask->height));
+    }
+    if (fb.StartHP(slot) > 1 && age < kBarFrames) {
+      const qreal w = std::clamp<qreal>(s->Width, 24, 64);
+      cover(QRectF(s->Left + (s->Width - w) / 2.0 - 1, s->Top - 10, w + 2, 7));
+    }
+  }
+  for (const PlayEvent& e : fb.Recent()) {
+    const int64_t age = fb.Age(e);
+    const QPointF at(e.X, e.Y);
+    if (e.Kind == PlayEventKind::RaiderKilled && age < kBurstFrames) put(Look::Burst, at);
+    if (e.Kind == PlayEventKind::AnimalSaved && age < kPuffFrames) put(Look::Puff, at);
+    if (e.Kind == PlayEventKind::Miss && age < kDustFrames) put(Look::Dust, at);
+    if (e.Kind == PlayEventKind::Attack && age < kEdgeFrames)
+      cover(QRectF(-8, -8, game.Image.width + 16, game.Image.height + 16));
+    if (PlayerHPChange(e.Kind) != 0 && age < kFloatFrames)
+      put(PlayerHPChange(e.Kind) > 0 ? Look::Won : Look::Lost,
+          QPointF(e.X, e.Y - 24 - 22.0 * static_cast<qreal>(age) / kFloatFrames));
+  }
+}
+
 QTransform SceneTransform(qreal dpr, QPoint offsetScene, const Presentation& at) {
   if (!(dpr > 0)) dpr = 1;
   const int k = std::max(at.pixel, 1);

@@ -33,6 +33,11 @@ class FeedbackLayer {
   // True when something would be drawn for the frame now shown.
   static bool Busy(const LevelPlay& game);
 
+  // Adds to out the scene pixels that the effects of the frame now shown
+  // cover, effect by effect: all of the field and round it while an attack's
+  // edge shows.
+  void Extent(const LevelPlay& game, platform::WriteRecord& out) const;
+
   enum class Look { Burst, Puff, Dust, Won, Lost };
 
  private:

@@ -173,9 +173,42 @@ void frmLVL::EventStep() {
   inEventStep_ = false;
 }
 
-// The whole picture each frame: on X11 a partial update costs this process
-// more (the tiles' comparison, the clipped painting) than it saves.
-void frmLVL::Refresh() { update(); }
+void frmLVL::Refresh() {
+  // Only what the frame wrote is painted again, and where the effects over
+  // it are and were; the rest of the window still shows it. A picture that
+  // moved inside the window (an attack's jolt) is painted whole.
+  const platform::WriteRecord changes = game_.TakeChanges();
+  platform::WriteRecord effects;
+  if (feedbackShown_) feedback_.Extent(game_, effects);
+  if (DrawnOffset() != shownOffset_) {
+    update();
+  } else {
+    // A sprite's place before and after its step overlap: one box for both
+    // paints no more than the two, and costs the window system one rectangle.
+    QRect boxes[3 * platform::WriteRecord::kMost];
+    size_t n = 0;
+    const platform::WriteRecord* records[] = {&changes, &effects, &effectsShown_};
+    for (const platform::WriteRecord* record : records)
+      for (const platform::PixelRect& r : *record) boxes[n++] = QRect(r.x, r.y, r.w, r.h);
+    auto area = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+          const QRect both = boxes[i] | boxes[j];
+          if (area(both) > area(boxes[i]) + area(boxes[j])) continue;
+          boxes[i] = both;
+          boxes[j--] = boxes[--n];
+          merged = true;
+        }
+    }
+    const play_ui::Presentation at = Presenting();
+    const qreal dpr = devicePixelRatioF();
+    for (size_t i = 0; i < n; ++i) update(play_ui::WindowRectOf(boxes[i], dpr, DrawnOffset(), at));
+  }
+  effectsShown_ = effects;
+  shownOffset_ = DrawnOffset();
+}
 
 bool frmLVL::event(QEvent* e) {
   // Moved to a screen of another density: keep the whole-factor size. The
@@ -201,8 +234,11 @@ void frmLVL::paintEvent(QPaintEvent* e) {
   const play_ui::Presentation at = Presenting();
   const qreal dpr = devicePixelRatioF();
   const QRect picture = play_ui::SceneRect(view_.size(), dpr, DrawnOffset(), at).toAlignedRect();
-  for (const QRect& r : e->region() - picture) p.fillRect(r, around);
-  play_ui::PaintScene(p, dpr, view_, DrawnOffset(), at, e->rect());
+  if (!picture.contains(e->rect()))
+    for (const QRect& r : e->region() - picture) p.fillRect(r, around);
+  // Each rectangle of the region on its own: a frame's few small changes
+  // copy a few small parts of the picture.
+  for (const QRect& r : e->region()) play_ui::PaintScene(p, dpr, view_, DrawnOffset(), at, r);
   if (feedbackShown_) {
     p.setClipRect(picture);  // over the field only, not the border round it
     p.setWorldTransform(play_ui::SceneTransform(dpr, DrawnOffset(), at));
@@ -236,8 +272,12 @@ void frmLVL::mousePressEvent(QMouseEvent* e) {
   // A press lands on what is drawn under it, jolted or not.
   const QPointF pos = play_ui::ScenePoint(e->position(), dpr, DrawnOffset(), at);
   game_.MouseDown(button, 0, pos.x(), pos.y());
-  // Its effects show at once, over the frame already shown.
-  if (feedbackShown_ && play_ui::FeedbackLayer::Busy(game_)) update();
+  // Its effects show at once, over the frame already shown; the next refresh
+  // paints again where they are now.
+  if (feedbackShown_ && play_ui::FeedbackLayer::Busy(game_)) {
+    update();
+    feedback_.Extent(game_, effectsShown_);
+  }
 }
 
 void frmLVL::closeEvent(QCloseEvent* e) {

@@ -34,7 +34,10 @@ class frmLVL : public QWidget, public LevelHost {
   bool ShakeMovesPicture() const { return shakePicture_; }
   QPoint PictureOffset() const { return pictureOffset_; }
   // The feedback effects over the frame (on unless turned off).
-  void SetFeedbackShown(bool on) { feedbackShown_ = on; }
+  void SetFeedbackShown(bool on) {
+    feedbackShown_ = on;
+    update();
+  }
 
   // The player's zoom as this window shows it (screen pixels a game pixel,
   // on a screen of ordinary density), and full screen: the picture at the
@@ -89,5 +92,7 @@ class frmLVL : public QWidget, public LevelHost {
   QPoint DrawnOffset() const;
   play_ui::FeedbackLayer feedback_;
   bool feedbackShown_ = true;
+  platform::WriteRecord effectsShown_;  // where the effects were at the last refresh, in scene pixels
+  QPoint shownOffset_;  // where the picture was drawn at the last refresh
   qreal cursorRatio_ = 0;  // the pixel ratio the crosshair was made for
 };

@@ -53,6 +53,14 @@ QRectF SceneRect(QSize scene, qreal dpr, QPoint offsetScene, const Presentation&
                 scene.width() * k / dpr, scene.height() * k / dpr);
 }
 
+QRect WindowRectOf(const QRect& part, qreal dpr, QPoint offsetScene, const Presentation& at) {
+  dpr = Ratio(dpr);
+  const int k = std::max(at.pixel, 1);
+  const QPointF topLeft = QPointF(at.origin + (offsetScene + part.topLeft()) * k) / dpr;
+  const QRect r = QRectF(topLeft, QSizeF(part.width() * k / dpr, part.height() * k / dpr)).toAlignedRect();
+  return dpr == std::floor(dpr) ? r : r.adjusted(-1, -1, 1, 1);
+}
+
 void PaintScene(QPainter& p, qreal dpr, const QImage& scene, QPoint offsetScene, const Presentation& at,
                 const QRect& dirty) {
   dpr = Ratio(dpr);

@@ -42,6 +42,10 @@ inline QPointF ScenePoint(QPointF logical, qreal devicePixelRatio, QPoint offset
 
 // The rectangle, in logical pixels, the scene covers.
 QRectF SceneRect(QSize scenePixels, qreal devicePixelRatio, QPoint offsetScene, const Presentation& at);
+// The window's logical pixels that show a part of the scene: whole pixels,
+// rounded outwards, and one more all round where logical pixels do not fall
+// on scene pixels' edges.
+QRect WindowRectOf(const QRect& scenePart, qreal devicePixelRatio, QPoint offsetScene, const Presentation& at);
 
 // Paints the part of the scene inside `dirty` (logical pixels) into a painter
 // whose device has the given pixel ratio.

@@ -2,6 +2,7 @@
 // picture on screen.
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -551,5 +552,97 @@ bool FullScreen() {
 }
 
 TEST(frmLVL, FullScreenShowsThePictureCentredOnBlack) { playtest::RunOnScreen(96, false, FullScreen); }
+
+// A frame paints again only what it changed, and what the window system then
+// shows is what a repaint of the whole window shows: at the player's zoom,
+// and on a screen whose pixel ratio puts scene pixels across logical ones.
+bool PaintsWhatChanged(int zoom, int hitFrame) {
+  playtest::App();
+  {
+    QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
+    ini.setValue("display/zoom", zoom);
+  }
+  platform::Zoom::Instance().Reload();
+  Window t;
+  struct PaintWatch : QObject {
+    long long lastArea = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) {
+        lastArea = 0;
+        for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) lastArea += static_cast<long long>(r.width()) * r.height();
+      }
+      return false;
+    }
+  } watch;
+  t.w.installEventFilter(&watch);
+  t.Start(LevelFile()
+              .Colour(1, "255", 0, 0, 494, 80)
+              .BG(1, 1, 150, 120, false)
+              .BG(2, 0, 190, 100, true)  // a tree the walker passes behind
+              .Sprite(1, 6, 120, 150, {{"SPEEDX", "3"}, {"SPEEDY", "1"}, {"LIMITLEFT", "20"}, {"LIMITRIGHT", "470"},
+                                       {"LIMITTOP", "100"}, {"LIMITBOTTOM", "300"}})
+              .Sprite(2, 0, 400, 300)
+              .Sprite(3, 6, 300, 330, {{"HP", "9"}}));
+  const long long windowArea = static_cast<long long>(t.w.width()) * t.w.height();
+  auto same = [&](int frame) {
+    QCoreApplication::processEvents();
+    auto onScreen = [&] { return t.w.screen()->grabWindow(t.w.winId()).toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage shown = onScreen();
+    t.w.repaint();  // the whole window painted afresh
+    const QImage whole = onScreen();
+    if (shown.size() != whole.size()) {
+      std::fprintf(stderr, "x%d frame %d: shown %dx%d, repainted %dx%d\n", zoom, frame, shown.width(), shown.height(),
+                   whole.width(), whole.height());
+      return false;
+    }
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        if (shown.pixel(x, y) != whole.pixel(x, y)) {
+          std::fprintf(stderr, "x%d frame %d: pixel %d,%d shown %08x, repainted %08x\n", zoom, frame, x, y,
+                       shown.pixel(x, y), whole.pixel(x, y));
+          return false;
+        }
+    return true;
+  };
+  // Presses, each shown at once and then through its frames: the animal
+  // shot, the raider struck, a miss, the animal saved.
+  const struct {
+    int frame;
+    Qt::MouseButton button;
+    QPoint scene;
+  } presses[] = {{hitFrame, Qt::LeftButton, {410, 310}},
+                 {hitFrame + 3, Qt::LeftButton, {310, 340}},
+                 {hitFrame + 25, Qt::LeftButton, {60, 370}},
+                 {hitFrame + 28, Qt::RightButton, {410, 310}}};
+  const qreal toLogical = t.w.ZoomScale() * play_ui::WholeScale(t.w.devicePixelRatioF()) / t.w.devicePixelRatioF();
+  for (int frame = 1; frame <= 60; ++frame) {
+    bool pressed = false;
+    for (const auto& p : presses)
+      if (p.frame == frame) {
+        QTest::mouseClick(&t.w, p.button, Qt::NoModifier, (QPointF(p.scene) * toLogical).toPoint());
+        QCoreApplication::processEvents();
+        pressed = true;
+      }
+    watch.lastArea = -1;
+    t.Frame();
+    QCoreApplication::processEvents();
+    const long long painted = watch.lastArea;
+    if (!same(frame)) return false;
+    // One walker moved and the status text was drawn: a few per cent of the
+    // window; with a hit's effects over the animal, a little more. (A press
+    // shows its effects at once, over the whole picture.)
+    const bool effects = play_ui::FeedbackLayer::Busy(t.w.Game());
+    if (frame > 1 && !pressed && (painted <= 0 || painted * (effects ? 6 : 20) > windowArea)) {
+      std::fprintf(stderr, "x%d frame %d: %lld of %lld painted\n", zoom, frame, painted, windowArea);
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(frmLVL, PaintsOnlyWhatAFrameChangedAndShowsTheWholePicture) {
+  for (int zoom : {1, 2}) playtest::RunOnScreen(96, false, [zoom] { return PaintsWhatChanged(zoom, 10); });
+  playtest::RunOnScreen(144, true, [] { return PaintsWhatChanged(1, 20); });
+}
 
 }  // namespace
