@@ -72,13 +72,15 @@ read -r _ game_cpu bare_cpu audio_cpu < <(sort -n "$work/cpu" | sed -n 2p)
 picture_cpu=""; [ -n "${audio_cpu:-}" ] && picture_cpu=$(awk -v g="$game_cpu" -v a="$audio_cpu" 'BEGIN { printf "%.2f", g - a }')
 
 # --- The frame benchmark's worst case -----------------------------------------
-worst=""; crowded=""; clear=""
+worst=""; worst_steady=""; crowded=""; clear=""
 if [ -x "$build/bench/frame_bench" ]; then
   QT_QPA_PLATFORM=offscreen "$build/bench/frame_bench" --benchmark_filter='Worst|Crowded|ClearAndCopy' \
     --benchmark_min_time=0.3 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_out="$work/frame.csv" --benchmark_out_format=csv >/dev/null 2>&1
   us() { awk -F, -v n="\"BM_$1_median\"" '$1 == n { t = $3; u = $5; if (u == "ns") t /= 1e3; else if (u == "ms") t *= 1e3; print t }' "$work/frame.csv"; }
-  worst=$(us WorstFrame); crowded=$(us CrowdedFrame); clear=$(us ClearAndCopy)
+  # The worst frame is the worst level drawn again from scratch (a new hole
+  # each frame); in its steady frames most of it is kept.
+  worst=$(us WorstFrameNewHole); worst_steady=$(us WorstFrame); crowded=$(us CrowdedFrame); clear=$(us ClearAndCopy)
 fi
 
 ratio() { [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b }'; }
@@ -91,6 +93,7 @@ echo "cpu_ratio $(ratio "$game_cpu" "$bare_cpu")"
 echo "cpu_game_sound_thread_percent ${audio_cpu:-n/a}"
 echo "cpu_ratio_without_sound_thread $(ratio "$picture_cpu" "$bare_cpu")"
 echo "frame_worst_us ${worst:-n/a}"
+echo "frame_worst_steady_us ${worst_steady:-n/a}"
 echo "frame_crowded_us ${crowded:-n/a}"
 echo "frame_clear_copy_us ${clear:-n/a}"
 echo "frame_worst_ratio $(ratio "$worst" "$clear")"
