@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <fontconfig/fontconfig.h>
 #include <algorithm>
 #include <cmath>
 
@@ -42,6 +43,11 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
   p.drawStaticText(QPointF(x, y + ascent_ - QFontMetricsF(font_).ascent()), text_);
 }
 
+void ReadFontConfiguration() {
+  // Qt's font database takes the configuration fontconfig has made current.
+  FcInit();
+}
+
 bool AddBundledFontFiles(const std::string& programFolder) {
   QDir dir(QString::fromStdString(programFolder + "/fonts"));
   bool any = false;
@@ -50,6 +56,8 @@ bool AddBundledFontFiles(const std::string& programFolder) {
   }
   return any;
 }
+
+void FillFontDatabase() { QFontDatabase::families(); }
 
 void MapWindowsFaces() {
   // The faces the layouts name, mapped onto the bundled ones.
