@@ -11,6 +11,7 @@
 #include "level/catalogue.h"
 #include "level/loader.h"
 #include "support/fake_seams.h"
+#include "support/qt_picture.h"
 #include "support/temp_folder.h"
 #include "platform/qt/picture_file.h"
 
@@ -492,17 +493,6 @@ TEST_F(PictureFolder, HalfClearPixelsAreSettledAtHalfway) {
   EXPECT_EQ(c.SpriteThumb(0)->At(1, 0), 0xFF123456u);
 }
 
-// Qt's own reader, as the catalogue was read before it had a decoder of its own.
-std::optional<platform::Bitmap> ReadWithQt(const std::string& path) {
-  QImage img(QString::fromStdString(path));
-  if (img.isNull()) return std::nullopt;
-  img = img.convertToFormat(QImage::Format_ARGB32);
-  platform::Bitmap b(img.width(), img.height());
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) b.At(x, y) = img.pixel(x, y);
-  return b;
-}
-
 // Every picture of every set, by name, so two catalogues can be set side by side.
 std::vector<std::pair<std::string, const platform::Bitmap*>> EveryPicture(const Catalogue& c) {
   std::vector<std::pair<std::string, const platform::Bitmap*>> all;
@@ -523,7 +513,7 @@ std::vector<std::pair<std::string, const platform::Bitmap*>> EveryPicture(const 
 
 TEST_F(PictureFolder, ALoadStartedAheadFillsTheCatalogueAsQtsReaderDid) {
   Catalogue before, after;
-  ASSERT_TRUE(LoadCatalogue(before, folder.Path(), nullptr, ReadWithQt));
+  ASSERT_TRUE(LoadCatalogue(before, folder.Path(), nullptr, ReadPictureWithQt));
   CatalogueLoad load(folder.Path(), platform::ReadPictureFile);
   EXPECT_EQ(after.Picture(PictureSet::Sprite, 0), nullptr) << "nothing is put in before the load is finished";
   std::string failed;

@@ -4,20 +4,10 @@
 #include <filesystem>
 
 #include "platform/qt/picture_file.h"
+#include "support/qt_picture.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-// What Qt's own reader makes of a file, as 0xAARRGGBB pixels.
-std::optional<platform::Bitmap> ReadWithQt(const std::string& path) {
-  QImage img(QString::fromStdString(path));
-  if (img.isNull()) return std::nullopt;
-  img = img.convertToFormat(QImage::Format_ARGB32);
-  platform::Bitmap b(img.width(), img.height());
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) b.At(x, y) = img.pixel(x, y);
-  return b;
-}
 
 // The first pixel where the two differ, or nothing.
 std::string Difference(const platform::Bitmap& got, const platform::Bitmap& want) {
@@ -66,7 +56,7 @@ TEST(PictureFile, DecodesEveryKindOfPngAsQtDoes) {
     const std::string path = folder.File("picture.png");
     ASSERT_TRUE(Pattern(format).save(QString::fromStdString(path), "PNG")) << name;
     const auto got = platform::ReadPictureFile(path);
-    const auto want = ReadWithQt(path);
+    const auto want = ReadPictureWithQt(path);
     ASSERT_TRUE(got.has_value()) << name;
     ASSERT_TRUE(want.has_value()) << name;
     EXPECT_EQ(Difference(*got, *want), "") << name;
@@ -78,7 +68,7 @@ TEST(PictureFile, TheGamesPicturesDecodeAsQtDecodesThem) {
   for (const auto& e : std::filesystem::directory_iterator(std::string(VARNOK_PROGRAM_DIR) + "/pictures")) {
     const std::string path = e.path().string();
     const auto got = platform::ReadPictureFile(path);
-    const auto want = ReadWithQt(path);
+    const auto want = ReadPictureWithQt(path);
     ASSERT_TRUE(got.has_value()) << path;
     ASSERT_TRUE(want.has_value()) << path;
     EXPECT_EQ(Difference(*got, *want), "") << path;
