@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -28,11 +29,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", kNoDisplay);
     return 1;
   }
+  // The locale the application object would set, set before any other
+  // thread runs: the font configuration read below reads numbers by it.
+  std::setlocale(LC_ALL, "");
   platform::InitProgramFolderFromExecutable(argv[0]);
   // What needs no window system is under way while the application object is
-  // made: the pictures decode and the font configuration is read.
+  // made: the pictures decode, and the font configuration is read with the
+  // program's own fonts in it.
   const std::unique_ptr<CatalogueLoad> pictures = StartPictureLoad(platform::ProgramFolder());
-  BackgroundWork fontConfiguration([] { platform::ReadFontConfiguration(); });
+  BackgroundWork fontConfiguration([] { platform::OfferBundledFonts(platform::ProgramFolder()); });
   std::optional<DisplayGuard> guard(std::in_place);
   QApplication app(argc, argv);
   guard.reset();
@@ -47,13 +52,10 @@ int main(int argc, char** argv) {
   platform::QtDialogs dialogs;
   platform::QtTextPainter text;
   const platform::ServiceScope services({.dialogs = &dialogs, .text = &text});
-  // The font files go into the font database, and the database is filled,
-  // while the pictures are finished and the rest of the program is made.
+  // The font database is filled while the pictures are finished and the
+  // rest of the program is made.
   fontConfiguration.Wait();
-  BackgroundWork fonts([] {
-    platform::AddBundledFontFiles(platform::ProgramFolder());
-    platform::FillFontDatabase();
-  });
+  BackgroundWork fonts([] { platform::FillFontDatabase(); });
   if (!LoadPicturesOrSayWhich(Pictures(), *pictures)) return 1;
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
       DrawGameIcon(frontend::ToImage(Pictures().Scene(ScenePicture::Barn)),

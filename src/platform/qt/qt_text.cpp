@@ -1,6 +1,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
@@ -43,9 +44,15 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
   p.drawStaticText(QPointF(x, y + ascent_ - QFontMetricsF(font_).ascent()), text_);
 }
 
-void ReadFontConfiguration() {
-  // Qt's font database takes the configuration fontconfig has made current.
-  FcInit();
+bool OfferBundledFonts(const std::string& programFolder) {
+  if (!FcInit()) return false;
+  QDir dir(QString::fromStdString(programFolder + "/fonts"));
+  bool any = false;
+  for (const QString& f : dir.entryList({"*.ttf", "*.otf"}, QDir::Files)) {
+    const QByteArray path = QFile::encodeName(dir.filePath(f));
+    if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.constData()))) any = true;
+  }
+  return any;
 }
 
 bool AddBundledFontFiles(const std::string& programFolder) {
