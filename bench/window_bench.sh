@@ -5,7 +5,7 @@
 #     window, the median of several starts of each, taken in turn;
 #   - CPU in play: both run at once, the game on LEVELFILE with its music
 #     (dummy audio driver), and each one's share of one core is read over the
-#     same 10 s;
+#     same three windows of 8 s (VARNOK_BENCH_CPU_SECONDS), the median shown;
 #   - the frame benchmark's worst and crowded frames against one clear-and-copy.
 # Prints "name value" lines, then the machine's load.
 #   bench/window_bench.sh [BUILD_DIR [LEVELFILE]]
@@ -43,29 +43,33 @@ done
 game_start=$(median <"$work/game.ms"); bare_start=$(median <"$work/bare.ms")
 
 # --- CPU in play, both at once ------------------------------------------------
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null; }
-# The game's sound thread (the mixer and the synthesiser) on its own.
-audio_ticks() {
-  local sum=0 t
+# Run time as the scheduler counts it (nanoseconds, every thread), over three
+# windows of WINDOW seconds in a row; the window with the median ratio is shown.
+window=${VARNOK_BENCH_CPU_SECONDS:-8}
+runtime() {  # PID [THREAD NAME PREFIX]
+  local sum=0 t n
   for t in /proc/$1/task/*; do
-    case "$(cat "$t/comm" 2>/dev/null)" in SDLAudio*) sum=$((sum + $(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$t/stat"))) ;; esac
+    if [ -n "${2:-}" ]; then n=$(cat "$t/comm" 2>/dev/null); case "$n" in "$2"*) ;; *) continue ;; esac; fi
+    sum=$((sum + $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0)))
   done
   echo "$sum"
 }
 read -r _ game < <("$build/bench/map_wait" --keep "$prog/varnok" "$level" 2>/dev/null)
 read -r _ bare < <("$build/bench/map_wait" --keep "$build/bench/bare_window" 2>/dev/null)
 sleep 2  # past the level's load and first frames
-t1=$(date +%s.%N); g1=$(ticks "$game"); b1=$(ticks "$bare"); a1=$(audio_ticks "$game")
-sleep 10
-t2=$(date +%s.%N); g2=$(ticks "$game"); b2=$(ticks "$bare"); a2=$(audio_ticks "$game")
-kill "$game" "$bare" 2>/dev/null
-hz=$(getconf CLK_TCK)
-share() { awk -v c="$(($2 - $1))" -v hz="$hz" -v a="$t1" -v b="$t2" 'BEGIN { printf "%.2f", 100 * c / hz / (b - a) }'; }
-game_cpu=""; bare_cpu=""
-[ -n "${g1:-}" ] && [ -n "${g2:-}" ] && game_cpu=$(share "$g1" "$g2")
-[ -n "${b1:-}" ] && [ -n "${b2:-}" ] && bare_cpu=$(share "$b1" "$b2")
-audio_cpu=""; [ -n "$game_cpu" ] && audio_cpu=$(share "$a1" "$a2")
-picture_cpu=""; [ -n "$audio_cpu" ] && picture_cpu=$(awk -v g="$game_cpu" -v a="$audio_cpu" 'BEGIN { printf "%.2f", g - a }')
+: >"$work/cpu"
+if [ -n "${game:-}" ] && [ -n "${bare:-}" ]; then
+  for _ in 1 2 3; do
+    t1=$(date +%s.%N); g1=$(runtime "$game"); b1=$(runtime "$bare"); a1=$(runtime "$game" SDLAudio)
+    sleep "$window"
+    t2=$(date +%s.%N); g2=$(runtime "$game"); b2=$(runtime "$bare"); a2=$(runtime "$game" SDLAudio)
+    awk -v g=$((g2 - g1)) -v b=$((b2 - b1)) -v a=$((a2 - a1)) -v t1="$t1" -v t2="$t2" \
+      'BEGIN { s = (t2 - t1) * 1e7; if (b > 0) printf "%.4f %.2f %.2f %.2f\n", g / b, g / s, b / s, a / s }' >>"$work/cpu"
+  done
+fi
+kill "${game:-}" "${bare:-}" 2>/dev/null
+read -r _ game_cpu bare_cpu audio_cpu < <(sort -n "$work/cpu" | sed -n 2p)
+picture_cpu=""; [ -n "${audio_cpu:-}" ] && picture_cpu=$(awk -v g="$game_cpu" -v a="$audio_cpu" 'BEGIN { printf "%.2f", g - a }')
 
 # --- The frame benchmark's worst case -----------------------------------------
 worst=""; crowded=""; clear=""

@@ -15,7 +15,9 @@ set(_pkg ${CMAKE_BINARY_DIR}/packaging)
 # The programs as targets, so that an install with --strip and the package strip them.
 set(_programs varnok varnok-ini varnok-replay varnok-editor varnok-campaign)
 install(TARGETS ${_programs} RUNTIME DESTINATION lib/varnok)
+install(TARGETS varnok_audio_module LIBRARY DESTINATION lib/varnok)
 list(JOIN _programs "|" _names)
+string(APPEND _names "|libvarnok-audio[.]so")
 # The folder's own name matches too: the patterns start at the folder.
 string(REGEX REPLACE "([.+*?()|$])" "[\\1]" _folder "${VARNOK_PROGRAM_DIR}")
 install(DIRECTORY ${VARNOK_PROGRAM_DIR}/ DESTINATION lib/varnok USE_SOURCE_PERMISSIONS

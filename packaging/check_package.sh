@@ -24,6 +24,7 @@ prog="$root/usr/lib/varnok"
 for p in varnok varnok-ini varnok-replay varnok-editor; do
   file -b "$prog/$p" | grep -q '^ELF.*executable' || fail "$p is not an executable program"
 done
+file -b "$prog/libvarnok-audio.so" | grep -q '^ELF.*shared object' || fail "the audio module libvarnok-audio.so is missing"
 for f in assets/*.ini assets/*.wav assets/*.mid assets/pictures/*; do
   cmp -s "$f" "$prog/${f#assets/}" || fail "${f#assets/} is missing or differs from the source"
 done
@@ -76,6 +77,7 @@ QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$config" timeou
   >"$config/out" 2>"$config/err" || rc=$?
 [ "$rc" -eq 124 ] || fail "the game ended at once (status $rc): $(cat "$config/err")"
 ! grep -q "missing or damaged" "$config/err" || fail "$(cat "$config/err")"
+! grep -q "no sound:" "$config/err" || fail "the game found no sound: $(cat "$config/err")"
 QT_QPA_PLATFORM=offscreen "$prog/varnok-replay" --frames 3 --dump last "$prog/level1.ini" >"$config/out" ||
   fail "varnok-replay could not play level1.ini from the program folder"
 grep -q '"frame": *3' "$config/out" || fail "varnok-replay: $(cat "$config/out")"

@@ -17,7 +17,7 @@
 #include "frontend/modMIDI.h"
 #include "level/catalogue.h"
 #include "level/session.h"
-#include "platform/audio/audio_engine.h"
+#include "platform/audio/runtime/audio_system.h"
 #include "platform/files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
   // The first label asks whether a screen reader listens, which waits for
   // the session bus: it is connected beside the start instead.
   BackgroundWork bus([] { QDBusConnection::sessionBus(); });
-  // The sound device and the music on it; PlayWav and the music routines reach them.
-  platform::audio::AudioSystem audio;
-  MidiMusicScope music(audio.Engine());
+  // The sound device and the music on it; PlayWav and the music routines reach
+  // them. Their libraries load once the first window is up (Start below).
+  platform::audio::AudioSystem audio(platform::ProgramFolder());
+  MidiMusicScope music(audio);
 
   platform::QtDialogs dialogs;
   platform::QtTextPainter text;
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
   const platform::ServiceScope navigation({.navigation = &nav});
   // The music's end is taken up as soon as the device tells of it, on the
   // event loop: nothing wakes the program between frames to ask.
-  audio.Engine().SetNoticeHook([] {
+  audio.SetNoticeHook([] {
     QMetaObject::invokeMethod(qApp, [] { PollMusicNotice(); }, Qt::QueuedConnection);
   });
   // The windows want the fonts, under the names their layouts give.
@@ -86,5 +87,8 @@ int main(int argc, char** argv) {
   } else {
     nav.ShowIntro();
   }
+  // The first window is up: the sound's libraries load beside the event loop
+  // (a level started from the command line has begun their load already).
+  audio.Start();
   return app.exec();
 }

@@ -323,6 +323,30 @@ TEST_F(Music, APieceSoundsAndItsEndIsNoticedOnTime) {
   EXPECT_TRUE(Notices(engine).empty()) << "no notice without notify";
 }
 
+TEST(MusicSettings, TheChosenInterpolationIsTheOneHeard) {
+  // A high note, far above its sample's pitch, without reverb or chorus: the
+  // interpolation's order shows in every sample.
+  TempFolder dir;
+  dir.Write("high.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 240, 100}}, 480)}));
+  auto render = [&](int order) {
+    EngineOptions o = Headless();
+    o.Reverb = o.Chorus = false;
+    o.Interpolation = order;
+    AudioEngine e(o);
+    EXPECT_EQ(e.Open(dir.File("high.mid")), kMusicOk);
+    std::vector<int16_t> out;
+    for (int play = 0; play < 2; ++play) {  // the second play starts from a reset synthesiser
+      EXPECT_EQ(e.PlayFromStart(false), kMusicOk);
+      audiotest::RenderPeak(e, 0.2, &out);
+    }
+    return out;
+  };
+  const auto linear = render(1), fourth = render(4), seventh = render(7);
+  EXPECT_NE(linear, fourth);
+  EXPECT_NE(fourth, seventh);
+  EXPECT_EQ(fourth, render(EngineOptions{}.Interpolation)) << "the default is the fourth order";
+}
+
 TEST_F(Music, EveryNoticeWakesTheHookAsItIsPosted) {
   std::vector<std::string> seen;
   engine.SetNoticeHook([&] { seen.push_back("posted"); });

@@ -14,7 +14,7 @@
 #include "frontend/game_icon.h"
 #include "frontend/modMIDI.h"
 #include "level/catalogue.h"
-#include "platform/audio/audio_engine.h"
+#include "platform/audio/runtime/audio_system.h"
 #include "platform/files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
@@ -23,8 +23,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::InitProgramFolderFromExecutable(argv[0]);
-  platform::audio::AudioSystem audio;
-  MidiMusicScope music(audio.Engine());
+  platform::audio::AudioSystem audio(platform::ProgramFolder());
+  MidiMusicScope music(audio);
   platform::QtDialogs dialogs;
   platform::QtTextPainter text;
   const platform::ServiceScope services({.dialogs = &dialogs, .text = &text});
@@ -53,5 +53,6 @@ int main(int argc, char** argv) {
     editor.OpenFile(bare ? args[1].toStdString() : QFileInfo(args[1]).absoluteFilePath().toStdString());
   }
   nav.ShowEditor();
+  audio.Start();
   return app.exec();
 }

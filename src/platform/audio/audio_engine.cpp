@@ -36,8 +36,9 @@ constexpr int64_t kQuietFramesBeforeSleep = 3 * kMixRate;
 constexpr int64_t kHangingNoteFrames = 2 * kMixRate;
 constexpr size_t kMaxWaitingNotices = 64;
 constexpr int kDummyBufferFrames = 1024;
-// The synthesiser renders for the resampler in steps of this many frames.
-constexpr int kSynthStep = 128;
+// The synthesiser renders for the resampler what the block still lacks, in
+// one call, rounded up to its own block of 64 frames and at most this many.
+constexpr int kSynthStepMax = 1024;
 // The output limiter: a full-scale effect over the music is turned down for a
 // moment instead of clipped; anything under the ceiling passes untouched.
 constexpr float kCeiling = 0.97f;
@@ -146,24 +147,6 @@ std::string DefaultSoundFont() {
   return {};
 }
 
-bool MusicErrorText(int32_t code, char* buffer, size_t length) {
-  const char* text = nullptr;
-  switch (code) {
-    case kMusicNoDevice: text = "No sound device is available."; break;
-    case kMusicFileNotFound: text = "The music file cannot be found or cannot be read."; break;
-    case kMusicNotMidi: text = "The file is not a MIDI file."; break;
-    case kMusicFileTooBig: text = "The file is too large to be a MIDI file."; break;
-    case kMusicNotOpen: text = "No music is open."; break;
-    case kMusicCannotStart: text = "The music could not be started."; break;
-    default: return false;
-  }
-  if (!buffer || length == 0) return false;
-  const size_t n = std::min(std::strlen(text), length - 1);
-  std::memcpy(buffer, text, n);
-  buffer[n] = '\0';
-  return true;
-}
-
 struct AudioEngine::Impl {
   EngineOptions Options;
   AudioEngine* Owner = nullptr;
@@ -245,6 +228,10 @@ struct AudioEngine::Impl {
   bool Loaded = false;  // the sequencer has read the piece and started its clock
   int64_t OpenTicks = 0;  // the open piece's length as we parsed it
   int64_t Overtime = 0;
+  // The sequencer's length of the playing piece, asked once its clock runs:
+  // the library walks every event of every track to answer, and the piece
+  // cannot change under a play. -1: not asked yet.
+  int PlayerTicks = -1;
   int Plays = 0;
   std::deque<int> Notices;
   std::function<void()> NoticeHook;
@@ -326,7 +313,7 @@ void AudioEngine::Impl::StartSynth() {
   std::lock_guard<std::mutex> lock(Lock);
   SynthRate = rate;
   Resampler = resampler;
-  SynthBlock.assign(static_cast<size_t>(kSynthStep) * kMixChannels, 0.0f);
+  SynthBlock.assign(static_cast<size_t>(kSynthStepMax) * kMixChannels, 0.0f);
   // Room for every voice the synthesiser can hold: the mixer allocates nothing.
   Voices.assign(static_cast<size_t>(std::max(fluid_synth_get_polyphony(synth), 1)) + 1, nullptr);
   Settings = settings;
@@ -393,7 +380,9 @@ void AudioEngine::Impl::DropPlayer() {
 void AudioEngine::Impl::ResetChannels() {
   if (!Synth) return;
   if (fluid_synth_get_active_voice_count(Synth) == 0) {
+    // The reset puts every channel back to the library's own interpolation.
     fluid_synth_system_reset(Synth);
+    fluid_synth_set_interp_method(Synth, -1, Options.Interpolation);
     return;
   }
   // Notes of the previous piece still fade: set the channels back to their
@@ -434,7 +423,8 @@ void AudioEngine::Impl::WatchMusic(int frames) {
     if (fluid_player_get_status(Player) == FLUID_PLAYER_DONE) EndPlay(kNoticeFailure);
     return;
   }
-  const int total = fluid_player_get_total_ticks(Player);
+  if (PlayerTicks < 0) PlayerTicks = fluid_player_get_total_ticks(Player);
+  const int total = PlayerTicks;
   if (total == 0 && OpenTicks > 0) {
     // Its clock runs, but over nothing: it dropped the piece it was given.
     EndPlay(kNoticeFailure);
@@ -456,11 +446,16 @@ void AudioEngine::Impl::RenderSynth(float* mix, int frames) {
     return;
   }
   const int bytes = frames * kMixChannels * int(sizeof(float));
-  // Feed the resampler a synthesiser step at a time until it holds the block.
-  while (SDL_AudioStreamAvailable(Resampler) < bytes) {
+  // Feed the resampler until it holds the block: each time what is still
+  // missing at the synthesiser's rate (the resampler keeps a few frames back
+  // for its filter, so a second, small step may follow).
+  int available;
+  while ((available = SDL_AudioStreamAvailable(Resampler)) < bytes) {
+    const int64_t missing = (int64_t(bytes - available) / int(kMixChannels * sizeof(float))) * SynthRate / kMixRate + 1;
+    const int step = static_cast<int>(std::min<int64_t>((missing + 63) / 64 * 64, kSynthStepMax));
     float* in = SynthBlock.data();
-    fluid_synth_write_float(Synth, kSynthStep, in, 0, kMixChannels, in, 1, kMixChannels);
-    if (SDL_AudioStreamPut(Resampler, in, kSynthStep * kMixChannels * int(sizeof(float))) != 0) break;
+    fluid_synth_write_float(Synth, step, in, 0, kMixChannels, in, 1, kMixChannels);
+    if (SDL_AudioStreamPut(Resampler, in, step * kMixChannels * int(sizeof(float))) != 0) break;
   }
   const int got = std::max(0, SDL_AudioStreamGet(Resampler, mix, bytes));
   std::fill(mix + got / int(sizeof(float)), mix + frames * kMixChannels, 0.0f);
@@ -664,6 +659,7 @@ int32_t AudioEngine::PlayFromStart(bool notify) {
   if (!m.Player) return kMusicCannotStart;
   m.Loaded = false;
   m.Overtime = 0;
+  m.PlayerTicks = -1;
   fluid_player_set_tick_callback(m.Player, VarnokTickCallback, &m.Loaded);
   if (fluid_player_add_mem(m.Player, m.OpenBytes.data(), m.OpenBytes.size()) != FLUID_OK ||
       fluid_player_play(m.Player) != FLUID_OK) {
@@ -735,11 +731,6 @@ int64_t AudioEngine::FramesRendered() const { return impl_->Rendered.load(std::m
 int AudioEngine::PlaysStarted() const {
   std::lock_guard<std::mutex> lock(impl_->Lock);
   return impl_->Plays;
-}
-
-AudioSystem::AudioSystem() { platform::SetSoundOutput(&engine_); }
-AudioSystem::~AudioSystem() {
-  if (&platform::Sound() == &engine_) platform::SetSoundOutput(nullptr);
 }
 
 }  // namespace platform::audio

@@ -101,18 +101,4 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   std::unique_ptr<Impl> impl_;
 };
 
-// The program's audio for its whole run: the engine on the sound card,
-// installed as the sound output while it lives.
-class AudioSystem {
- public:
-  AudioSystem();
-  ~AudioSystem();
-  AudioSystem(const AudioSystem&) = delete;
-  AudioSystem& operator=(const AudioSystem&) = delete;
-  AudioEngine& Engine() { return engine_; }
-
- private:
-  AudioEngine engine_;
-};
-
 }  // namespace platform::audio

@@ -1,0 +1,191 @@
+#include "platform/audio/runtime/audio_system.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <system_error>
+
+#include "platform/audio/runtime/audio_module.h"
+
+namespace platform::audio {
+
+namespace {
+
+std::string ModulePath(const std::string& folder, const std::string& file) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + (file.empty() ? kAudioModuleFile : file);
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(const std::string& folder, const std::string& moduleFile)
+    : path_(ModulePath(folder, moduleFile)) {
+  platform::SetSoundOutput(this);
+}
+
+AudioSystem::~AudioSystem() {
+  if (&platform::Sound() == this) platform::SetSoundOutput(nullptr);
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  // The module stays loaded: the libraries behind it keep threads and
+  // handlers of their own that do not expect to be unloaded.
+  delete audio_;
+}
+
+void AudioSystem::Start() {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (started_) return;
+    started_ = true;
+    try {
+      thread_ = std::thread([this] { Run(); });
+      onThread_ = true;
+      return;
+    } catch (const std::system_error&) {  // no thread to be had: load it here
+    }
+  }
+  ModuleAudio* audio = LoadModule();
+  std::optional<std::pair<std::string, std::string>> wave;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    wave.swap(pendingWave_);
+  }
+  if (audio && wave) audio->Sound().PlayWave(wave->first, wave->second);
+}
+
+ModuleAudio* AudioSystem::LoadModule() {
+  ModuleAudio* audio = nullptr;
+  std::string failure;
+  if (void* module = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    auto create = reinterpret_cast<ModuleAudioCreate>(dlsym(module, kAudioModuleEntry));
+    if (!create)
+      failure = "the sound module " + path_ + " has no entry " + kAudioModuleEntry;
+    else if (!(audio = create()))
+      failure = "the sound module could not start";
+  } else {
+    const char* why = dlerror();
+    failure = why ? why : "the sound module " + path_ + " cannot be loaded";
+  }
+  if (!failure.empty()) std::fprintf(stderr, "varnok: no sound: %s\n", failure.c_str());
+  // The hook is in place before anyone can start music that would post a notice.
+  std::lock_guard<std::mutex> hooks(hookOrder_);
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    hook = hook_;
+  }
+  if (audio && hook) audio->SetNoticeHook(std::move(hook));
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    audio_ = audio;
+    failure_ = failure;
+    loaded_ = true;
+  }
+  changed_.notify_all();
+  return audio;
+}
+
+void AudioSystem::Run() {
+  ModuleAudio* audio = LoadModule();
+  std::unique_lock<std::mutex> lock(lock_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || pendingWave_; });
+    if (stopping_) return;
+    auto wave = std::move(*pendingWave_);
+    pendingWave_.reset();
+    const int asked = wavesAsked_;
+    lock.unlock();
+    if (audio) audio->Sound().PlayWave(wave.first, wave.second);
+    lock.lock();
+    wavesDone_ = asked;
+    changed_.notify_all();
+  }
+}
+
+ModuleAudio* AudioSystem::Ready() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return audio_;
+}
+
+ModuleAudio* AudioSystem::Wait() {
+  Start();
+  std::unique_lock<std::mutex> lock(lock_);
+  changed_.wait(lock, [this] { return loaded_; });
+  return audio_;
+}
+
+void AudioSystem::PlayWave(const std::string& name, const std::string& path) {
+  ModuleAudio* audio = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (onThread_ || !loaded_) {
+      pendingWave_.emplace(name, path);  // replaces one still waiting, as a new sound would
+      ++wavesAsked_;
+    } else {
+      audio = audio_;
+    }
+  }
+  changed_.notify_all();
+  if (audio) audio->Sound().PlayWave(name, path);
+}
+
+void AudioSystem::Settle() {
+  std::unique_lock<std::mutex> lock(lock_);
+  if (!onThread_) return;
+  changed_.wait(lock, [this] { return stopping_ || wavesDone_ >= wavesAsked_; });
+}
+
+int32_t AudioSystem::StopAll() {
+  ModuleAudio* audio = Ready();
+  return audio ? audio->Music().StopAll() : kMusicOk;
+}
+
+int32_t AudioSystem::Open(const std::string& path) {
+  ModuleAudio* audio = Wait();
+  return audio ? audio->Music().Open(path) : kMusicNoDevice;
+}
+
+int32_t AudioSystem::PlayFromStart(bool notify) {
+  ModuleAudio* audio = Wait();
+  return audio ? audio->Music().PlayFromStart(notify) : kMusicNotOpen;
+}
+
+bool AudioSystem::TakeNotice(int& flags) {
+  ModuleAudio* audio = Ready();
+  return audio && audio->Music().TakeNotice(flags);
+}
+
+bool AudioSystem::IsOpen() const {
+  ModuleAudio* audio = Ready();
+  return audio && audio->Music().IsOpen();
+}
+
+bool AudioSystem::IsPlaying() const {
+  ModuleAudio* audio = Ready();
+  return audio && audio->Music().IsPlaying();
+}
+
+void AudioSystem::SetNoticeHook(std::function<void()> hook) {
+  std::lock_guard<std::mutex> hooks(hookOrder_);
+  ModuleAudio* audio = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    hook_ = hook;
+    audio = audio_;
+  }
+  if (audio) audio->SetNoticeHook(std::move(hook));
+}
+
+bool AudioSystem::HasAudio() { return Wait() != nullptr; }
+
+std::string AudioSystem::Failure() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return failure_;
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "platform/audio/runtime/audio_system.h"
+#include "platform/audio_test_util.h"
+#include "support/temp_folder.h"
+
+using namespace platform::audio;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The stand-in module, opened by the test itself before the audio system
+// opens it again: both see the same module and its handles.
+class FakeModule {
+ public:
+  FakeModule() {
+    handle_ = dlopen((std::string(VARNOK_FAKE_AUDIO_DIR) + "/" + kFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) return;
+    hold_ = reinterpret_cast<void (*)(bool, bool)>(dlsym(handle_, "fake_audio_hold"));
+    takeLog_ = reinterpret_cast<void (*)(char*, size_t)>(dlsym(handle_, "fake_audio_take_log"));
+    Log();  // nothing left from an earlier test
+  }
+  ~FakeModule() {
+    if (hold_) hold_(false, false);
+  }
+  bool Ok() const { return hold_ && takeLog_; }
+  void Hold(bool hold, bool fail = false) { hold_(hold, fail); }
+  std::string Log() {
+    char buffer[512];
+    takeLog_(buffer, sizeof buffer);
+    return buffer;
+  }
+  static constexpr const char* kFile = "libvarnok-fake-audio.so";
+
+ private:
+  void* handle_ = nullptr;
+  void (*hold_)(bool, bool) = nullptr;
+  void (*takeLog_)(char*, size_t) = nullptr;
+};
+
+}  // namespace
+
+TEST(AudioSystem, SoundsAskedWhileTheModuleLoadsWaitForItAndOnlyTheLatestPlays) {
+  FakeModule fake;
+  ASSERT_TRUE(fake.Ok());
+  fake.Hold(true);
+  AudioSystem audio(VARNOK_FAKE_AUDIO_DIR, FakeModule::kFile);
+  EXPECT_EQ(&platform::Sound(), &audio);
+  audio.Start();
+  // None of these may wait for the module, which is held back: a wait would hang here.
+  audio.PlayWave("gundead", "gundead.wav");
+  audio.PlayWave("howl", "howl.wav");
+  EXPECT_EQ(audio.StopAll(), kMusicOk);
+  EXPECT_FALSE(audio.IsOpen());
+  EXPECT_FALSE(audio.IsPlaying());
+  int flags = 0;
+  EXPECT_FALSE(audio.TakeNotice(flags));
+  EXPECT_EQ(fake.Log(), "");
+  fake.Hold(false);
+  ASSERT_TRUE(audio.HasAudio());
+  audio.Settle();
+  EXPECT_EQ(fake.Log(), "wave howl;");
+  // Once it is there, every sound reaches it, in order, and the music is its own.
+  audio.PlayWave("pig", "pig.wav");
+  audio.Settle();
+  audio.PlayWave("cow", "cow.wav");
+  audio.Settle();
+  EXPECT_EQ(audio.StopAll(), 0);
+  EXPECT_TRUE(audio.IsPlaying());
+  EXPECT_TRUE(audio.TakeNotice(flags));
+  EXPECT_EQ(fake.Log(), "wave pig;wave cow;stop;");
+}
+
+TEST(AudioSystem, MusicWaitsForTheModuleWhoseNoticeHookIsSetFirst) {
+  FakeModule fake;
+  ASSERT_TRUE(fake.Ok());
+  fake.Hold(true);
+  AudioSystem audio(VARNOK_FAKE_AUDIO_DIR, FakeModule::kFile);
+  std::atomic<int> hookCalls{0};
+  audio.SetNoticeHook([&] { ++hookCalls; });
+  // Opening starts the load by itself (nobody called Start) and waits for it.
+  auto opened = std::async(std::launch::async, [&] { return audio.Open("farm1.mid"); });
+  EXPECT_EQ(opened.wait_for(100ms), std::future_status::timeout);
+  fake.Hold(false);
+  EXPECT_EQ(opened.get(), 4321);
+  EXPECT_EQ(hookCalls.load(), 1);
+  EXPECT_EQ(fake.Log(), "hook;open farm1.mid;");
+  // A hook set later goes straight to the module.
+  audio.SetNoticeHook([&] { hookCalls += 10; });
+  EXPECT_EQ(hookCalls.load(), 11);
+}
+
+TEST(AudioSystem, WithoutItsModuleTheGameIsSilentAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::string file;
+    bool failToStart;
+  };
+  for (const Case& c : {Case{"no module file", "libvarnok-missing.so", false},
+                        Case{"not a module", "not-a-module.so", false},
+                        Case{"a module that cannot start", FakeModule::kFile, true}}) {
+    SCOPED_TRACE(c.name);
+    FakeModule fake;
+    ASSERT_TRUE(fake.Ok());
+    fake.Hold(false, c.failToStart);
+    TempFolder dir;
+    dir.Write("not-a-module.so", "just text");
+    const std::string folder = c.failToStart ? std::string(VARNOK_FAKE_AUDIO_DIR) : dir.File("");
+    AudioSystem audio(folder, c.file);
+    audio.PlayWave("gundead", "gundead.wav");
+    EXPECT_FALSE(audio.HasAudio());
+    EXPECT_FALSE(audio.Failure().empty());
+    audio.Settle();
+    EXPECT_EQ(audio.Open("farm1.mid"), kMusicNoDevice);
+    EXPECT_EQ(audio.PlayFromStart(true), kMusicNotOpen);
+    EXPECT_EQ(audio.StopAll(), kMusicOk);
+    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_EQ(fake.Log(), "");
+  }
+}
+
+TEST(AudioSystem, TheGamesOwnModulePlaysMusicOnTheDummyCard) {
+  TempFolder dir;
+  dir.Write("tune.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 960, 60}}, 1920)}));
+  AudioSystem audio(VARNOK_PROGRAM_DIR);
+  ASSERT_TRUE(audio.HasAudio()) << audio.Failure();
+  if (DefaultSoundFont().empty()) GTEST_SKIP() << "no soundfont installed";
+  ASSERT_EQ(audio.Open(dir.File("tune.mid")), kMusicOk);
+  ASSERT_EQ(audio.PlayFromStart(true), kMusicOk);
+  EXPECT_TRUE(audio.IsOpen());
+  EXPECT_TRUE(audio.IsPlaying());
+  EXPECT_EQ(audio.StopAll(), kMusicOk);
+  EXPECT_FALSE(audio.IsPlaying());
+}
