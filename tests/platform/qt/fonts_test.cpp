@@ -31,6 +31,7 @@ void ExpectTheLayoutFacesResolve() {
       {"arial black", 18, true, "Lato Black", 24},    // face names match without case
       {"MS Sans Serif", 8.25, true, "Liberation Sans", 11},
       {"Arial", 12, false, "Liberation Sans", 16},
+      {"Arial", 12, true, "Liberation Sans", 16},  // the status text
   };
   for (const auto& c : cases) {
     const QFont f = platform::WindowsFont(c.face, c.points, c.bold);
