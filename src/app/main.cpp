@@ -1,12 +1,13 @@
 // Varnok: defend the farm.
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <clocale>
 #include <cstdio>
+#include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "app/command_line.h"
 #include "app/navigator.h"
@@ -28,11 +29,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", kNoDisplay);
     return 1;
   }
+  // The locale the application object would set, set before any other
+  // thread runs: the font configuration read below reads numbers by it.
+  std::setlocale(LC_ALL, "");
+  platform::InitProgramFolderFromExecutable(argv[0]);
+  // What needs no window system is under way while the application object is
+  // made: the pictures decode, and the font configuration is read with the
+  // program's own fonts in it.
+  const std::unique_ptr<CatalogueLoad> pictures = StartPictureLoad(platform::ProgramFolder());
+  BackgroundWork fontConfiguration([] { platform::OfferBundledFonts(platform::ProgramFolder()); });
   std::optional<DisplayGuard> guard(std::in_place);
   QApplication app(argc, argv);
   guard.reset();
   QApplication::setQuitOnLastWindowClosed(false);
-  platform::InitProgramFolderFromExecutable(argv[0]);
+  // The first label asks whether a screen reader listens, which waits for
+  // the session bus: it is connected beside the start instead.
+  BackgroundWork bus([] { QDBusConnection::sessionBus(); });
   // The sound device and the music on it; PlayWav and the music routines reach
   // them. Their libraries load once the first window is up (Start below).
   platform::audio::AudioSystem audio(platform::ProgramFolder());
@@ -41,17 +53,11 @@ int main(int argc, char** argv) {
   platform::QtDialogs dialogs;
   platform::QtTextPainter text;
   const platform::ServiceScope services({.dialogs = &dialogs, .text = &text});
-  // The font files go into the font database while the pictures decode.
-  std::thread fonts;
-  try {
-    fonts = std::thread([] { platform::AddBundledFontFiles(platform::ProgramFolder()); });
-  } catch (const std::system_error&) {  // no thread to be had: add them here
-    platform::AddBundledFontFiles(platform::ProgramFolder());
-  }
-  const bool havePictures = LoadPicturesOrSayWhich(Pictures(), platform::ProgramFolder());
-  if (fonts.joinable()) fonts.join();
-  platform::MapWindowsFaces();
-  if (!havePictures) return 1;
+  // The font database is filled while the pictures are finished and the
+  // rest of the program is made.
+  fontConfiguration.Wait();
+  BackgroundWork fonts([] { platform::FillFontDatabase(); });
+  if (!LoadPicturesOrSayWhich(Pictures(), *pictures)) return 1;
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
       DrawGameIcon(frontend::ToImage(Pictures().Scene(ScenePicture::Barn)),
                    frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
@@ -63,6 +69,9 @@ int main(int argc, char** argv) {
   audio.SetNoticeHook([] {
     QMetaObject::invokeMethod(qApp, [] { PollMusicNotice(); }, Qt::QueuedConnection);
   });
+  // The windows want the fonts, under the names their layouts give.
+  fonts.Wait();
+  platform::MapWindowsFaces();
 
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) {

@@ -47,21 +47,29 @@ std::optional<LevelColour> Catalogue::LevelColourAt(int index) {
   return kLevelColourTable[index];
 }
 
-void Catalogue::SetGamePicture(bool sprite, int index, const platform::Bitmap& argb) {
-  platform::Bitmap pic(argb.width, argb.height), mask(argb.width, argb.height);
+Catalogue::GamePicture Catalogue::MakeGamePicture(const platform::Bitmap& argb) {
+  GamePicture made{platform::Bitmap(argb.width, argb.height), platform::Bitmap(argb.width, argb.height)};
   for (size_t i = 0; i < argb.pixels.size(); ++i) {
     bool covered = (argb.pixels[i] >> 24) >= 0x80;
-    pic.pixels[i] = covered ? (0xFF000000u | (argb.pixels[i] & 0x00FFFFFFu)) : 0xFF000000u;
-    mask.pixels[i] = covered ? 0xFF000000u : 0xFFFFFFFFu;
+    made.Picture.pixels[i] = covered ? (0xFF000000u | (argb.pixels[i] & 0x00FFFFFFu)) : 0xFF000000u;
+    made.Mask.pixels[i] = covered ? 0xFF000000u : 0xFFFFFFFFu;
   }
+  return made;
+}
+
+void Catalogue::SetGamePicture(bool sprite, int index, const platform::Bitmap& argb) {
+  SetGamePicture(sprite, index, MakeGamePicture(argb));
+}
+
+void Catalogue::SetGamePicture(bool sprite, int index, GamePicture made) {
   if (sprite) {
     if (index < 0 || index >= kSpritePictures) return;
-    sprite_[static_cast<size_t>(index)] = std::move(pic);
-    spriteMask_[static_cast<size_t>(index)] = std::move(mask);
+    sprite_[static_cast<size_t>(index)] = std::move(made.Picture);
+    spriteMask_[static_cast<size_t>(index)] = std::move(made.Mask);
   } else {
     if (index < 0 || index >= kBGPictures) return;
-    bg_[static_cast<size_t>(index)] = std::move(pic);
-    bgMask_[static_cast<size_t>(index)] = std::move(mask);
+    bg_[static_cast<size_t>(index)] = std::move(made.Picture);
+    bgMask_[static_cast<size_t>(index)] = std::move(made.Mask);
   }
 }
 

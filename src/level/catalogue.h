@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,12 @@ class Catalogue {
   // A game picture is given with alpha; its picture (black where transparent)
   // and mask (white where transparent, black elsewhere) are made here, once.
   void SetGamePicture(bool sprite, int index, const platform::Bitmap& argb);
+  struct GamePicture {
+    platform::Bitmap Picture, Mask;
+  };
+  // The same two steps apart: the picture and mask made (on any thread), then put in.
+  static GamePicture MakeGamePicture(const platform::Bitmap& argb);
+  void SetGamePicture(bool sprite, int index, GamePicture made);
   void SetSpriteThumb(int index, platform::Bitmap thumb);
   void SetBGThumb(int index, platform::Bitmap thumb);
   void SetScene(ScenePicture which, platform::Bitmap pic);
@@ -82,3 +89,24 @@ using PictureReader = std::function<std::optional<platform::Bitmap>(const std::s
 // swatches and screen pictures come out with one transparent colour: every
 // pixel opaque or 0. read is called from several threads at once.
 bool LoadCatalogue(Catalogue& catalogue, const std::string& folder, std::string* failedFile, const PictureReader& read);
+
+// The same load in two halves: made, it starts decoding the files at once on
+// threads of its own, so the program can go on starting meanwhile; Finish
+// waits for them (and lends a hand) and only then fills the catalogue, all in
+// one go, as LoadCatalogue does. A load that is never finished still waits
+// for its threads when it goes.
+class CatalogueLoad {
+ public:
+  CatalogueLoad(std::string folder, PictureReader read);
+  ~CatalogueLoad();
+  CatalogueLoad(const CatalogueLoad&) = delete;
+  CatalogueLoad& operator=(const CatalogueLoad&) = delete;
+
+  // The result and failedFile as LoadCatalogue's. The catalogue is filled by
+  // the first call; later ones only tell the result again.
+  bool Finish(Catalogue& catalogue, std::string* failedFile);
+
+ private:
+  struct Work;
+  std::unique_ptr<Work> work_;
+};

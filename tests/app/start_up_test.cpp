@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "app/start_up.h"
@@ -24,19 +25,42 @@ TEST(StartUp, AllPicturesPresentStartsWithoutAWord) {
 }
 
 TEST(StartUp, AMissingOrDamagedPictureIsNamedAndStopsTheStart) {
-  for (bool damaged : {false, true}) {
-    TempFolder folder;
-    CopyPictures(folder);
-    const std::string victim = folder.File("pictures/bg01.png");
-    if (damaged) folder.Write("pictures/bg01.png", "not a picture");
-    else std::filesystem::remove(victim);
-    FakeDialogs dialogs;
-    Catalogue pictures;
-    EXPECT_FALSE(LoadPicturesOrSayWhich(pictures, folder.Path())) << damaged;
-    ASSERT_EQ(dialogs.Messages.size(), 1u) << damaged;
-    EXPECT_NE(dialogs.Messages[0].Text.find("bg01.png"), std::string::npos) << dialogs.Messages[0].Text;
-    EXPECT_EQ(dialogs.Messages[0].Icon, platform::MsgIcon::Error);
+  // The program starts its load ahead, before the window system; the folder's
+  // own load and that one say the same.
+  for (bool startedAhead : {false, true}) {
+    for (bool damaged : {false, true}) {
+      const std::string which = std::string(startedAhead ? "ahead, " : "") + (damaged ? "damaged" : "missing");
+      TempFolder folder;
+      CopyPictures(folder);
+      const std::string victim = folder.File("pictures/bg01.png");
+      if (damaged) folder.Write("pictures/bg01.png", "not a picture");
+      else std::filesystem::remove(victim);
+      FakeDialogs dialogs;
+      Catalogue pictures;
+      const bool started =
+          startedAhead ? LoadPicturesOrSayWhich(pictures, *StartPictureLoad(folder.Path()))
+                       : LoadPicturesOrSayWhich(pictures, folder.Path());
+      EXPECT_FALSE(started) << which;
+      ASSERT_EQ(dialogs.Messages.size(), 1u) << which;
+      EXPECT_EQ(dialogs.Messages[0].Text, "A picture of the game is missing or damaged:\n" + victim) << which;
+      EXPECT_EQ(dialogs.Messages[0].Icon, platform::MsgIcon::Error) << which;
+      // Nothing of a load that failed is there to be drawn.
+      EXPECT_EQ(pictures.Scene(ScenePicture::Tree), nullptr) << which;
+      EXPECT_EQ(pictures.Picture(PictureSet::Sprite, 0), nullptr) << which;
+    }
   }
+}
+
+TEST(StartUp, WorkBesideTheStartIsDoneByTheTimeItIsWaitedFor) {
+  std::atomic<int> done{0};
+  {
+    BackgroundWork a([&] { ++done; });
+    BackgroundWork b([&] { ++done; });
+    a.Wait();
+    a.Wait();  // waiting twice is harmless
+    EXPECT_GE(done, 1);
+  }
+  EXPECT_EQ(done, 2) << "the rest is waited for when the work goes";
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "level/catalogue.h"
 #include "level/loader.h"
 #include "support/fake_seams.h"
+#include "support/qt_picture.h"
 #include "support/temp_folder.h"
 #include "platform/qt/picture_file.h"
 
@@ -487,6 +491,76 @@ TEST_F(PictureFolder, HalfClearPixelsAreSettledAtHalfway) {
   EXPECT_EQ(pic.At(1, 0), 0xFF123456u);
   EXPECT_EQ(c.SpriteThumb(0)->At(0, 0), 0u);
   EXPECT_EQ(c.SpriteThumb(0)->At(1, 0), 0xFF123456u);
+}
+
+// Every picture of every set, by name, so two catalogues can be set side by side.
+std::vector<std::pair<std::string, const platform::Bitmap*>> EveryPicture(const Catalogue& c) {
+  std::vector<std::pair<std::string, const platform::Bitmap*>> all;
+  const std::pair<const char*, PictureSet> sets[] = {{"picSprite", PictureSet::Sprite},
+                                                     {"picSpriteM", PictureSet::SpriteMask},
+                                                     {"picBG", PictureSet::BG},
+                                                     {"picBGM", PictureSet::BGMask}};
+  for (const auto& [name, set] : sets) {
+    const int n = set == PictureSet::Sprite || set == PictureSet::SpriteMask ? kSpritePictures : kBGPictures;
+    for (int i = 0; i < n; ++i) all.push_back({name + std::to_string(i), c.Picture(set, i)});
+  }
+  for (int i = 0; i < kSpriteThumbs; ++i) all.push_back({"imgSprite" + std::to_string(i), c.SpriteThumb(i)});
+  for (int i = 0; i < kBGThumbs; ++i) all.push_back({"imgBG" + std::to_string(i), c.BGThumb(i)});
+  for (int i = 0; i < kSwatches; ++i) all.push_back({"picColor" + std::to_string(i), c.SwatchPicture(i)});
+  for (int i = 0; i < 6; ++i) all.push_back({"scene" + std::to_string(i), c.Scene(static_cast<ScenePicture>(i))});
+  return all;
+}
+
+TEST_F(PictureFolder, ALoadStartedAheadFillsTheCatalogueAsQtsReaderDid) {
+  Catalogue before, after;
+  ASSERT_TRUE(LoadCatalogue(before, folder.Path(), nullptr, ReadPictureWithQt));
+  CatalogueLoad load(folder.Path(), platform::ReadPictureFile);
+  EXPECT_EQ(after.Picture(PictureSet::Sprite, 0), nullptr) << "nothing is put in before the load is finished";
+  std::string failed;
+  ASSERT_TRUE(load.Finish(after, &failed)) << failed;
+  const auto want = EveryPicture(before), got = EveryPicture(after);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    ASSERT_NE(want[i].second, nullptr) << want[i].first;
+    ASSERT_NE(got[i].second, nullptr) << got[i].first;
+    EXPECT_TRUE(SameSize(*got[i].second, *want[i].second)) << got[i].first;
+    EXPECT_TRUE(got[i].second->pixels == want[i].second->pixels) << got[i].first;
+  }
+}
+
+TEST_F(PictureFolder, FinishingWaitsForTheFilesStillDecoding) {
+  // The scene picture the title shows is held up on whichever thread reads
+  // it; the load may not be finished, nor the catalogue filled, before it is in.
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+  const std::string held = File("scene_dog.png");
+  std::atomic<int> reads{0};
+  CatalogueLoad load(folder.Path(), [&](const std::string& path) {
+    ++reads;
+    if (path == held) {
+      entered.set_value();
+      released.wait();
+    }
+    return platform::ReadPictureFile(path);
+  });
+  std::atomic<bool> finished{false};
+  bool finishedBeforeRelease = true;
+  std::thread releaser([&] {
+    entered.get_future().wait();
+    finishedBeforeRelease = finished;
+    release.set_value();
+  });
+  Catalogue c;
+  const bool ok = load.Finish(c, nullptr);
+  finished = true;
+  releaser.join();
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finishedBeforeRelease);
+  ASSERT_NE(c.Scene(ScenePicture::Dog), nullptr);
+  EXPECT_EQ(c.Scene(ScenePicture::Dog)->width, 32);
+  EXPECT_EQ(reads, static_cast<int>(EveryPicture(c).size()) - kSpritePictures - kBGPictures)
+      << "every file read once (a game picture gives both its picture and its mask)";
+  EXPECT_TRUE(load.Finish(c, nullptr)) << "asked again, the load tells its result again";
 }
 
 TEST(LoaderPictureSizes, LoadedSlotsTakeTheirSizesFromTheCatalogue) {

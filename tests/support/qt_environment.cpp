@@ -26,10 +26,12 @@ void QtTestEnvironment::SetUp() {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // No player's own settings (the zoom, say) reach a test.
   UseFreshConfigFolder();
+  // The bundled fonts as the program offers them, before the application.
+  platform::OfferBundledFonts(VARNOK_PROGRAM_DIR);
   app_ = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   previousHandler = qInstallMessageHandler(QuietHandler);
-  platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
+  platform::MapWindowsFaces();
 }
 
 void QtTestEnvironment::TearDown() {

@@ -1,6 +1,7 @@
 #pragma once
-// Picture files (PNG and whatever else Qt's image readers know) decoded into
-// pixel surfaces.
+// PNG picture files decoded into pixel surfaces, by libpng: safe on any
+// thread, and before the application object exists, so the pictures can
+// decode while the window system starts.
 #include <optional>
 #include <string>
 

@@ -1,10 +1,12 @@
 #include "platform/qt/qt_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <fontconfig/fontconfig.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -92,6 +94,17 @@ QRect QtTextPainter::InkBox() const {
   return box.adjusted(-2 - slant, -2, 2 + slant, 2).toAlignedRect();
 }
 
+bool OfferBundledFonts(const std::string& programFolder) {
+  if (!FcInit()) return false;
+  QDir dir(QString::fromStdString(programFolder + "/fonts"));
+  bool any = false;
+  for (const QString& f : dir.entryList({"*.ttf", "*.otf"}, QDir::Files)) {
+    const QByteArray path = QFile::encodeName(dir.filePath(f));
+    if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.constData()))) any = true;
+  }
+  return any;
+}
+
 bool AddBundledFontFiles(const std::string& programFolder) {
   QDir dir(QString::fromStdString(programFolder + "/fonts"));
   bool any = false;
@@ -100,6 +113,8 @@ bool AddBundledFontFiles(const std::string& programFolder) {
   }
   return any;
 }
+
+void FillFontDatabase() { QFontDatabase::families(); }
 
 void MapWindowsFaces() {
   // The faces the layouts name, mapped onto the bundled ones.

@@ -41,10 +41,22 @@ class QtTextPainter final : public TextPainter {
 // Loads the font files of folder/fonts and maps the Windows face names onto
 // them. Needs a running Qt application. Returns false when none loaded.
 bool LoadBundledFonts(const std::string& programFolder);
-// The two halves of it: the mapping (on the application's thread), and the
-// files, which may be added from any thread while the program does other work.
+// Its two halves: the mapping (on the application's thread), and the files,
+// which may be added from any thread while the program does other work.
 void MapWindowsFaces();
 bool AddBundledFontFiles(const std::string& programFolder);
+
+// The program's way, which keeps the slow parts off its path. Before the
+// application object exists (on any thread, while the window system starts)
+// the system's font configuration is read and the font files of folder/fonts
+// join the fonts it offers, so Qt finds them among the system's own; false
+// when none joined. Then, with the application running, FillFontDatabase
+// (on any thread) and MapWindowsFaces.
+bool OfferBundledFonts(const std::string& programFolder);
+// Fills Qt's font database with every font there is, which the first font
+// lookup would otherwise do, on whatever thread this runs. Call it after the
+// last font file has been added: adding one empties the database again.
+void FillFontDatabase();
 
 // The family of the bundled font that stands in for a Windows face name
 // ("Arial Black", "Arial", "MS Sans Serif"); other names are returned as given.
