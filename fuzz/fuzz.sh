@@ -29,8 +29,11 @@ seed() {  # seed TARGET DIR: copies the seeds of TARGET into DIR
   mkdir -p "$dir"
   case "$t" in
     fuzz_media)
-      # One byte says which kind of file follows: 0 MIDI, 1 wave. Waves are
-      # cut to their first 8 KiB, as a truncated download would be.
+      # One byte says which kind of file follows: 0 MIDI, 1 wave, 2 picture.
+      # Waves are cut to their first 8 KiB, as a truncated download would be.
+      for f in assets/pictures/*.png; do
+        if [ -f "$f" ] && [ "$(stat -c %s "$f")" -le 16384 ]; then { printf '\2'; cat "$f"; } >"$dir/seed-$(basename "$f")"; fi
+      done
       for f in assets/*.mid fuzz/seeds/media/*.mid; do
         if [ -f "$f" ]; then { printf '\0'; cat "$f"; } >"$dir/seed-$(basename "$f")"; fi
       done

@@ -6,6 +6,7 @@
 #include "harness/fuzz_util.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/midi_file.h"
+#include "platform/qt/picture_file.h"
 
 namespace fuzz {
 
@@ -13,7 +14,19 @@ void RunMediaInput(const uint8_t* data, size_t size, const std::string& dir) {
   using namespace platform::audio;
   if (size == 0) return;
   const bool wave = (data[0] & 1) != 0;
+  const bool picture = !wave && (data[0] & 2) != 0;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  if (picture) {
+    const std::string path = dir + "/picture.png";
+    WriteFile(path, bytes);
+    const auto bitmap = platform::ReadPictureFile(path);
+    if (bitmap && (bitmap->width <= 0 || bitmap->height <= 0 ||
+                   bitmap->pixels.size() != size_t(bitmap->width) * size_t(bitmap->height)))
+      Fail("a picture of " + std::to_string(bitmap->width) + " by " + std::to_string(bitmap->height) + " with " +
+           std::to_string(bitmap->pixels.size()) + " pixels");
+    return;
+  }
   std::vector<int16_t> out(static_cast<size_t>(kMixRate / 4) * kMixChannels);
 
   if (wave) {
