@@ -39,7 +39,9 @@ TEST(Convert, TableOfTexts) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::ToInt16(c.text).has_value(), c.i16.has_value()) << c.text;
-    if (c.i16) EXPECT_EQ(*platform::ToInt16(c.text), *c.i16) << c.text;
+    if (c.i16) {
+      EXPECT_EQ(*platform::ToInt16(c.text), *c.i16) << c.text;
+    }
     EXPECT_EQ(platform::ToInt32(c.text), c.i32) << c.text;
   }
 }
