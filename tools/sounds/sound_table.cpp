@@ -20,13 +20,13 @@ namespace {
 
 // A render of the mixer's own format (16-bit stereo at its rate), of any length.
 std::optional<std::vector<int16_t>> ReadWave(const std::string& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &len)) return std::nullopt;
+  if (!SDL_LoadWAV(path.c_str(), &wav, &data, &len)) return std::nullopt;
   std::optional<std::vector<int16_t>> out;
-  if (spec.format == AUDIO_S16SYS && spec.channels == platform::audio::kMixChannels &&
-      spec.freq == platform::audio::kMixRate) {
+  if (wav.format == AUDIO_S16SYS && wav.channels == platform::audio::kMixChannels &&
+      wav.freq == platform::audio::kMixRate) {
     const auto* s = reinterpret_cast<const int16_t*>(data);
     out.emplace(s, s + len / sizeof(int16_t));
   }
