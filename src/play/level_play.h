@@ -125,14 +125,16 @@ class LevelPlay {
   platform::WriteRecord sinceShown_;  // written since the window last took the changes
   // A frame over the kept backdrop, the front layer left standing. Outside
   // what sprites and the status text wrote, the image still holds the
-  // backdrop with the front layer over it, as the last frame left it. The frame puts the backdrop back where they
-  // wrote (fresh_), and in the box of each front object the first time a
-  // sprite lands in it; the front layer is then drawn only over fresh_.
+  // backdrop with the front layer over it, as the last frame left it. The
+  // frame puts the backdrop back where they wrote (fresh_), and in the box of
+  // each front object the first time a sprite lands in it; the front layer is
+  // then drawn only over fresh_.
   bool keepFront_ = false;     // the front layer is left standing between frames
   bool overBackdrop_ = false;  // this frame builds on the kept backdrop and front layer
   // Room for every rectangle put back: the record's and one for each front object.
-  platform::PixelRect fresh_[platform::WriteRecord::kMost + 40];
+  static constexpr size_t kMostFront = decltype(LevelState::BGs)::size();
+  platform::PixelRect fresh_[platform::WriteRecord::kMost + kMostFront];
   size_t freshCount_ = 0;
-  platform::PixelRect front_[40];
+  platform::PixelRect front_[kMostFront];
   size_t frontCount_ = 0;
 };

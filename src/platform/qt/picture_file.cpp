@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -19,6 +20,8 @@ struct PngRead {
   std::vector<png_bytep> rows;
   std::vector<uint16_t> wide;  // the rows of a 16-bit file, before they are narrowed
 };
+
+constexpr uint64_t kMostPixelBytes = 256ull * 1024 * 1024;
 
 // Failures are the caller's to report, as a missing picture.
 void Quiet(png_structp, png_const_charp) {}
@@ -51,7 +54,9 @@ bool Decode(FILE* f, PngRead& r, Bitmap& out) {
   png_set_interlace_handling(r.png);
   png_read_update_info(r.png, r.info);
   const png_uint_32 w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
-  if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+  // No larger than Qt's own reader allows (256 MB of pixels): a damaged
+  // header cannot ask for gigabytes.
+  if (w == 0 || h == 0 || w > 16384 || h > 16384 || uint64_t{w} * h * 4 > kMostPixelBytes) return false;
   out = Bitmap(static_cast<int>(w), static_cast<int>(h), 0);
   r.rows.resize(h);
   if (depth < 16) {
@@ -82,7 +87,12 @@ std::optional<Bitmap> ReadPictureFile(const std::string& path) {
   std::rewind(f.get());
   PngRead r;
   Bitmap b;
-  const bool ok = Decode(f.get(), r, b);
+  bool ok = false;
+  try {
+    ok = Decode(f.get(), r, b);
+  } catch (const std::bad_alloc&) {  // thrown by our own allocations, never inside the library's calls
+    ok = false;
+  }
   png_destroy_read_struct(&r.png, &r.info, nullptr);
   if (!ok) return std::nullopt;
   return b;
