@@ -46,10 +46,15 @@ game_start=$(median <"$work/game.ms"); bare_start=$(median <"$work/bare.ms")
 # Run time as the scheduler counts it (nanoseconds, every thread), over three
 # windows of WINDOW seconds in a row; the window with the median ratio is shown.
 window=${VARNOK_BENCH_CPU_SECONDS:-8}
-runtime() {  # PID [THREAD NAME PREFIX]
-  local sum=0 t n
-  for t in /proc/$1/task/*; do
-    if [ -n "${2:-}" ]; then n=$(cat "$t/comm" 2>/dev/null); case "$n" in "$2"*) ;; *) continue ;; esac; fi
+runtime() {  # PID [THREAD NAME PREFIX...]
+  local sum=0 t n p pid=$1 keep
+  shift
+  for t in /proc/$pid/task/*; do
+    if [ $# -gt 0 ]; then
+      n=$(cat "$t/comm" 2>/dev/null); keep=""
+      for p in "$@"; do case "$n" in "$p"*) keep=1 ;; esac; done
+      [ -n "$keep" ] || continue
+    fi
     sum=$((sum + $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0)))
   done
   echo "$sum"
@@ -60,9 +65,9 @@ sleep 2  # past the level's load and first frames
 : >"$work/cpu"
 if [ -n "${game:-}" ] && [ -n "${bare:-}" ]; then
   for _ in 1 2 3; do
-    t1=$(date +%s.%N); g1=$(runtime "$game"); b1=$(runtime "$bare"); a1=$(runtime "$game" SDLAudio)
+    t1=$(date +%s.%N); g1=$(runtime "$game"); b1=$(runtime "$bare"); a1=$(runtime "$game" SDLAudio VarnokMusic)
     sleep "$window"
-    t2=$(date +%s.%N); g2=$(runtime "$game"); b2=$(runtime "$bare"); a2=$(runtime "$game" SDLAudio)
+    t2=$(date +%s.%N); g2=$(runtime "$game"); b2=$(runtime "$bare"); a2=$(runtime "$game" SDLAudio VarnokMusic)
     awk -v g=$((g2 - g1)) -v b=$((b2 - b1)) -v a=$((a2 - a1)) -v t1="$t1" -v t2="$t2" \
       'BEGIN { s = (t2 - t1) * 1e7; if (b > 0) printf "%.4f %.2f %.2f %.2f\n", g / b, g / s, b / s, a / s }' >>"$work/cpu"
   done

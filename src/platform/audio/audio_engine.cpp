@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -39,6 +41,10 @@ constexpr int kDummyBufferFrames = 1024;
 // The synthesiser renders for the resampler what the block still lacks, in
 // one call, rounded up to its own block of 64 frames and at most this many.
 constexpr int kSynthStepMax = 1024;
+// Music dropped from what was rendered ahead (a stop or a restart in
+// mid-piece) fades out over this many frames (10 ms) while what the
+// synthesiser now plays fades in.
+constexpr int kMusicFadeFrames = kMixRate / 100;
 // The output limiter: a full-scale effect over the music is turned down for a
 // moment instead of clipped; anything under the ceiling passes untouched.
 constexpr float kCeiling = 0.97f;
@@ -155,6 +161,18 @@ struct AudioEngine::Impl {
   // mixer's state happens under this lock, which the device's callback holds
   // while it mixes.
   mutable std::mutex Lock;
+  // Those waiting for the lock while the thread that renders ahead holds it:
+  // it steps aside after each block, so that nobody waits for a whole burst.
+  mutable std::atomic<int> Waiters{0};
+  std::unique_lock<std::mutex> Turn() const {
+    std::unique_lock<std::mutex> lock(Lock, std::try_to_lock);
+    if (!lock) {
+      Waiters.fetch_add(1);
+      lock.lock();
+      Waiters.fetch_sub(1);
+    }
+    return lock;
+  }
   bool SdlAudio = false;
   SDL_AudioDeviceID Device = 0;
   std::string Driver;
@@ -199,6 +217,48 @@ struct AudioEngine::Impl {
   std::vector<float> SynthBlock;
   void RenderSynth(float* mix, int frames);
   int64_t QuietFrames = 0;
+
+  // Music rendered ahead of the output: a ring of frames at the mixer's
+  // rate, taken by the mixer in order. Rendered counts every frame of music
+  // the synthesiser has made, Heard every one the mixer has taken.
+  int Lead = 0;
+  std::vector<float> Ahead;
+  size_t AheadCap = 0, AheadStart = 0, AheadCount = 0;  // in frames
+  int64_t MusicMade = 0, MusicHeard = 0;
+  std::vector<float> AheadBlock;
+  void PushAhead(const float* from, size_t frames);
+  void TakeAhead(float* to, size_t frames);
+  // Renders frames of music into to: the synthesiser, asleep or not, and the
+  // watch over the piece it plays.
+  void RenderMusic(float* to, int frames);
+  // The piece's end as the synthesiser saw it, where the output will reach
+  // it: the play ends, and its notice is posted, when the mixer gets there.
+  struct EndMark {
+    int64_t At;
+    int Flags;
+  };
+  std::optional<EndMark> End;
+  // Rendering ahead runs while the synthesiser plays a piece whose end it
+  // has not reached: from there on the music is rendered as it is heard, so
+  // that its release rings as ever and a replay starts at once.
+  bool RenderingAhead() const { return Lead > 0 && Sequencing && !End; }
+  // Renders whole blocks ahead until frames are queued or it must stop.
+  void FillAhead(size_t frames);
+  // What was rendered ahead is dropped (the music stops or restarts): its
+  // first few milliseconds become a tail that fades out.
+  void DropAhead();
+  std::vector<float> Tail, NextTail;
+  int TailLength = 0, TailAt = 0;
+  float TailWeight(int k) const { return float(TailLength - k) / float(TailLength + 1); }
+  // The thread that renders ahead while a device plays.
+  std::thread Renderer;
+  std::condition_variable RenderWanted;
+  bool RendererIdle = false;
+  bool Quit = false;
+  void RenderAheadLoop();
+  void WakeRenderer() {
+    if (RendererIdle && RenderingAhead() && AheadCount * 2 <= size_t(Lead)) RenderWanted.notify_one();
+  }
   float Limit = 0;  // the limiter's envelope
 
   // Effects: the cache belongs to the caller's thread; the current effect and
@@ -223,8 +283,9 @@ struct AudioEngine::Impl {
   std::string OpenBytes;
   bool IsOpen = false;
   fluid_player_t* Player = nullptr;
-  bool Playing = false;
+  bool Playing = false;     // the play is heard: it has not ended, failed or been stopped
   bool Notify = false;
+  bool Sequencing = false;  // the synthesiser plays it, and has not seen its end
   bool Loaded = false;  // the sequencer has read the piece and started its clock
   int64_t OpenTicks = 0;  // the open piece's length as we parsed it
   int64_t Overtime = 0;
@@ -255,6 +316,14 @@ struct AudioEngine::Impl {
     if (Playing && Notify) Post(flags);
     Playing = false;
     Notify = false;
+    Sequencing = false;
+    End.reset();
+  }
+  // The synthesiser has reached the end of the piece (or found it cannot
+  // play it); the output gets there once what was rendered ahead is heard.
+  void SequenceEnded(int flags) {
+    Sequencing = false;
+    End = EndMark{MusicMade, flags};
   }
   void DropPlayer();
   void ResetChannels();
@@ -417,17 +486,17 @@ bool AudioEngine::Impl::AnyNoteHeld() {
 }
 
 void AudioEngine::Impl::WatchMusic(int frames) {
-  if (!Playing || !Player) return;
+  if (!Sequencing || !Player) return;
   if (!Loaded) {
     // The sequencer stopped before its clock ever ran: it could not read the piece.
-    if (fluid_player_get_status(Player) == FLUID_PLAYER_DONE) EndPlay(kNoticeFailure);
+    if (fluid_player_get_status(Player) == FLUID_PLAYER_DONE) SequenceEnded(kNoticeFailure);
     return;
   }
   if (PlayerTicks < 0) PlayerTicks = fluid_player_get_total_ticks(Player);
   const int total = PlayerTicks;
   if (total == 0 && OpenTicks > 0) {
     // Its clock runs, but over nothing: it dropped the piece it was given.
-    EndPlay(kNoticeFailure);
+    SequenceEnded(kNoticeFailure);
     return;
   }
   if (fluid_player_get_current_tick(Player) < total) return;
@@ -436,7 +505,7 @@ void AudioEngine::Impl::WatchMusic(int frames) {
   Overtime += frames;
   if (!AnyNoteHeld() || Overtime >= kHangingNoteFrames) {
     fluid_synth_all_notes_off(Synth, -1);
-    EndPlay(kNoticeSuccessful);
+    SequenceEnded(kNoticeSuccessful);
   }
 }
 
@@ -504,18 +573,119 @@ bool AudioEngine::Impl::MixVoice(Voice& v, float* mix, int frames, bool fading) 
   return static_cast<size_t>(v.Pos) < length;
 }
 
-void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
-  float* mix = Mix.data();
-  const size_t samples = static_cast<size_t>(frames) * kMixChannels;
+void AudioEngine::Impl::RenderMusic(float* to, int frames) {
+  MusicMade += frames;
   const bool synthAwake = Synth && (Player || QuietFrames < kQuietFramesBeforeSleep);
   if (synthAwake) {
-    RenderSynth(mix, frames);
-    if (!Playing && fluid_synth_get_active_voice_count(Synth) == 0)
+    RenderSynth(to, frames);
+    if (!Sequencing && fluid_synth_get_active_voice_count(Synth) == 0)
       QuietFrames += frames;
     else
       QuietFrames = 0;
   } else {
-    std::fill(mix, mix + samples, 0.0f);
+    std::fill(to, to + size_t(frames) * kMixChannels, 0.0f);
+  }
+  WatchMusic(frames);
+}
+
+void AudioEngine::Impl::PushAhead(const float* from, size_t frames) {
+  const size_t at = (AheadStart + AheadCount) % AheadCap;
+  const size_t first = std::min(frames, AheadCap - at);
+  std::copy(from, from + first * kMixChannels, Ahead.begin() + std::ptrdiff_t(at * kMixChannels));
+  std::copy(from + first * kMixChannels, from + frames * kMixChannels, Ahead.begin());
+  AheadCount += frames;
+}
+
+void AudioEngine::Impl::TakeAhead(float* to, size_t frames) {
+  const size_t first = std::min(frames, AheadCap - AheadStart);
+  const float* ring = Ahead.data();
+  std::copy(ring + AheadStart * kMixChannels, ring + (AheadStart + first) * kMixChannels, to);
+  std::copy(ring, ring + (frames - first) * kMixChannels, to + first * kMixChannels);
+  AheadStart = (AheadStart + frames) % AheadCap;
+  AheadCount -= frames;
+}
+
+void AudioEngine::Impl::FillAhead(size_t frames) {
+  frames = std::min(frames, size_t(Lead));
+  while (AheadCount < frames && RenderingAhead()) {
+    RenderMusic(AheadBlock.data(), kBlockFrames);
+    PushAhead(AheadBlock.data(), kBlockFrames);
+  }
+}
+
+void AudioEngine::Impl::DropAhead() {
+  if (AheadCount == 0) return;
+  const int n = static_cast<int>(std::min<size_t>(AheadCount, kMusicFadeFrames));
+  TakeAhead(NextTail.data(), size_t(n));
+  // A fade still under way goes on inside the new tail: the tail holds what
+  // would have been heard.
+  for (int k = 0; k < n && TailAt + k < TailLength; ++k) {
+    const float w = TailWeight(TailAt + k);
+    for (int c = 0; c < kMixChannels; ++c) {
+      float& x = NextTail[size_t(k) * kMixChannels + c];
+      x = x * (1.0f - w) + Tail[size_t(TailAt + k) * kMixChannels + c] * w;
+    }
+  }
+  Tail.swap(NextTail);
+  TailLength = n;
+  TailAt = 0;
+  MusicMade -= static_cast<int64_t>(AheadCount);
+  AheadCount = 0;
+  AheadStart = 0;
+}
+
+void AudioEngine::Impl::RenderAheadLoop() {
+  pthread_setname_np(pthread_self(), "VarnokMusic");
+  std::unique_lock<std::mutex> lock(Lock);
+  while (!Quit) {
+    if (RenderingAhead() && AheadCount < size_t(Lead)) {
+      FillAhead(AheadCount + kBlockFrames);
+      if (Waiters.load() > 0) {
+        lock.unlock();
+        while (Waiters.load() > 0) std::this_thread::yield();
+        lock.lock();
+      }
+      continue;
+    }
+    RendererIdle = true;
+    RenderWanted.wait(lock, [this] { return Quit || (RenderingAhead() && AheadCount * 2 <= size_t(Lead)); });
+    RendererIdle = false;
+  }
+}
+
+void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
+  float* mix = Mix.data();
+  const size_t samples = static_cast<size_t>(frames) * kMixChannels;
+  // The music: what was rendered ahead, then (the piece has ended, or none
+  // plays) what the synthesiser makes now.
+  int have = 0;
+  while (have < frames) {
+    if (AheadCount > 0) {
+      const int n = static_cast<int>(std::min<size_t>(AheadCount, size_t(frames - have)));
+      TakeAhead(mix + size_t(have) * kMixChannels, size_t(n));
+      have += n;
+    } else if (RenderingAhead()) {
+      // Run dry: the blocks this one lacks, here and now. Without a thread
+      // to render ahead, this is where it is done, as far as it goes.
+      FillAhead(Renderer.joinable() ? size_t(frames - have) : size_t(Lead));
+    } else {
+      RenderMusic(mix + size_t(have) * kMixChannels, frames - have);
+      have = frames;
+    }
+  }
+  MusicHeard += frames;
+  if (End && MusicHeard >= End->At) EndPlay(End->Flags);
+  if (Renderer.joinable()) WakeRenderer();
+  if (TailAt < TailLength) {
+    const int n = std::min(frames, TailLength - TailAt);
+    for (int k = 0; k < n; ++k) {
+      const float w = TailWeight(TailAt + k);
+      for (int c = 0; c < kMixChannels; ++c) {
+        float& x = mix[size_t(k) * kMixChannels + c];
+        x = x * (1.0f - w) + Tail[size_t(TailAt + k) * kMixChannels + c] * w;
+      }
+    }
+    TailAt += n;
   }
   if (Effect.Sound && !MixVoice(Effect, mix, frames, false)) Effect = Voice{};
   for (Voice& v : Fading)
@@ -527,12 +697,21 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
     for (int c = 0; c < kMixChannels; ++c)
       out[i + c] = static_cast<int16_t>(std::lrint(std::clamp(mix[i + c] * gain, -32768.0f, 32767.0f)));
   }
-  WatchMusic(frames);
 }
 
 AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->Options = options;
   impl_->Owner = this;
+  if (options.MusicLeadFrames > 0 && !options.SoundFont.empty()) {
+    Impl& m = *impl_;
+    m.Lead = (std::min(options.MusicLeadFrames, 10 * kMixRate) + kBlockFrames - 1) / kBlockFrames * kBlockFrames;
+    // Room for the lead and the block that passes it.
+    m.AheadCap = size_t(m.Lead) + kBlockFrames;
+    m.Ahead.assign(m.AheadCap * kMixChannels, 0.0f);
+    m.AheadBlock.assign(size_t(kBlockFrames) * kMixChannels, 0.0f);
+    m.Tail.assign(size_t(kMusicFadeFrames) * kMixChannels, 0.0f);
+    m.NextTail = m.Tail;
+  }
   impl_->Rng.seed(options.Seed ? options.Seed : std::random_device{}());
   if (options.SoundFont.empty()) {
     impl_->SetReady();
@@ -546,6 +725,14 @@ AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<
     } catch (const std::system_error&) {  // no thread to be had: read it here
       m->StartSynth();
       m->SetReady();
+    }
+  }
+  if (options.OpenDevice && impl_->Lead > 0) {
+    Impl* m = impl_.get();
+    try {
+      impl_->Renderer = std::thread([m] { m->RenderAheadLoop(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the mixer renders the music block by block.
     }
   }
   if (options.OpenDevice) {
@@ -569,6 +756,14 @@ AudioEngine::~AudioEngine() {
   if (impl_->Opener.joinable()) impl_->Opener.join();
   if (impl_->Loader.joinable()) impl_->Loader.join();
   if (impl_->Device) SDL_CloseAudioDevice(impl_->Device);  // the callback has stopped when this returns
+  if (impl_->Renderer.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(impl_->Lock);
+      impl_->Quit = true;
+    }
+    impl_->RenderWanted.notify_all();
+    impl_->Renderer.join();
+  }
   // The resampler goes before the audio subsystem, which may have lent it a library.
   if (impl_->Resampler) SDL_FreeAudioStream(impl_->Resampler);
   if (impl_->SdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -602,7 +797,7 @@ void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
   }
   const auto& varied = m.Options.VariedEffects;
   const bool vary = m.Options.PitchSpread > 0 && std::find(varied.begin(), varied.end(), name) != varied.end();
-  std::lock_guard<std::mutex> lock(m.Lock);
+  const auto lock = m.Turn();
   m.FadeOut(m.Effect);
   if (wave && !wave->Samples.empty()) {
     m.Effect.Sound = std::move(wave);
@@ -612,12 +807,13 @@ void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
 }
 
 int32_t AudioEngine::StopAll() {
-  std::lock_guard<std::mutex> lock(impl_->Lock);
+  const auto lock = impl_->Turn();
   // A normal end still waiting speaks of music that is now gone: restarting
   // it would start nothing or the wrong piece.
   auto& q = impl_->Notices;
   q.erase(std::remove(q.begin(), q.end(), int(kNoticeSuccessful)), q.end());
   impl_->EndPlay(kNoticeAborted);
+  impl_->DropAhead();
   impl_->DropPlayer();
   impl_->OpenBytes.clear();
   impl_->IsOpen = false;
@@ -638,7 +834,7 @@ int32_t AudioEngine::Open(const std::string& path) {
     if (!bytes) return kMusicFileNotFound;
     const auto info = ParseMidi(*bytes);
     if (!info) return kMusicNotMidi;
-    std::lock_guard<std::mutex> lock(impl_->Lock);
+    const auto lock = impl_->Turn();
     impl_->OpenTicks = info->TotalTicks;
     impl_->OpenBytes = std::move(*bytes);
     impl_->IsOpen = true;
@@ -649,10 +845,11 @@ int32_t AudioEngine::Open(const std::string& path) {
 }
 
 int32_t AudioEngine::PlayFromStart(bool notify) {
-  std::lock_guard<std::mutex> lock(impl_->Lock);
+  const auto lock = impl_->Turn();
   Impl& m = *impl_;
   if (!m.IsOpen) return kMusicNotOpen;
   m.EndPlay(kNoticeSuperseded);
+  m.DropAhead();
   m.DropPlayer();
   m.ResetChannels();
   m.Player = new_fluid_player(m.Synth);
@@ -668,14 +865,16 @@ int32_t AudioEngine::PlayFromStart(bool notify) {
     return kMusicCannotStart;
   }
   m.Playing = true;
+  m.Sequencing = true;
   m.Notify = notify;
   m.QuietFrames = 0;
   ++m.Plays;
+  if (m.Renderer.joinable()) m.WakeRenderer();
   return kMusicOk;
 }
 
 bool AudioEngine::TakeNotice(int& flags) {
-  std::lock_guard<std::mutex> lock(impl_->Lock);
+  const auto lock = impl_->Turn();
   if (impl_->Notices.empty()) return false;
   flags = impl_->Notices.front();
   impl_->Notices.pop_front();
@@ -683,12 +882,12 @@ bool AudioEngine::TakeNotice(int& flags) {
 }
 
 void AudioEngine::SetNoticeHook(std::function<void()> hook) {
-  std::lock_guard<std::mutex> lock(impl_->Lock);
+  const auto lock = impl_->Turn();
   impl_->NoticeHook = std::move(hook);
 }
 
 void AudioEngine::Render(int16_t* out, int frames) {
-  std::lock_guard<std::mutex> lock(impl_->Lock);
+  const auto lock = impl_->Turn();
   int done = 0;
   while (done < frames) {
     const int n = std::min(kBlockFrames, frames - done);
@@ -716,20 +915,20 @@ int AudioEngine::DeviceBufferFrames() const {
 }
 
 bool AudioEngine::IsOpen() const {
-  std::lock_guard<std::mutex> lock(impl_->Lock);
+  const auto lock = impl_->Turn();
   return impl_->IsOpen;
 }
 bool AudioEngine::IsPlaying() const {
-  std::lock_guard<std::mutex> lock(impl_->Lock);
+  const auto lock = impl_->Turn();
   return impl_->Playing;
 }
 bool AudioEngine::EffectIsPlaying() const {
-  std::lock_guard<std::mutex> lock(impl_->Lock);
+  const auto lock = impl_->Turn();
   return impl_->Effect.Sound != nullptr;
 }
 int64_t AudioEngine::FramesRendered() const { return impl_->Rendered.load(std::memory_order_relaxed); }
 int AudioEngine::PlaysStarted() const {
-  std::lock_guard<std::mutex> lock(impl_->Lock);
+  const auto lock = impl_->Turn();
   return impl_->Plays;
 }
 

@@ -1,0 +1,258 @@
+// Music rendered ahead of the output: what is heard, when a piece's end is
+// noticed, and how soon a stop is heard, against the same music rendered as
+// it is heard.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/audio_engine.h"
+#include "platform/audio_test_util.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace platform::audio;
+using audiotest::Note;
+
+// 1.5 s: a tune on the piano over a held organ chord that lasts to the last
+// tick, so that each end rings into the next round.
+std::string RoundPiece() {
+  std::vector<Note> tune;
+  for (uint32_t i = 0; i < 10; ++i) tune.push_back({i * 240, 200, int(60 + (i * 5) % 12)});
+  return audiotest::MidiBytes({audiotest::TrackChunk(tune, 2880, 0, 250000, 0),
+                               audiotest::TrackChunk({{0, 2880, 48}, {0, 2880, 55}}, 2880, 16, 250000, 1)});
+}
+
+struct Heard {
+  std::vector<int16_t> Out;
+  std::vector<std::pair<int64_t, int>> Notices;  // the frame each was taken at, and its flags
+  std::vector<int64_t> Ended;                     // frames where IsPlaying turned false
+};
+
+// Plays the piece for seconds in blocks of the given size, as the game does:
+// each end starts it again; an effect plays once along the way.
+Heard PlayRounds(const std::string& piece, const std::string& effect, int lead, int block, double seconds) {
+  EngineOptions o = audiotest::Headless();
+  o.PitchSpread = 0;
+  o.MusicLeadFrames = lead;
+  AudioEngine e(o);
+  Heard h;
+  EXPECT_EQ(e.Open(piece), kMusicOk);
+  EXPECT_EQ(e.PlayFromStart(true), kMusicOk);
+  std::vector<int16_t> buf(size_t(block) * kMixChannels);
+  bool wasPlaying = true, effectPlayed = false;
+  while (e.FramesRendered() < int64_t(seconds * kMixRate)) {
+    e.Render(buf.data(), block);
+    h.Out.insert(h.Out.end(), buf.begin(), buf.end());
+    if (!effectPlayed && e.FramesRendered() >= kMixRate) {
+      e.PlayWave("a", effect);
+      effectPlayed = true;
+    }
+    const bool playing = e.IsPlaying();
+    if (wasPlaying && !playing) h.Ended.push_back(e.FramesRendered());
+    wasPlaying = playing;
+    int flags;
+    while (e.TakeNotice(flags)) {
+      h.Notices.emplace_back(e.FramesRendered(), flags);
+      if (flags == kNoticeSuccessful) {
+        e.PlayFromStart(true);
+        wasPlaying = true;
+      }
+    }
+  }
+  return h;
+}
+
+class MusicAhead : public ::testing::Test {
+ protected:
+  TempFolder dir;
+  void SetUp() override {
+    dir.Write("round.mid", RoundPiece());
+    dir.Write("a.wav", audiotest::ConstantWave(6000, 4000));
+  }
+};
+
+TEST_F(MusicAhead, WhatIsHeardAndWhenEachEndIsNoticedAreAsWithoutIt) {
+  const Heard live = PlayRounds(dir.File("round.mid"), dir.File("a.wav"), 0, 512, 5.0);
+  ASSERT_GE(live.Notices.size(), 3u) << "the piece went round";
+  for (const int lead : {512, 4096, 16384, 5 * kMixRate}) {
+    SCOPED_TRACE("lead " + std::to_string(lead));
+    const Heard ahead = PlayRounds(dir.File("round.mid"), dir.File("a.wav"), lead, 512, 5.0);
+    EXPECT_EQ(ahead.Notices, live.Notices);
+    EXPECT_EQ(ahead.Ended, live.Ended);
+    EXPECT_TRUE(ahead.Out == live.Out) << "the same samples";
+  }
+}
+
+TEST_F(MusicAhead, BlocksOfAnySizeSeeEachEndWithinABlock) {
+  // Callers that render in blocks of their own (the tools' 25 ms) see the
+  // end in the block that reaches it, lead or none: each round, from its
+  // start to the notice of its end, lasts as long give or take a block.
+  for (const int block : {300, kMixRate / 40, 2048}) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    const Heard live = PlayRounds(dir.File("round.mid"), dir.File("a.wav"), 0, block, 5.0);
+    const Heard ahead = PlayRounds(dir.File("round.mid"), dir.File("a.wav"), 16384, block, 5.0);
+    ASSERT_EQ(ahead.Notices.size(), live.Notices.size());
+    ASSERT_GE(live.Notices.size(), 3u);
+    for (size_t i = 0; i < live.Notices.size(); ++i) {
+      SCOPED_TRACE("round " + std::to_string(i));
+      EXPECT_EQ(ahead.Notices[i].second, live.Notices[i].second);
+      const int64_t began = i ? live.Notices[i - 1].first : 0, beganAhead = i ? ahead.Notices[i - 1].first : 0;
+      EXPECT_LE(std::abs((ahead.Notices[i].first - beganAhead) - (live.Notices[i].first - began)), int64_t(block) + 512);
+    }
+  }
+}
+
+// The level of each 10 ms of frames [from, to), in dB of full scale.
+std::vector<double> Levels(const std::vector<int16_t>& s, size_t from, size_t to) {
+  std::vector<double> out;
+  const size_t step = kMixRate / 100;
+  for (size_t f = from; f + step <= to; f += step) {
+    double sum = 0;
+    for (size_t i = f * kMixChannels; i < (f + step) * kMixChannels; ++i) sum += double(s[i]) * s[i];
+    out.push_back(10 * std::log10(sum / double(step * kMixChannels) / (32768.0 * 32768.0) + 1e-12));
+  }
+  return out;
+}
+
+TEST_F(MusicAhead, AStopOrARestartInMidPieceIsHeardWhenItIsAsked) {
+  // An organ chord held for seconds: what follows the cut is its release,
+  // as loud and as long as without a lead, not more of the chord.
+  dir.Write("organ.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 3800, 48}, {0, 3800, 55}}, 3840, 16)}));
+  struct Case {
+    const char* name;
+    void (*cut)(AudioEngine&, const std::string&);
+  };
+  const Case cases[] = {
+      {"stopped", [](AudioEngine& e, const std::string&) { e.StopAll(); }},
+      {"restarted", [](AudioEngine& e, const std::string&) { e.PlayFromStart(true); }},
+      {"replaced", [](AudioEngine& e, const std::string& other) {
+         e.Open(other);
+         e.PlayFromStart(true);
+       }},
+  };
+  const int cut = kMixRate / 2;
+  auto render = [&](const Case& c, int lead) {
+    EngineOptions o = audiotest::Headless();
+    o.MusicLeadFrames = lead;
+    AudioEngine e(o);
+    EXPECT_EQ(e.Open(dir.File("organ.mid")), kMusicOk);
+    e.PlayFromStart(true);
+    std::vector<int16_t> out;
+    audiotest::RenderPeak(e, double(cut) / kMixRate, &out);
+    c.cut(e, dir.File("round.mid"));
+    audiotest::RenderPeak(e, 0.5, &out);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto live = render(c, 0), ahead = render(c, 16384);
+    ASSERT_EQ(live.size(), ahead.size());
+    EXPECT_TRUE(std::equal(live.begin(), live.begin() + cut * kMixChannels, ahead.begin())) << "the same up to the cut";
+    const auto a = Levels(live, cut, cut + kMixRate / 2), b = Levels(ahead, cut, cut + kMixRate / 2);
+    // The first 10 ms hold the crossfade; from there on every 10 ms is as
+    // loud as without a lead, give or take what the notes' phases make.
+    for (size_t i = 1; i < a.size(); ++i) {
+      if (a[i] < -70 && b[i] < -70) continue;  // both died away
+      EXPECT_NEAR(b[i], a[i], 3.0) << "at " << (i * 10) << " ms after the cut";
+    }
+  }
+}
+
+// Scoped environment variable.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~EnvVar() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(MusicAhead, OnADeviceAnEndIsNoticedWhenTheOutputReachesIt) {
+  // The dummy card plays in real time, so the music is truly rendered ahead:
+  // the notice must wait for the output, not come when the synthesiser is done.
+  EnvVar driver("SDL_AUDIODRIVER", "dummy");
+  dir.Write("second.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 1800, 60}}, 1920)}));  // 1 s
+  AudioEngine engine;
+  ASSERT_TRUE(engine.HasDevice());
+  ASSERT_TRUE(engine.HasInstruments());
+  std::atomic<int64_t> postedAt{-1};
+  engine.SetNoticeHook([&] { postedAt = engine.FramesRendered(); });
+  ASSERT_EQ(engine.Open(dir.File("second.mid")), kMusicOk);
+  const int64_t start = engine.FramesRendered();
+  ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (postedAt < 0 && std::chrono::steady_clock::now() < limit) {
+    EXPECT_TRUE(engine.IsPlaying() || postedAt >= 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_GE(postedAt.load(), 0) << "no notice";
+  // Posted from the callback that reaches the end, before it is counted;
+  // the play began somewhere in the buffer then being mixed.
+  const double at = double(postedAt - start) / kMixRate;
+  const double buffer = double(engine.DeviceBufferFrames()) / kMixRate;
+  EXPECT_GE(at, 0.94 - buffer);
+  EXPECT_LE(at, 0.94 + 2 * buffer);
+  int flags = 0;
+  EXPECT_TRUE(engine.TakeNotice(flags));
+  EXPECT_EQ(flags, kNoticeSuccessful);
+  EXPECT_FALSE(engine.IsPlaying());
+}
+
+TEST_F(MusicAhead, OnADeviceAStopIsHeardAtOnce) {
+  // The disk driver, paced as a card: what it wrote shows where the chord
+  // gave way to its release.
+  const std::string out = dir.File("out.raw");
+  EnvVar driver("SDL_AUDIODRIVER", "disk");
+  EnvVar file("SDL_DISKAUDIOFILE", out.c_str());
+  EnvVar delay("SDL_DISKAUDIODELAY", "11");
+  dir.Write("organ.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 7600, 48}, {0, 7600, 55}}, 7680, 16)}));
+  int64_t stoppedAt = 0;
+  {
+    AudioEngine engine;
+    ASSERT_TRUE(engine.HasDevice());
+    ASSERT_EQ(engine.DriverName(), "disk");
+    ASSERT_EQ(engine.Open(dir.File("organ.mid")), kMusicOk);
+    ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
+    while (engine.FramesRendered() < kMixRate) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    stoppedAt = engine.FramesRendered();
+    engine.StopAll();
+    while (engine.FramesRendered() < stoppedAt + kMixRate / 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::vector<int16_t> samples;
+  {
+    std::ifstream g(out, std::ios::binary);
+    int16_t v;
+    while (g.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+  }
+  ASSERT_GT(samples.size(), size_t(stoppedAt + kMixRate / 2) * kMixChannels);
+  const auto levels = Levels(samples, size_t(stoppedAt) - kMixRate / 4, size_t(stoppedAt) + kMixRate / 2);
+  const double held = levels[5];  // the chord, 200 ms before the stop
+  ASSERT_GT(held, -40) << "the chord sounds";
+  // From two buffers after the stop the chord is in its release: 6 dB down
+  // and falling. Had the stop waited for what was rendered ahead, the chord
+  // would sound on for a third of a second.
+  const size_t after = 25 + 4;  // 10 ms steps: the stop, two 512-frame buffers, the fade
+  ASSERT_LT(after + 10, levels.size());
+  EXPECT_LT(levels[after + 5], held - 6);
+  EXPECT_LT(levels[after + 10], levels[after]);
+}
+
+}  // namespace
