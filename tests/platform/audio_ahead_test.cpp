@@ -112,10 +112,11 @@ TEST_F(MusicAhead, BlocksOfAnySizeSeeEachEndWithinABlock) {
   }
 }
 
-// The level of each 10 ms of frames [from, to), in dB of full scale.
-std::vector<double> Levels(const std::vector<int16_t>& s, size_t from, size_t to) {
+// The level of each stretch of ms milliseconds of frames [from, to), in dB
+// of full scale.
+std::vector<double> Levels(const std::vector<int16_t>& s, size_t from, size_t to, int ms = 10) {
   std::vector<double> out;
-  const size_t step = kMixRate / 100;
+  const size_t step = size_t(kMixRate) * ms / 1000;
   for (size_t f = from; f + step <= to; f += step) {
     double sum = 0;
     for (size_t i = f * kMixChannels; i < (f + step) * kMixChannels; ++i) sum += double(s[i]) * s[i];
@@ -124,9 +125,20 @@ std::vector<double> Levels(const std::vector<int16_t>& s, size_t from, size_t to
   return out;
 }
 
+// When the sound after frame from has given out 90 % of its energy (over
+// the rest of s), in frames after from.
+int64_t NinetyPercentIn(const std::vector<int16_t>& s, size_t from) {
+  double total = 0, sum = 0;
+  for (size_t i = from * kMixChannels; i < s.size(); ++i) total += double(s[i]) * s[i];
+  for (size_t i = from * kMixChannels; i < s.size(); ++i)
+    if ((sum += double(s[i]) * s[i]) >= 0.9 * total) return int64_t(i / kMixChannels - from);
+  return int64_t(s.size() / kMixChannels - from);
+}
+
 TEST_F(MusicAhead, AStopOrARestartInMidPieceIsHeardWhenItIsAsked) {
-  // An organ chord held for seconds: what follows the cut is its release,
-  // as loud and as long as without a lead, not more of the chord.
+  // An organ chord held for seconds. Stopped, what follows is its release,
+  // not a third of a second more of the chord that was rendered ahead.
+  // Played again or replaced, what follows sounds as without a lead.
   dir.Write("organ.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 3800, 48}, {0, 3800, 55}}, 3840, 16)}));
   struct Case {
     const char* name;
@@ -158,12 +170,15 @@ TEST_F(MusicAhead, AStopOrARestartInMidPieceIsHeardWhenItIsAsked) {
     const auto live = render(c, 0), ahead = render(c, 16384);
     ASSERT_EQ(live.size(), ahead.size());
     EXPECT_TRUE(std::equal(live.begin(), live.begin() + cut * kMixChannels, ahead.begin())) << "the same up to the cut";
-    const auto a = Levels(live, cut, cut + kMixRate / 2), b = Levels(ahead, cut, cut + kMixRate / 2);
-    // The first 10 ms hold the crossfade; from there on every 10 ms is as
-    // loud as without a lead, give or take what the notes' phases make.
-    for (size_t i = 1; i < a.size(); ++i) {
-      if (a[i] < -70 && b[i] < -70) continue;  // both died away
-      EXPECT_NEAR(b[i], a[i], 3.0) << "at " << (i * 10) << " ms after the cut";
+    if (std::string(c.name) == "stopped") {
+      // The release comes as soon, give or take the resampler's own block.
+      EXPECT_LT(NinetyPercentIn(live, cut), kMixRate / 10) << "the release is short";
+      EXPECT_NEAR(double(NinetyPercentIn(ahead, cut)), double(NinetyPercentIn(live, cut)), 0.02 * kMixRate);
+    } else {
+      // Over 50 ms at a time: the resampler may put a note's start a few
+      // milliseconds either way.
+      const auto a = Levels(live, cut, cut + kMixRate / 2, 50), b = Levels(ahead, cut, cut + kMixRate / 2, 50);
+      for (size_t i = 1; i < a.size(); ++i) EXPECT_NEAR(b[i], a[i], 2.0) << "at " << (i * 50) << " ms after the cut";
     }
   }
 }
