@@ -41,7 +41,7 @@ for link in "$prog"/fonts/*; do
 done
 ok "font links resolve to files of the packages depended on"
 
-for want in libqt6widgets6 libqt6gui6 libsdl2-2.0-0 libfluidsynth3 timgm6mb-soundfont fonts-liberation fonts-lato; do
+for want in libqt6widgets6 libqt6gui6 libsdl2-2.0-0 libfluidsynth3 libsoxr0 timgm6mb-soundfont fonts-liberation fonts-lato; do
   echo "$depends" | grep -qw "$want" || fail "Depends lacks $want: $depends"
 done
 for alt in $(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g'); do

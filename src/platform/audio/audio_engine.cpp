@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <pthread.h>
+#include <soxr.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -38,8 +39,8 @@ constexpr int64_t kQuietFramesBeforeSleep = 3 * kMixRate;
 constexpr int64_t kHangingNoteFrames = 2 * kMixRate;
 constexpr size_t kMaxWaitingNotices = 64;
 constexpr int kDummyBufferFrames = 1024;
-// The synthesiser renders for the resampler what the block still lacks, in
-// one call, rounded up to its own block of 64 frames and at most this many.
+// The synthesiser renders for the resampler what it asks for, at most this
+// many frames at a time.
 constexpr int kSynthStepMax = 1024;
 // Music dropped from what was rendered ahead (a stop or a restart in
 // mid-piece) fades out over this many frames (10 ms) while what the
@@ -213,8 +214,9 @@ struct AudioEngine::Impl {
   std::vector<float> Mix = std::vector<float>(kBlockFrames * kMixChannels);
   // The synthesiser's own rate, and the resampler to the mixer's when they differ.
   int SynthRate = kMixRate;
-  SDL_AudioStream* Resampler = nullptr;
+  soxr_t Resampler = nullptr;
   std::vector<float> SynthBlock;
+  static size_t SynthInput(void* impl, soxr_in_t* frames, size_t wanted);
   void RenderSynth(float* mix, int frames);
   int64_t QuietFrames = 0;
 
@@ -370,10 +372,18 @@ void AudioEngine::Impl::StartSynth() {
     return;
   }
   fluid_synth_set_interp_method(synth, -1, Options.Interpolation);
-  SDL_AudioStream* resampler = nullptr;
+  soxr_t resampler = nullptr;
   if (rate != kMixRate) {
-    resampler = SDL_NewAudioStream(AUDIO_F32SYS, kMixChannels, rate, AUDIO_F32SYS, kMixChannels, kMixRate);
-    if (!resampler) {  // no resampler to be had: the synthesiser cannot be heard at its rate
+    // A resampler whose output does not hang on how its input is cut up:
+    // flat to 14 kHz, its images 140 dB down.
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_error_t error = nullptr;
+    resampler = soxr_create(rate, kMixRate, kMixChannels, &error, &io, &quality, &runtime);
+    if (error || !resampler || soxr_set_input_fn(resampler, &Impl::SynthInput, this, kSynthStepMax)) {
+      // no resampler to be had: the synthesiser cannot be heard at its rate
+      if (resampler) soxr_delete(resampler);
       delete_fluid_synth(synth);
       delete_fluid_settings(settings);
       return;
@@ -509,25 +519,23 @@ void AudioEngine::Impl::WatchMusic(int frames) {
   }
 }
 
+size_t AudioEngine::Impl::SynthInput(void* impl, soxr_in_t* frames, size_t wanted) {
+  Impl& m = *static_cast<Impl*>(impl);
+  const int step = static_cast<int>(std::clamp<size_t>(wanted, 1, kSynthStepMax));
+  float* in = m.SynthBlock.data();
+  fluid_synth_write_float(m.Synth, step, in, 0, kMixChannels, in, 1, kMixChannels);
+  *frames = in;
+  return size_t(step);
+}
+
 void AudioEngine::Impl::RenderSynth(float* mix, int frames) {
   if (!Resampler) {
     fluid_synth_write_float(Synth, frames, mix, 0, kMixChannels, mix, 1, kMixChannels);
     return;
   }
-  const int bytes = frames * kMixChannels * int(sizeof(float));
-  // Feed the resampler until it holds the block: each time what is still
-  // missing at the synthesiser's rate (the resampler keeps a few frames back
-  // for its filter, so a second, small step may follow).
-  int available;
-  while ((available = SDL_AudioStreamAvailable(Resampler)) < bytes) {
-    const int64_t missing = (int64_t(bytes - available) / int(kMixChannels * sizeof(float))) * SynthRate / kMixRate + 1;
-    const int step = static_cast<int>(std::min<int64_t>((missing + 63) / 64 * 64, kSynthStepMax));
-    float* in = SynthBlock.data();
-    fluid_synth_write_float(Synth, step, in, 0, kMixChannels, in, 1, kMixChannels);
-    if (SDL_AudioStreamPut(Resampler, in, step * kMixChannels * int(sizeof(float))) != 0) break;
-  }
-  const int got = std::max(0, SDL_AudioStreamGet(Resampler, mix, bytes));
-  std::fill(mix + got / int(sizeof(float)), mix + frames * kMixChannels, 0.0f);
+  // The resampler asks the synthesiser for what it lacks as it goes.
+  const size_t got = soxr_output(Resampler, mix, size_t(frames));
+  std::fill(mix + got * kMixChannels, mix + size_t(frames) * kMixChannels, 0.0f);
 }
 
 void AudioEngine::Impl::FadeOut(Voice& v) {
@@ -764,8 +772,7 @@ AudioEngine::~AudioEngine() {
     impl_->RenderWanted.notify_all();
     impl_->Renderer.join();
   }
-  // The resampler goes before the audio subsystem, which may have lent it a library.
-  if (impl_->Resampler) SDL_FreeAudioStream(impl_->Resampler);
+  if (impl_->Resampler) soxr_delete(impl_->Resampler);
   if (impl_->SdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   {
     std::lock_guard<std::mutex> lock(impl_->Lock);
