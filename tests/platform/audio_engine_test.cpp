@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +347,63 @@ TEST(MusicSettings, TheChosenInterpolationIsTheOneHeard) {
   EXPECT_NE(linear, fourth);
   EXPECT_NE(fourth, seventh);
   EXPECT_EQ(fourth, render(EngineOptions{}.Interpolation)) << "the default is the fourth order";
+}
+
+// The level of the tone at hz in the left channel of frames [from, from + n)
+// of s, in dB of full scale (a Hann-windowed correlation).
+double ToneAt(const std::vector<int16_t>& s, double hz, size_t from, size_t n) {
+  double re = 0, im = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n));
+    const double x = s[(from + i) * kMixChannels] / 32768.0 * w;
+    re += x * std::cos(2 * M_PI * hz * double(i) / kMixRate);
+    im += x * std::sin(2 * M_PI * hz * double(i) / kMixRate);
+  }
+  return 20 * std::log10(4 * std::sqrt(re * re + im * im) / double(n) + 1e-12);
+}
+
+TEST(MusicSettings, ResampledFromTheSynthesisersRateANoteKeepsItsPitchAndNothingIsAdded) {
+  // A high flute note, nearly a sine, rendered at the mixer's rate and at the
+  // synthesiser's own, resampled. A resampler that slipped at the seams of
+  // its input would make it sharp, with sidebands at the rate of the seams.
+  TempFolder dir;
+  dir.Write("flute.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 3800, 108}}, 3840, 73)}));
+  struct Tone {
+    double Hz, Level, Sidebands;
+  };
+  // The note at its strongest, and the strongest of its sidebands at the
+  // rate of the blocks and at 100 Hz.
+  auto render = [&](int rate, int block, int sidebandsOf) {
+    EngineOptions o = Headless();
+    o.Reverb = o.Chorus = false;
+    o.SynthRate = rate;
+    AudioEngine e(o);
+    EXPECT_EQ(e.Open(dir.File("flute.mid")), kMusicOk);
+    EXPECT_EQ(e.PlayFromStart(false), kMusicOk);
+    std::vector<int16_t> out(size_t(kMixRate) * 3 / 2 * kMixChannels);
+    for (size_t at = 0; at < out.size(); at += size_t(block) * kMixChannels)
+      e.Render(out.data() + at, int(std::min(size_t(block), (out.size() - at) / kMixChannels)));
+    constexpr size_t kFrom = kMixRate / 2, kWindow = 32768;  // past the attack
+    Tone t{0, -999, -999};
+    for (double hz = 4170; hz <= 4230; hz += 0.25) {
+      const double level = ToneAt(out, hz, kFrom, kWindow);
+      if (level > t.Level) t.Hz = hz, t.Level = level;
+    }
+    for (const double seams : {double(kMixRate) / sidebandsOf, 100.0})
+      for (const double side : {t.Hz - seams, t.Hz + seams}) t.Sidebands = std::max(t.Sidebands, ToneAt(out, side, kFrom, kWindow));
+    return t;
+  };
+  for (const int block : {512, kMixRate / 40, 300}) {
+    SCOPED_TRACE("blocks of " + std::to_string(block));
+    const Tone native = render(kMixRate, 512, block);
+    ASSERT_GT(native.Level, -30.0) << "the note sounds";
+    const Tone resampled = render(EngineOptions{}.SynthRate, block, block);
+    EXPECT_NEAR(resampled.Hz, native.Hz, 0.5);
+    EXPECT_NEAR(resampled.Level, native.Level, 0.5);
+    // (or 80 dB under the note, where the note alone may be lower still)
+    EXPECT_LT(resampled.Sidebands, std::max(native.Sidebands + 3, resampled.Level - 80))
+        << "the note alone has sidebands " << native.Sidebands - native.Level << " dB under it";
+  }
 }
 
 TEST_F(Music, EveryNoticeWakesTheHookAsItIsPosted) {
