@@ -137,7 +137,7 @@ int64_t NinetyPercentIn(const std::vector<int16_t>& s, size_t from) {
 
 TEST_F(MusicAhead, AStopOrARestartInMidPieceIsHeardWhenItIsAsked) {
   // An organ chord held for seconds. Stopped, what follows is its release,
-  // not a third of a second more of the chord that was rendered ahead.
+  // not more of the chord that was rendered ahead.
   // Played again or replaced, what follows sounds as without a lead.
   dir.Write("organ.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 3800, 48}, {0, 3800, 55}}, 3840, 16)}));
   struct Case {
@@ -263,7 +263,7 @@ TEST_F(MusicAhead, OnADeviceAStopIsHeardAtOnce) {
   ASSERT_GT(held, -40) << "the chord sounds";
   // From two buffers after the stop the chord is in its release: 6 dB down
   // and falling. Had the stop waited for what was rendered ahead, the chord
-  // would sound on for a third of a second.
+  // would sound on for up to a second.
   const size_t after = 25 + 4;  // 10 ms steps: the stop, two 512-frame buffers, the fade
   ASSERT_LT(after + 10, levels.size());
   EXPECT_LT(levels[after + 5], held - 6);

@@ -46,11 +46,11 @@ struct EngineOptions {
   int Polyphony = 128;
   int Interpolation = 4;  // the sample interpolation's order: 1 (linear), 4 or 7
   // While a piece plays, its music is rendered up to this many frames ahead
-  // of the output (0.37 s), in bursts: a synthesiser woken for long runs
+  // of the output (a second), in bursts: a synthesiser woken for long runs
   // costs far less than one woken for every buffer. What is heard, and when
   // its end is noticed, are the same as without; 0 renders it as it is heard.
   // With a device a thread of its own renders ahead; without, Render does.
-  int MusicLeadFrames = 16384;
+  int MusicLeadFrames = kMixRate;
   // Effects played at a slightly different pitch each time (up to
   // PitchSpread either way), so that repeats do not sound the same.
   std::vector<std::string> VariedEffects = {"gundead", "howl", "pig", "cow", "sheep", "dog"};
