@@ -221,8 +221,8 @@ struct AudioEngine::Impl {
   int64_t QuietFrames = 0;
 
   // Music rendered ahead of the output: a ring of frames at the mixer's
-  // rate, taken by the mixer in order. Rendered counts every frame of music
-  // the synthesiser has made, Heard every one the mixer has taken.
+  // rate, taken by the mixer in order. MusicMade counts every frame of music
+  // made (less what was dropped), MusicHeard every one the mixer has taken.
   int Lead = 0;
   std::vector<float> Ahead;
   size_t AheadCap = 0, AheadStart = 0, AheadCount = 0;  // in frames
