@@ -239,7 +239,8 @@ TEST_F(MusicAhead, OnADeviceAStopIsHeardAtOnce) {
   EnvVar file("SDL_DISKAUDIOFILE", out.c_str());
   EnvVar delay("SDL_DISKAUDIODELAY", "11");
   dir.Write("organ.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 7600, 48}, {0, 7600, 55}}, 7680, 16)}));
-  int64_t stoppedAt = 0;
+  // The stop is heard from some frame between these two.
+  int64_t askedAt = 0, stoppedAt = 0;
   {
     AudioEngine engine;
     ASSERT_TRUE(engine.HasDevice());
@@ -247,8 +248,9 @@ TEST_F(MusicAhead, OnADeviceAStopIsHeardAtOnce) {
     ASSERT_EQ(engine.Open(dir.File("organ.mid")), kMusicOk);
     ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
     while (engine.FramesRendered() < kMixRate) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    stoppedAt = engine.FramesRendered();
+    askedAt = engine.FramesRendered();
     engine.StopAll();
+    stoppedAt = engine.FramesRendered();
     while (engine.FramesRendered() < stoppedAt + kMixRate / 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   std::vector<int16_t> samples;
@@ -258,13 +260,13 @@ TEST_F(MusicAhead, OnADeviceAStopIsHeardAtOnce) {
     while (g.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
   }
   ASSERT_GT(samples.size(), size_t(stoppedAt + kMixRate / 2) * kMixChannels);
-  const auto levels = Levels(samples, size_t(stoppedAt) - kMixRate / 4, size_t(stoppedAt) + kMixRate / 2);
-  const double held = levels[5];  // the chord, 200 ms before the stop
-  ASSERT_GT(held, -40) << "the chord sounds";
+  const double held = Levels(samples, size_t(askedAt) - kMixRate / 5, size_t(askedAt) - kMixRate / 5 + 441)[0];
+  ASSERT_GT(held, -40) << "the chord sounds, 200 ms before the stop";
   // From two buffers after the stop the chord is in its release: 6 dB down
   // and falling. Had the stop waited for what was rendered ahead, the chord
   // would sound on for up to a second.
-  const size_t after = 25 + 4;  // 10 ms steps: the stop, two 512-frame buffers, the fade
+  const auto levels = Levels(samples, size_t(stoppedAt), size_t(stoppedAt) + kMixRate / 2);
+  const size_t after = 4;  // 10 ms steps: two 512-frame buffers and the fade
   ASSERT_LT(after + 10, levels.size());
   EXPECT_LT(levels[after + 5], held - 6);
   EXPECT_LT(levels[after + 10], levels[after]);
