@@ -211,20 +211,23 @@ TEST_F(MusicAhead, OnADeviceAnEndIsNoticedWhenTheOutputReachesIt) {
   std::atomic<int64_t> postedAt{-1};
   engine.SetNoticeHook([&] { postedAt = engine.FramesRendered(); });
   ASSERT_EQ(engine.Open(dir.File("second.mid")), kMusicOk);
-  const int64_t start = engine.FramesRendered();
+  // The play begins at some frame between these two.
+  const int64_t before = engine.FramesRendered();
   ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
+  const int64_t after = engine.FramesRendered();
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (postedAt < 0 && std::chrono::steady_clock::now() < limit) {
     EXPECT_TRUE(engine.IsPlaying() || postedAt >= 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_GE(postedAt.load(), 0) << "no notice";
-  // Posted from the callback that reaches the end, before it is counted;
-  // the play began somewhere in the buffer then being mixed.
-  const double at = double(postedAt - start) / kMixRate;
+  // Its last note ends at 0.94 s, where the end is seen within a block (and
+  // the resampler's few milliseconds). The notice is posted from the callback
+  // whose buffer reaches it, before that buffer is counted. Posted when the
+  // synthesiser got there, it would have come at once.
   const double buffer = double(engine.DeviceBufferFrames()) / kMixRate;
-  EXPECT_GE(at, 0.94 - buffer);
-  EXPECT_LE(at, 0.94 + 2 * buffer);
+  EXPECT_GE(double(postedAt - after) / kMixRate, 0.94 - buffer - 0.04);
+  EXPECT_LE(double(postedAt - before) / kMixRate, 0.94 + 2 * buffer);
   int flags = 0;
   EXPECT_TRUE(engine.TakeNotice(flags));
   EXPECT_EQ(flags, kNoticeSuccessful);
