@@ -53,6 +53,9 @@ void RunMediaInput(const uint8_t* data, size_t size, const std::string& dir) {
   static AudioEngine music([] {
     EngineOptions options;
     options.OpenDevice = false;
+    // A short lead: the music is still rendered ahead and dropped by the
+    // stop, without a second of it for every input.
+    options.MusicLeadFrames = 4096;
     return options;
   }());
   const std::string path = dir + "/music.mid";
