@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -16,6 +15,7 @@
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio_test_util.h"
+#include "support/environment_value.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -183,27 +183,10 @@ TEST_F(MusicAhead, AStopOrARestartInMidPieceIsHeardWhenItIsAsked) {
   }
 }
 
-// Scoped environment variable.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST_F(MusicAhead, OnADeviceAnEndIsNoticedWhenTheOutputReachesIt) {
   // The dummy card plays in real time, so the music is truly rendered ahead:
   // the notice must wait for the output, not come when the synthesiser is done.
-  EnvVar driver("SDL_AUDIODRIVER", "dummy");
+  EnvironmentValue driver("SDL_AUDIODRIVER", "dummy");
   dir.Write("second.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 1800, 60}}, 1920)}));  // 1 s
   AudioEngine engine;
   ASSERT_TRUE(engine.HasDevice());
@@ -238,9 +221,9 @@ TEST_F(MusicAhead, OnADeviceAStopIsHeardAtOnce) {
   // The disk driver, paced as a card: what it wrote shows where the chord
   // gave way to its release.
   const std::string out = dir.File("out.raw");
-  EnvVar driver("SDL_AUDIODRIVER", "disk");
-  EnvVar file("SDL_DISKAUDIOFILE", out.c_str());
-  EnvVar delay("SDL_DISKAUDIODELAY", "11");
+  EnvironmentValue driver("SDL_AUDIODRIVER", "disk");
+  EnvironmentValue file("SDL_DISKAUDIOFILE", out.c_str());
+  EnvironmentValue delay("SDL_DISKAUDIODELAY", "11");
   dir.Write("organ.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 7600, 48}, {0, 7600, 55}}, 7680, 16)}));
   // The stop is heard from some frame between these two.
   int64_t askedAt = 0, stoppedAt = 0;

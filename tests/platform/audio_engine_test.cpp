@@ -16,6 +16,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/midi_file.h"
 #include "platform/audio_test_util.h"
+#include "support/environment_value.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -553,24 +554,8 @@ TEST(MusicErrorTexts, EveryCodeHasItsOwnTextAndUnknownCodesNone) {
 
 // ---- the device ----
 
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(AudioDevice, WithoutAUsableSoundCardTheDummyDriverRunsTheMixer) {
-  EnvVar driver("SDL_AUDIODRIVER", "no-such-driver");
+  EnvironmentValue driver("SDL_AUDIODRIVER", "no-such-driver");
   platform::audio::EngineOptions o;
   o.SoundFont.clear();
   AudioEngine engine(o);
@@ -582,9 +567,9 @@ TEST(AudioDevice, WithoutAUsableSoundCardTheDummyDriverRunsTheMixer) {
 TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {
   TempFolder dir;
   const std::string out = dir.File("out.raw");
-  EnvVar driver("SDL_AUDIODRIVER", "disk");
-  EnvVar file("SDL_DISKAUDIOFILE", out.c_str());
-  EnvVar delay("SDL_DISKAUDIODELAY", "0");
+  EnvironmentValue driver("SDL_AUDIODRIVER", "disk");
+  EnvironmentValue file("SDL_DISKAUDIOFILE", out.c_str());
+  EnvironmentValue delay("SDL_DISKAUDIODELAY", "0");
   dir.Write("tune.mid", audiotest::ShortTune());
   dir.Write("a.wav", audiotest::ConstantWave(-20000, 2000));
   {

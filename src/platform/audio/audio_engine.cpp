@@ -252,7 +252,8 @@ struct AudioEngine::Impl {
   std::vector<float> Tail, NextTail;
   int TailLength = 0, TailAt = 0;
   float TailWeight(int k) const { return float(TailLength - k) / float(TailLength + 1); }
-  // The thread that renders ahead while a device plays.
+  // The thread that renders ahead while a device plays; it is idle only
+  // when it exists, so waking it without one does nothing.
   std::thread Renderer;
   std::condition_variable RenderWanted;
   bool RendererIdle = false;
@@ -683,7 +684,7 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
   }
   MusicHeard += frames;
   if (End && MusicHeard >= End->At) EndPlay(End->Flags);
-  if (Renderer.joinable()) WakeRenderer();
+  WakeRenderer();
   if (TailAt < TailLength) {
     const int n = std::min(frames, TailLength - TailAt);
     for (int k = 0; k < n; ++k) {
@@ -876,7 +877,7 @@ int32_t AudioEngine::PlayFromStart(bool notify) {
   m.Notify = notify;
   m.QuietFrames = 0;
   ++m.Plays;
-  if (m.Renderer.joinable()) m.WakeRenderer();
+  m.WakeRenderer();
   return kMusicOk;
 }
 

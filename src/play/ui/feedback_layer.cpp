@@ -29,6 +29,22 @@ const LevelSprite* LiveSprite(const LevelPlay& game, int slot) {
   return s.Active && !s.Hidden ? &s : nullptr;
 }
 
+// Calls each(slot, sprite, age) for the newest strike of each raider still
+// in play; older strikes of the same raider are covered by it. Paint and
+// Extent both go through here, so that what is painted is what is covered.
+template <typename Each>
+void ForNewestStrikes(const LevelPlay& game, Each each) {
+  const PlayFeedback& fb = game.Feedback;
+  std::array<const PlayEvent*, 21> lastStrike{};
+  for (const PlayEvent& e : fb.Recent())
+    if (e.Kind == PlayEventKind::RaiderStruck && e.Slot >= 1 && e.Slot <= 20) lastStrike[e.Slot] = &e;
+  for (int slot = 1; slot <= 20; ++slot) {
+    const PlayEvent* e = lastStrike[slot];
+    const LevelSprite* s = e ? LiveSprite(game, slot) : nullptr;
+    if (s) each(slot, *s, fb.Age(*e));
+  }
+}
+
 // 1 at the start of an effect, falling to 0 at its end.
 qreal Left(int64_t age, int64_t life) { return 1.0 - static_cast<qreal>(age) / static_cast<qreal>(life); }
 
@@ -232,24 +248,17 @@ void FeedbackLayer::Paint(QPainter& p, const LevelPlay& game) {
   p.setRenderHint(QPainter::Antialiasing, true);
   bool edge = false;
   int64_t edgeAge = 0;
-  // The newest strike of each slot draws its flash and bar; older ones are covered by it.
-  std::array<const PlayEvent*, 21> lastStrike{};
-  for (const PlayEvent& e : recent)
-    if (e.Kind == PlayEventKind::RaiderStruck && e.Slot >= 1 && e.Slot <= 20) lastStrike[e.Slot] = &e;
-  for (int slot = 1; slot <= 20; ++slot) {
-    const PlayEvent* e = lastStrike[slot];
-    const LevelSprite* s = e ? LiveSprite(game, slot) : nullptr;
-    if (!s) continue;
-    const int64_t age = fb.Age(*e);
+  // The newest strike of each raider draws its flash and bar.
+  ForNewestStrikes(game, [&](int slot, const LevelSprite& s, int64_t age) {
     if (age < kFlashFrames) {
-      if (const QImage* white = Silhouette(static_cast<int64_t>(s->Type) + s->Facing - 1)) {
+      if (const QImage* white = Silhouette(static_cast<int64_t>(s.Type) + s.Facing - 1)) {
         p.setOpacity(0.85 * Left(age, kFlashFrames));
-        p.drawImage(QPointF(s->Left, s->Top), *white);
+        p.drawImage(QPointF(s.Left, s.Top), *white);
       }
     }
     const int32_t startHP = fb.StartHP(slot);
-    if (startHP > 1 && age < kBarFrames) HitsLeftBar(p, *s, startHP, age < kBarFrames - 3 ? 1.0 : Left(age - (kBarFrames - 3), 3));
-  }
+    if (startHP > 1 && age < kBarFrames) HitsLeftBar(p, s, startHP, age < kBarFrames - 3 ? 1.0 : Left(age - (kBarFrames - 3), 3));
+  });
   for (const PlayEvent& e : recent) {
     const int64_t age = fb.Age(e);
     switch (e.Kind) {
@@ -290,23 +299,16 @@ void FeedbackLayer::Extent(const LevelPlay& game, platform::WriteRecord& out) co
   };
   auto put = [&](Look look, QPointF at) { cover(QRectF(at - Frame(look).anchor, QSizeF(Frame(look).size))); };
   // As Paint draws them, each with its own lifetime.
-  std::array<const PlayEvent*, 21> lastStrike{};
-  for (const PlayEvent& e : fb.Recent())
-    if (e.Kind == PlayEventKind::RaiderStruck && e.Slot >= 1 && e.Slot <= 20) lastStrike[e.Slot] = &e;
-  for (int slot = 1; slot <= 20; ++slot) {
-    const PlayEvent* e = lastStrike[slot];
-    const LevelSprite* s = e ? LiveSprite(game, slot) : nullptr;
-    if (!s) continue;
-    const int64_t age = fb.Age(*e);
+  ForNewestStrikes(game, [&](int slot, const LevelSprite& s, int64_t age) {
     if (age < kFlashFrames) {
-      const platform::Bitmap* mask = pictures_.Picture(PictureSet::SpriteMask, s->Type + s->Facing - 1);
-      if (mask) cover(QRectF(s->Left, s->Top, mask->width, mask->height));
+      const platform::Bitmap* mask = pictures_.Picture(PictureSet::SpriteMask, s.Type + s.Facing - 1);
+      if (mask) cover(QRectF(s.Left, s.Top, mask->width, mask->height));
     }
     if (fb.StartHP(slot) > 1 && age < kBarFrames) {
-      const qreal w = std::clamp<qreal>(s->Width, 24, 64);
-      cover(QRectF(s->Left + (s->Width - w) / 2.0 - 1, s->Top - 10, w + 2, 7));
+      const qreal w = std::clamp<qreal>(s.Width, 24, 64);
+      cover(QRectF(s.Left + (s.Width - w) / 2.0 - 1, s.Top - 10, w + 2, 7));
     }
-  }
+  });
   for (const PlayEvent& e : fb.Recent()) {
     const int64_t age = fb.Age(e);
     const QPointF at(e.X, e.Y);
