@@ -42,7 +42,13 @@ bool WriteWave(const std::string& path, const std::vector<int16_t>& s) {
   PutLe(f, 16, 2);
   f.write("data", 4);
   PutLe(f, bytes, 4);
-  for (int16_t v : s) PutLe(f, uint16_t(v), 2);
+  // The samples in one write: a put per byte took a fifth of a quiet piece's render.
+  std::vector<char> data(static_cast<size_t>(bytes));
+  for (size_t i = 0; i < s.size(); ++i) {
+    data[2 * i] = char(uint16_t(s[i]) & 0xFF);
+    data[2 * i + 1] = char(uint16_t(s[i]) >> 8);
+  }
+  f.write(data.data(), std::streamsize(data.size()));
   return bool(f);
 }
 
