@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -239,12 +238,7 @@ TEST_F(MusicAhead, OnADeviceAStopIsHeardAtOnce) {
     stoppedAt = engine.FramesRendered();
     while (engine.FramesRendered() < stoppedAt + kMixRate / 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  std::vector<int16_t> samples;
-  {
-    std::ifstream g(out, std::ios::binary);
-    int16_t v;
-    while (g.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
-  }
+  const std::vector<int16_t> samples = audiotest::ReadRawSamples(out);
   ASSERT_GT(samples.size(), size_t(stoppedAt + kMixRate / 2) * kMixChannels);
   const double held = Levels(samples, size_t(askedAt) - kMixRate / 5, size_t(askedAt) - kMixRate / 5 + 441)[0];
   ASSERT_GT(held, -40) << "the chord sounds, 200 ms before the stop";

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -587,12 +586,7 @@ TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {
     while (!engine.TakeNotice(flags) && engine.FramesRendered() - start < 10 * kMixRate) std::this_thread::yield();
     EXPECT_EQ(flags, kNoticeSuccessful);
   }
-  std::vector<int16_t> samples;
-  {
-    std::ifstream g(out, std::ios::binary);
-    int16_t v;
-    while (g.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
-  }
+  const std::vector<int16_t> samples = audiotest::ReadRawSamples(out);
   ASSERT_GT(samples.size(), size_t(kMixRate / 4));
   size_t effectAt = 0;
   while (effectAt < samples.size() && samples[effectAt] > -15000) ++effectAt;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,15 @@ inline platform::audio::EngineOptions Headless(bool instruments = true) {
   o.OpenDevice = false;
   if (!instruments) o.SoundFont.clear();
   return o;
+}
+
+// The 16-bit samples the SDL disk driver wrote to path.
+inline std::vector<int16_t> ReadRawSamples(const std::string& path) {
+  std::vector<int16_t> samples;
+  std::ifstream f(path, std::ios::binary);
+  int16_t v;
+  while (f.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+  return samples;
 }
 
 }  // namespace audiotest

@@ -252,6 +252,9 @@ struct AudioEngine::Impl {
   std::vector<float> Tail, NextTail;
   int TailLength = 0, TailAt = 0;
   float TailWeight(int k) const { return float(TailLength - k) / float(TailLength + 1); }
+  // Fades into the first frames of into what is left of the tail, from
+  // TailAt on; returns how many frames it took.
+  int BlendTail(float* into, int frames) const;
   // The thread that renders ahead while a device plays; it is idle only
   // when it exists, so waking it without one does nothing.
   std::thread Renderer;
@@ -259,8 +262,10 @@ struct AudioEngine::Impl {
   bool RendererIdle = false;
   bool Quit = false;
   void RenderAheadLoop();
+  // The ring is down to half its lead while a piece is rendered ahead.
+  bool RefillWanted() const { return RenderingAhead() && AheadCount * 2 <= size_t(Lead); }
   void WakeRenderer() {
-    if (RendererIdle && RenderingAhead() && AheadCount * 2 <= size_t(Lead)) RenderWanted.notify_one();
+    if (RendererIdle && RefillWanted()) RenderWanted.notify_one();
   }
   float Limit = 0;  // the limiter's envelope
 
@@ -622,19 +627,25 @@ void AudioEngine::Impl::FillAhead(size_t frames) {
   }
 }
 
+int AudioEngine::Impl::BlendTail(float* into, int frames) const {
+  const int n = std::max(0, std::min(frames, TailLength - TailAt));
+  for (int k = 0; k < n; ++k) {
+    const float w = TailWeight(TailAt + k);
+    for (int c = 0; c < kMixChannels; ++c) {
+      float& x = into[size_t(k) * kMixChannels + c];
+      x = x * (1.0f - w) + Tail[size_t(TailAt + k) * kMixChannels + c] * w;
+    }
+  }
+  return n;
+}
+
 void AudioEngine::Impl::DropAhead() {
   if (AheadCount == 0) return;
   const int n = static_cast<int>(std::min<size_t>(AheadCount, kMusicFadeFrames));
   TakeAhead(NextTail.data(), size_t(n));
   // A fade still under way goes on inside the new tail: the tail holds what
   // would have been heard.
-  for (int k = 0; k < n && TailAt + k < TailLength; ++k) {
-    const float w = TailWeight(TailAt + k);
-    for (int c = 0; c < kMixChannels; ++c) {
-      float& x = NextTail[size_t(k) * kMixChannels + c];
-      x = x * (1.0f - w) + Tail[size_t(TailAt + k) * kMixChannels + c] * w;
-    }
-  }
+  BlendTail(NextTail.data(), n);
   Tail.swap(NextTail);
   TailLength = n;
   TailAt = 0;
@@ -657,7 +668,7 @@ void AudioEngine::Impl::RenderAheadLoop() {
       continue;
     }
     RendererIdle = true;
-    RenderWanted.wait(lock, [this] { return Quit || (RenderingAhead() && AheadCount * 2 <= size_t(Lead)); });
+    RenderWanted.wait(lock, [this] { return Quit || RefillWanted(); });
     RendererIdle = false;
   }
 }
@@ -685,17 +696,7 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
   MusicHeard += frames;
   if (End && MusicHeard >= End->At) EndPlay(End->Flags);
   WakeRenderer();
-  if (TailAt < TailLength) {
-    const int n = std::min(frames, TailLength - TailAt);
-    for (int k = 0; k < n; ++k) {
-      const float w = TailWeight(TailAt + k);
-      for (int c = 0; c < kMixChannels; ++c) {
-        float& x = mix[size_t(k) * kMixChannels + c];
-        x = x * (1.0f - w) + Tail[size_t(TailAt + k) * kMixChannels + c] * w;
-      }
-    }
-    TailAt += n;
-  }
+  TailAt += BlendTail(mix, frames);
   if (Effect.Sound && !MixVoice(Effect, mix, frames, false)) Effect = Voice{};
   for (Voice& v : Fading)
     if (v.Sound && !MixVoice(v, mix, frames, true)) v = Voice{};

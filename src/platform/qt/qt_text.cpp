@@ -94,23 +94,32 @@ QRect QtTextPainter::InkBox() const {
   return box.adjusted(-2 - slant, -2, 2 + slant, 2).toAlignedRect();
 }
 
+namespace {
+
+// The font files of folder/fonts.
+QStringList BundledFontFiles(const std::string& programFolder) {
+  const QDir dir(QString::fromStdString(programFolder + "/fonts"));
+  QStringList paths;
+  for (const QString& f : dir.entryList({"*.ttf", "*.otf"}, QDir::Files)) paths << dir.filePath(f);
+  return paths;
+}
+
+}  // namespace
+
 bool OfferBundledFonts(const std::string& programFolder) {
   if (!FcInit()) return false;
-  QDir dir(QString::fromStdString(programFolder + "/fonts"));
   bool any = false;
-  for (const QString& f : dir.entryList({"*.ttf", "*.otf"}, QDir::Files)) {
-    const QByteArray path = QFile::encodeName(dir.filePath(f));
+  for (const QString& f : BundledFontFiles(programFolder)) {
+    const QByteArray path = QFile::encodeName(f);
     if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.constData()))) any = true;
   }
   return any;
 }
 
 bool AddBundledFontFiles(const std::string& programFolder) {
-  QDir dir(QString::fromStdString(programFolder + "/fonts"));
   bool any = false;
-  for (const QString& f : dir.entryList({"*.ttf", "*.otf"}, QDir::Files)) {
-    if (QFontDatabase::addApplicationFont(dir.filePath(f)) >= 0) any = true;
-  }
+  for (const QString& f : BundledFontFiles(programFolder))
+    if (QFontDatabase::addApplicationFont(f) >= 0) any = true;
   return any;
 }
 

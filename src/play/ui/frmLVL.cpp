@@ -180,7 +180,8 @@ void frmLVL::Refresh() {
   const platform::WriteRecord changes = game_.TakeChanges();
   platform::WriteRecord effects;
   if (feedbackShown_) feedback_.Extent(game_, effects);
-  if (DrawnOffset() != shownOffset_) {
+  const QPoint offset = DrawnOffset();
+  if (offset != shownOffset_) {
     update();
   } else {
     // A sprite's place before and after its step overlap: one box for both
@@ -204,10 +205,10 @@ void frmLVL::Refresh() {
     }
     const play_ui::Presentation at = Presenting();
     const qreal dpr = devicePixelRatioF();
-    for (size_t i = 0; i < n; ++i) update(play_ui::WindowRectOf(boxes[i], dpr, DrawnOffset(), at));
+    for (size_t i = 0; i < n; ++i) update(play_ui::WindowRectOf(boxes[i], dpr, offset, at));
   }
   effectsShown_ = effects;
-  shownOffset_ = DrawnOffset();
+  shownOffset_ = offset;
 }
 
 bool frmLVL::event(QEvent* e) {
