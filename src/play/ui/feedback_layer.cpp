@@ -34,11 +34,12 @@ const LevelSprite* LiveSprite(const LevelPlay& game, int slot) {
 // Extent both go through here, so that what is painted is what is covered.
 template <typename Each>
 void ForNewestStrikes(const LevelPlay& game, Each each) {
+  constexpr int kSlots = static_cast<int>(decltype(LevelState::Sprites)::size());
   const PlayFeedback& fb = game.Feedback;
-  std::array<const PlayEvent*, 21> lastStrike{};
+  std::array<const PlayEvent*, kSlots + 1> lastStrike{};
   for (const PlayEvent& e : fb.Recent())
-    if (e.Kind == PlayEventKind::RaiderStruck && e.Slot >= 1 && e.Slot <= 20) lastStrike[e.Slot] = &e;
-  for (int slot = 1; slot <= 20; ++slot) {
+    if (e.Kind == PlayEventKind::RaiderStruck && e.Slot >= 1 && e.Slot <= kSlots) lastStrike[e.Slot] = &e;
+  for (int slot = 1; slot <= kSlots; ++slot) {
     const PlayEvent* e = lastStrike[slot];
     const LevelSprite* s = e ? LiveSprite(game, slot) : nullptr;
     if (s) each(slot, *s, fb.Age(*e));

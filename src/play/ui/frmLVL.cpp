@@ -234,15 +234,16 @@ void frmLVL::paintEvent(QPaintEvent* e) {
                    QImage::Format_RGB32);
   const play_ui::Presentation at = Presenting();
   const qreal dpr = devicePixelRatioF();
-  const QRect picture = play_ui::SceneRect(view_.size(), dpr, DrawnOffset(), at).toAlignedRect();
+  const QPoint offset = DrawnOffset();
+  const QRect picture = play_ui::SceneRect(view_.size(), dpr, offset, at).toAlignedRect();
   if (!picture.contains(e->rect()))
     for (const QRect& r : e->region() - picture) p.fillRect(r, around);
   // Each rectangle of the region on its own: a frame's few small changes
   // copy a few small parts of the picture.
-  for (const QRect& r : e->region()) play_ui::PaintScene(p, dpr, view_, DrawnOffset(), at, r);
+  for (const QRect& r : e->region()) play_ui::PaintScene(p, dpr, view_, offset, at, r);
   if (feedbackShown_) {
     p.setClipRect(picture);  // over the field only, not the border round it
-    p.setWorldTransform(play_ui::SceneTransform(dpr, DrawnOffset(), at));
+    p.setWorldTransform(play_ui::SceneTransform(dpr, offset, at));
     feedback_.Paint(p, game_);
   }
   if (cursorRatio_ != dpr) {
