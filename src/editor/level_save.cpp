@@ -88,8 +88,7 @@ void WriteColour(Writer& w, const EditorModel& m, int n) {
 
 }  // namespace
 
-bool WriteLevel(EditorModel& m, const std::string& path, std::string* why) {
-  platform::ProfileFile file(path);
+void WriteLevelInto(EditorModel& m, platform::ProfileFile& file) {
   Writer w(file);
   const CanvasModel& c = m.TheCanvas();
   const PaletteModel& p = m.ThePalette();
@@ -107,6 +106,11 @@ bool WriteLevel(EditorModel& m, const std::string& path, std::string* why) {
     if (n <= kBGSlots) WriteBG(w, m, n);
     if (n <= kColourSlots) WriteColour(w, m, n);
   }
+}
+
+bool WriteLevel(EditorModel& m, const std::string& path, std::string* why) {
+  platform::ProfileFile file(path);
+  WriteLevelInto(m, file);
   if (file.Save()) return true;
   if (why) *why = file.SaveError();
   return false;

@@ -13,3 +13,9 @@ void SaveLevel(EditorModel& m);
 // first: other sections and lines stay. False when the file could not be
 // replaced (why then says why); the file on disk is then unchanged.
 bool WriteLevel(EditorModel& m, const std::string& path, std::string* why = nullptr);
+
+namespace platform {
+class ProfileFile;
+}
+// Makes WriteLevel's writes in file, in memory only.
+void WriteLevelInto(EditorModel& m, platform::ProfileFile& file);

@@ -198,6 +198,8 @@ ProfileFile::ProfileFile(const std::string& path) : path_(path) {
   Parse();
 }
 
+ProfileFile::ProfileFile() { Parse(); }
+
 ProfileFile::~ProfileFile() = default;
 
 ProfileFile::Line ProfileFile::PlainLine(std::string_view text, Term term) {

@@ -50,6 +50,8 @@ class ProfileFile {
   // creates; a folder, a device or a file too big to read gives empty reads
   // and a save that fails.
   explicit ProfileFile(const std::string& path);
+  // An empty profile of no file, whose Text() is what writes into it make.
+  ProfileFile();
   ProfileFile(const ProfileFile&) = delete;
   ProfileFile& operator=(const ProfileFile&) = delete;
   ~ProfileFile();

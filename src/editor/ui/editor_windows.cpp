@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
-#include <filesystem>
+#include <array>
 
 #include "editor/level_files.h"
 #include "editor/level_save.h"
@@ -16,6 +16,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/navigation.h"
+#include "platform/profile.h"
+#include "platform/scratch.h"
 #include "play/level_check.h"
 
 namespace {
@@ -61,8 +63,8 @@ bool EditorWindows::OpenFile(const std::string& path) {
 // screen, the loading screen for the next level) lead back to the editor.
 class EditorWindows::TestPlayNavigator final : public platform::Navigator {
  public:
-  TestPlayNavigator(EditorWindows& editor, TestPlayStage& stage, std::string file, std::string levelBefore,
-                    bool fromFileBefore)
+  TestPlayNavigator(EditorWindows& editor, TestPlayStage& stage, std::unique_ptr<platform::ScratchFile> file,
+                    std::string levelBefore, bool fromFileBefore)
       : editor_(editor), stage_(stage), file_(std::move(file)), levelBefore_(std::move(levelBefore)),
         fromFileBefore_(fromFileBefore) {}
   void ShowIntro() override { Back(); }
@@ -72,7 +74,7 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
   void ShowPlayerOptions() override {}
 
   TestPlayStage& Stage() { return stage_; }
-  const std::string& File() const { return file_; }
+  const std::string& File() const { return file_->Path(); }
   void RestoreSession() const {
     Session().CurrentLevelFile = levelBefore_;
     Session().CurrentLevelFromFile = fromFileBefore_;
@@ -86,7 +88,8 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
   }
   EditorWindows& editor_;
   TestPlayStage& stage_;
-  std::string file_, levelBefore_;
+  std::unique_ptr<platform::ScratchFile> file_;  // goes with the test play
+  std::string levelBefore_;
   bool fromFileBefore_;
 };
 
@@ -198,22 +201,24 @@ void EditorWindows::FileOpen() {
 }
 
 namespace {
-// The level as it stands, in a file of its own beside nothing the designer keeps.
-std::string ScratchFile(const char* what) {
-  return (std::filesystem::temp_directory_path() /
-          ("varnok-" + std::string(what) + "-" + std::to_string(QCoreApplication::applicationPid()) + ".ini"))
-      .string();
+// The level as it stands, in a scratch file of its own that nothing the
+// designer keeps can stand in for; extra writes go on top of the level's.
+std::unique_ptr<platform::ScratchFile> LevelScratch(EditorModel& m, const char* name,
+                                                     const std::vector<std::array<const char*, 3>>& extra = {}) {
+  platform::ProfileFile level;
+  WriteLevelInto(m, level);
+  for (const auto& [section, key, value] : extra) level.Write(section, key, value);
+  return std::make_unique<platform::ScratchFile>(name, level.Text());
 }
 }  // namespace
 
 void EditorWindows::Check() {
-  const std::string file = ScratchFile("check");
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
   std::vector<std::string> findings;
-  if (WriteLevel(model_, file)) findings = CheckLevel(file, platform::ProgramFolder(), pictures_);
-  else findings.push_back("GEN: the level could not be written for the check");
-  std::filesystem::remove(file, ec);
+  {
+    const auto file = LevelScratch(model_, "check.ini");
+    if (file->Made()) findings = CheckLevel(file->Path(), platform::ProgramFolder(), pictures_);
+    else findings.push_back("GEN: the level could not be written for the check: " + file->Error());
+  }
   if (!check_) {
     check_ = new frmCheck(*this);
     check_->setAttribute(Qt::WA_DeleteOnClose);
@@ -229,20 +234,21 @@ void EditorWindows::TestPlay() {
     platform::MsgBox("There is no level window to play in: start the editor from the game.");
     return;
   }
-  // The level as it stands goes to a file of its own; the level's own file is never touched.
-  const std::string file = ScratchFile("test-play");
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  if (!WriteLevel(model_, file)) {
-    platform::MsgBox("The level could not be written for the test play.", "", platform::MsgIcon::Error);
+  // The level as it stands goes to a file of its own; the level's own file is
+  // never touched. Winning leads to the loading screen rather than the
+  // campaign's closing words.
+  auto file = LevelScratch(model_, "test-play.ini", {{"GEN", "NEXT", "test play"}});
+  if (!file->Made()) {
+    platform::MsgBox("The level could not be written for the test play: " + file->Error() +
+                         ". The level in the editor is as it was.",
+                     "", platform::MsgIcon::Error);
     return;
   }
-  // Winning leads to the loading screen rather than the campaign's closing words.
-  WriteINI("GEN", "NEXT", "test play", file);
-  testPlay_ = std::make_unique<TestPlayNavigator>(*this, *stage_, file, Session().CurrentLevelFile,
+  const std::string path = file->Path();
+  testPlay_ = std::make_unique<TestPlayNavigator>(*this, *stage_, std::move(file), Session().CurrentLevelFile,
                                                   Session().CurrentLevelFromFile);
   stage_->RouteLevelExits(testPlay_.get());
-  Session().CurrentLevelFile = file;
+  Session().CurrentLevelFile = path;
   Session().CurrentLevelFromFile = false;
   for (QWidget* w : {static_cast<QWidget*>(canvas_.data()), static_cast<QWidget*>(palette_.data()),
                      static_cast<QWidget*>(config_.data()), static_cast<QWidget*>(check_.data())})
@@ -257,9 +263,7 @@ void EditorWindows::EndTestPlay() {
   if (!testPlay_) return;
   testPlay_->Stage().RouteLevelExits(nullptr);
   testPlay_->RestoreSession();
-  std::error_code ec;
-  std::filesystem::remove(testPlay_->File(), ec);
-  testPlay_.reset();
+  testPlay_.reset();  // and its scratch file with it
   for (QWidget* w : hiddenForPlay_)
     if (w) w->show();
   hiddenForPlay_.clear();
