@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "level/kinds.h"
+
 const char* PlayEventName(PlayEventKind kind) {
   switch (kind) {
     case PlayEventKind::RaiderStruck: return "RaiderStruck";
@@ -11,6 +13,7 @@ const char* PlayEventName(PlayEventKind kind) {
     case PlayEventKind::AnimalShot: return "AnimalShot";
     case PlayEventKind::Attack: return "Attack";
     case PlayEventKind::Miss: return "Miss";
+    case PlayEventKind::Warn: return "Warn";
   }
   return "";
 }
@@ -25,10 +28,18 @@ int PlayerHPChange(PlayEventKind kind) {
   }
 }
 
+int64_t FramesToAttack(const LevelSprite& s) {
+  if (!s.Active || !s.ShowHide || s.Hidden || AttackOnHide(s.Type) == HideAttack::None) return 0;
+  // The timer switches in the frame whose step raises the count to ShowFrames.
+  const int64_t left = int64_t{s.ShowFrames} - s.FrameCount;
+  return left > 0 ? left : 0;
+}
+
 void PlayFeedback::Start(const LevelState& S) {
   frame_ = 0;
   recent_.clear();
   startHP_.fill(0);
+  warning_.fill(false);
   for (size_t i = 1; i <= S.Sprites.size() && i < startHP_.size(); ++i) startHP_[i] = S.Sprites(i).HP;
 }
 
@@ -43,6 +54,20 @@ void PlayFeedback::Tell(PlayEventKind kind, int slot, int64_t x, int64_t y, int3
   // A burst of presses in one frame keeps only so many: the oldest go first.
   if (recent_.size() >= 64) recent_.erase(recent_.begin());
   recent_.push_back(PlayEvent{kind, slot, fit(x), fit(y), hpLeft, frame_});
+}
+
+void PlayFeedback::NoteWarnings(const LevelState& S) {
+  for (size_t i = 1; i <= S.Sprites.size() && i < warning_.size(); ++i) {
+    const LevelSprite& s = S.Sprites(i);
+    const int64_t left = FramesToAttack(s);
+    const bool now = left >= 1 && left <= kWarnFrames;
+    if (now && !warning_[i]) Tell(PlayEventKind::Warn, static_cast<int>(i), int64_t{s.Left} + s.Width / 2, s.Top);
+    warning_[i] = now;
+  }
+}
+
+bool PlayFeedback::Warning(int slot) const {
+  return slot >= 1 && slot < static_cast<int>(warning_.size()) && warning_[static_cast<size_t>(slot)];
 }
 
 int32_t PlayFeedback::StartHP(int slot) const {

@@ -1,6 +1,6 @@
 #pragma once
 // What the rules tell the player about: a raider struck or killed, an animal
-// saved or shot, an attack, a miss. The game only reports these here; nothing
+// saved or shot, an attack, a miss, and a raider about to attack (a warning). The game only reports these here; nothing
 // in this list feeds back into play. The window draws its short effects from
 // the events still recent, over the finished frame.
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "level/level_state.h"
 
-enum class PlayEventKind { RaiderStruck, RaiderKilled, AnimalSaved, AnimalShot, Attack, Miss };
+enum class PlayEventKind { RaiderStruck, RaiderKilled, AnimalSaved, AnimalShot, Attack, Miss, Warn };
 
 const char* PlayEventName(PlayEventKind kind);
 
@@ -24,6 +24,16 @@ struct PlayEvent {
 // The player's hit points won or lost with an event (+10, -10 or 0).
 int PlayerHPChange(PlayEventKind kind);
 
+// A raider warns this many frames before its attack: 19 frames of 36 ms,
+// just under 0.7 s, so a warning is on screen for over half a second.
+inline constexpr int64_t kWarnFrames = 19;
+
+// Frames until the sprite's next attack, counted from the frame that has just
+// run its timers: 1 when it attacks in the next frame. 0 when no attack is
+// coming while it shows (no attacking kind, no timer, hidden, out of play, or
+// a show that never ends).
+int64_t FramesToAttack(const LevelSprite& s);
+
 class PlayFeedback {
  public:
   // How long the events stay recent: 13 frames of at least 36 ms, under half a second.
@@ -35,6 +45,12 @@ class PlayFeedback {
   void BeginFrame();
   // Positions outside 32 bits are held at its ends.
   void Tell(PlayEventKind kind, int slot, int64_t x, int64_t y, int32_t hpLeft = 0);
+  // After the frame's timers have run: a raider whose attack is now
+  // kWarnFrames or fewer frames away is warning, and a Warn is told in the
+  // frame its warning starts (above its head).
+  void NoteWarnings(const LevelState& S);
+  // The slot was warning when the frame now shown ran its timers.
+  bool Warning(int slot) const;
 
   int64_t Frame() const { return frame_; }
   // Events of the last kLifeFrames frames, oldest first.
@@ -48,4 +64,5 @@ class PlayFeedback {
   int64_t frame_ = 0;
   std::vector<PlayEvent> recent_;
   std::array<int32_t, 21> startHP_{};
+  std::array<bool, 21> warning_{};
 };

@@ -39,6 +39,7 @@ bool LevelPlay::GameLoopPass(int64_t now) {
   // read no pixel, and a game over in CheckHide clears the image itself.
   DoShake();
   CheckHide();
+  Feedback.NoteWarnings(S);
   DrawUnderSprites();
   MoveSprites();
   // What the sprites wrote is put back next frame. The front layer is too,

@@ -134,6 +134,96 @@ TEST(Feedback, AnAttackIsToldInTheFrameTheRaiderHides) {
   EXPECT_EQ(PlayerHPChange(K::Miss), 0);
 }
 
+// A raider whose attack is kWarnFrames (19, just under 0.7 s) or fewer
+// frames away warns: a Warn is told in the frame the warning starts, and the
+// warning holds in every frame up to the attack, before each attack.
+TEST(Feedback, ARaiderWarnsBeforeEachAttack) {
+  using Keys = std::initializer_list<std::pair<const char*, std::string>>;
+  const struct {
+    const char* what;
+    int kind;
+    Keys keys;
+    std::vector<int64_t> attacks;  // the frames it attacks in, within 200 frames
+  } cases[] = {
+      {"a gunman shown at the start, 1 s out, 1 s in", 10,
+       {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}, {29, 87, 145, 203}},
+      {"a black wolf out after 1 s, for 2 s", 13,
+       {{"SHOWHIDE", "TRUE"}, {"SHOW", "2"}, {"HIDE", "1"}, {"HIDDEN", "TRUE"}}, {87, 174}},
+      {"a marked black wolf, 3 s out, 2 s in", 16,
+       {{"SHOWHIDE", "TRUE"}, {"SHOW", "3"}, {"HIDE", "2"}}, {87, 232}},
+      {"a grey wolf that only hides", 6, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}}, {}},
+      {"a gunman without a timer", 10, {{"SHOW", "1"}, {"HIDE", "1"}}, {}},
+      {"a gunman whose show never ends", 10, {{"SHOWHIDE", "TRUE"}, {"SHOW", "0"}, {"HIDE", "1"}}, {}},
+      {"a gunman hidden for good", 10, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "0"}, {"HIDDEN", "TRUE"}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.Load(LevelFile().Sprite(1, c.kind, 120, 140, c.keys).Sprite(2, 6, 400, 300));
+    h.game.S.PlayerHP = 1000;  // no game over gets in the way
+    std::vector<int64_t> warned, attacked, warningFrames;
+    for (int f = 1; f <= 240; ++f) {
+      h.Frame();
+      for (const PlayEvent& e : h.game.Feedback.Recent()) {
+        if (e.Frame != f) continue;
+        if (e.Kind == K::Attack) attacked.push_back(f);
+        if (e.Kind != K::Warn) continue;
+        warned.push_back(f);
+        EXPECT_EQ(e.Slot, 1);
+        EXPECT_EQ(e.X, 120 + h.Sprite(1).Width / 2) << "over its middle";
+        EXPECT_EQ(e.Y, 140) << "at its head";
+        EXPECT_EQ(PlayerHPChange(e.Kind), 0);
+      }
+      if (h.game.Feedback.Warning(1)) warningFrames.push_back(f);
+      EXPECT_FALSE(h.game.Feedback.Warning(2));
+    }
+    EXPECT_EQ(attacked, c.attacks);
+    std::vector<int64_t> wantWarned, wantWarning;
+    for (int64_t a : c.attacks) {
+      wantWarned.push_back(a - kWarnFrames);
+      for (int64_t f = a - kWarnFrames; f < a; ++f) wantWarning.push_back(f);
+    }
+    EXPECT_EQ(warned, wantWarned);
+    EXPECT_EQ(warningFrames, wantWarning);
+  }
+  EXPECT_LE(kWarnFrames * 36, 700) << "the attack comes within 0.7 s";
+  EXPECT_GE(kWarnFrames * 36, 500) << "the warning shows for half a second or more";
+}
+
+// A raider shot dead while it warns never attacks, and its warning ends with
+// it; a warning starts again for each raider on its own, in slot order.
+TEST(Feedback, AWarningEndsWithTheRaiderAndEachRaiderWarnsForItself) {
+  Harness h;
+  const auto timer = std::initializer_list<std::pair<const char*, std::string>>{
+      {"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}};
+  h.Load(LevelFile()
+             .Sprite(1, 10, 40, 60, timer)
+             .Sprite(2, 14, 200, 60, {{"SHOWHIDE", "TRUE"}, {"SHOW", "2"}, {"HIDE", "1"}})
+             .Sprite(3, 10, 300, 200, timer));
+  h.Frames(10);
+  std::vector<int> warn;
+  for (const PlayEvent& e : h.game.Feedback.Recent())
+    if (e.Kind == K::Warn && e.Frame == 10) warn.push_back(e.Slot);
+  EXPECT_EQ(warn, (std::vector<int>{1, 3}));
+  EXPECT_FALSE(h.game.Feedback.Warning(2));
+  h.host.OnEventStep = [&] {
+    if (h.frames == 12) h.Press(1, 50, 70);  // slot 1 dies in frame 12's event step
+  };
+  h.Frames(2);
+  EXPECT_FALSE(h.Sprite(1).Active);
+  h.Frame();
+  EXPECT_FALSE(h.game.Feedback.Warning(1)) << "a dead raider warns no more";
+  EXPECT_TRUE(h.game.Feedback.Warning(3));
+  h.host.OnEventStep = nullptr;
+  h.Frames(16);  // frame 29: slot 3 attacks, slot 1 does not
+  EXPECT_EQ(h.game.S.PlayerHP, 100);
+  EXPECT_FALSE(h.game.Feedback.Warning(3));
+  h.Frames(39 - 29);  // slot 2 attacks at 58, so it warns from 39
+  EXPECT_TRUE(h.game.Feedback.Warning(2));
+  EXPECT_EQ(h.game.Feedback.Recent().back().Kind, K::Warn);
+  EXPECT_EQ(h.game.Feedback.Recent().back().Slot, 2);
+}
+
 TEST(LevelEnd, ALevelWonLeavesHowItWentForTheNextScreen) {
   Harness h;
   Session().LastCleared.reset();

@@ -230,6 +230,47 @@ TEST_F(Replay, FeedbackEventsAndEffectsOverThePicture) {
       << "past half a second nothing is left";
 }
 
+// A raider about to attack: the frame its warning starts reports a Warn for
+// its slot, over its head; --effects draws the sign and the raider's glow.
+TEST_F(Replay, AWarningIsReportedAndDrawnBeforeTheAttack) {
+  tool.levels.Write("gun.ini",
+                    "[GEN]\r\nWIDTH=7410\r\nHEIGHT=5940\r\nNEXT=end\r\n[SPRITE1]\r\nTYPE=10\r\nLEFT=200\r\nTOP=150\r\n"
+                    "HP=1\r\nSHOWHIDE=TRUE\r\nSHOW=1\r\nHIDE=1\r\nHIDDEN=FALSE\r\n");
+  auto run = [&](bool effects, const std::string& tag) {
+    std::vector<std::string> args = {"--frames", "30", "--dump", "all", "--png",
+                                     "10:" + tool.levels.File(tag + ".png")};
+    if (effects) args.push_back("--effects");
+    args.push_back(tool.levels.File("gun.ini"));
+    return tool.Run(args);
+  };
+  const RunResult plain = run(false, "plain"), fx = run(true, "fx");
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  ASSERT_EQ(fx.exitCode, 0) << fx.err;
+  const auto s = plain.States();
+  ASSERT_EQ(s.size(), 31u);
+  std::vector<std::string> told;
+  for (int f = 0; f <= 30; ++f)
+    for (const auto& e : s[static_cast<size_t>(f)]["Feedback"].toArray()) {
+      const QJsonObject o = e.toObject();
+      told.push_back(std::to_string(f) + " " + o["Kind"].toString().toStdString() + " " +
+                     std::to_string(o["Slot"].toInt()) + " " + std::to_string(o["X"].toInt()) + "," +
+                     std::to_string(o["Y"].toInt()));
+    }
+  EXPECT_EQ(told, (std::vector<std::string>{"10 Warn 1 217,150", "29 Attack 1 217,167"}));
+  const QImage p10 = QImage(QString::fromStdString(tool.levels.File("plain.png"))).convertToFormat(QImage::Format_RGB32);
+  const QImage f10 = QImage(QString::fromStdString(tool.levels.File("fx.png"))).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(p10.isNull() || f10.isNull());
+  auto changed = [&](QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += f10.pixel(x, y) != p10.pixel(x, y);
+    return n;
+  };
+  EXPECT_GT(changed(QRect(204, 116, 27, 33)), 150) << "the sign over its head";
+  EXPECT_GT(changed(QRect(200, 150, 35, 35)), 150) << "the raider glows";
+  EXPECT_EQ(changed(QRect(0, 200, 494, 196)), 0) << "away from it the frame shows as it is";
+}
+
 TEST_F(Replay, LevelEndAndGameOverAsEvents) {
   tool.levels.Write("empty.ini", "[GEN]\r\nWIDTH=7410\r\nHEIGHT=5940\r\nNEXT=end\r\n");
   RunResult r = tool.Run({"--frames", "10", tool.levels.File("empty.ini")});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/kinds.h"
 #include "play/ui/pixel_scale.h"
 
 namespace play_ui {
@@ -19,6 +20,9 @@ constexpr int64_t kEdgeFrames = 8;
 constexpr int64_t kBurstFrames = 8;
 constexpr int64_t kPuffFrames = 10;
 constexpr int64_t kDustFrames = 5;
+
+// A warning's sign: its box, centred over the raider's head, in scene pixels.
+constexpr int kSignW = 26, kSignH = 30;
 
 // The attack's jolt, frame by frame, in scene pixels.
 constexpr QPoint kJolt[] = {{4, 3}, {-4, -2}, {3, -2}, {-2, 2}, {1, -1}};
@@ -44,6 +48,26 @@ void ForNewestStrikes(const LevelPlay& game, Each each) {
     const LevelSprite* s = e ? LiveSprite(game, slot) : nullptr;
     if (s) each(slot, *s, fb.Age(*e));
   }
+}
+
+// Calls each(slot, sprite, framesLeft) for each raider in play that is
+// warning of its attack. Paint and Extent both go through here.
+template <typename Each>
+void ForWarnings(const LevelPlay& game, Each each) {
+  const int slotCount = static_cast<int>(game.S.Sprites.size());
+  for (int slot = 1; slot <= slotCount; ++slot) {
+    if (!game.Feedback.Warning(slot)) continue;
+    const LevelSprite* s = LiveSprite(game, slot);
+    const int64_t left = s ? FramesToAttack(*s) : 0;
+    if (left >= 1 && left <= kWarnFrames) each(slot, *s, left);
+  }
+}
+
+// Where a warning's sign stands: over the raider's head, kept on the field.
+QPointF SignAnchor(const LevelSprite& s, QSize field) {
+  const qreal x = std::clamp<qreal>(s.Left + s.Width / 2.0, kSignW / 2.0, std::max<qreal>(kSignW / 2.0, field.width() - kSignW / 2.0));
+  const qreal y = std::clamp<qreal>(s.Top - kSignH / 2.0 - 2, kSignH / 2.0, std::max<qreal>(kSignH / 2.0, field.height() - kSignH / 2.0));
+  return {x, y};
 }
 
 // 1 at the start of an effect, falling to 0 at its end.
@@ -159,6 +183,53 @@ void Dust(QPainter& p, QPointF c, int64_t age) {
   p.drawEllipse(c, r, r * 0.6);
 }
 
+// A warning sign: a yellow triangle with a black rim (it reads on day and
+// night fields alike) holding what is coming, "!" for a shot and sound waves
+// for a howl, over a bar that runs out as the attack comes. It swells and
+// shrinks a little, twice a second.
+void WarnSign(QPainter& p, QPointF c, bool howl, int64_t framesLeft) {
+  const qreal pulse = 1.0 + 0.08 * std::cos(static_cast<qreal>(framesLeft) * 2 * M_PI / 7);
+  const qreal half = 10 * pulse, top = c.y() - 12 * pulse, base = c.y() + 6 * pulse;
+  QPainterPath tri;
+  tri.moveTo(c.x(), top);
+  tri.lineTo(c.x() + half, base);
+  tri.lineTo(c.x() - half, base);
+  tri.closeSubpath();
+  p.setOpacity(1.0);
+  p.setPen(QPen(QColor(0, 0, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(tri);
+  p.setPen(QPen(QColor(200, 30, 20), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor(255, 214, 30));
+  p.drawPath(tri);
+  const QPointF mid(c.x(), c.y() - 1);
+  if (!howl) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(mid.x() - 1.3, mid.y() - 6, 2.6, 6.5), 1, 1);
+    p.drawEllipse(QPointF(mid.x(), mid.y() + 3.2), 1.4, 1.4);
+  } else {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1.4, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i) {
+      const qreal r = 1.5 + 2.2 * i;
+      const QRectF box(mid.x() - 3 - r, mid.y() + 1 - r, 2 * r, 2 * r);
+      p.drawArc(box, -40 * 16, 80 * 16);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPointF(mid.x() - 3, mid.y() + 1), 1.4, 1.4);
+  }
+  // The time left: a bar under the sign, full when the warning starts.
+  const qreal share = static_cast<qreal>(framesLeft) / kWarnFrames;
+  const QRectF bar(c.x() - 11, c.y() + 9, 22, 4);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 230));
+  p.drawRect(bar.adjusted(-1, -1, 1, 1));
+  p.setBrush(QColor(255, 60, 30));
+  p.drawRect(QRectF(bar.left(), bar.top(), bar.width() * share, bar.height()));
+}
+
 // Each look of each effect, frame by frame, is drawn once into a small
 // picture at the device's scale; a frame then only puts those pictures on.
 struct LookFrame {
@@ -173,26 +244,29 @@ LookFrame Frame(FeedbackLayer::Look look) {
     case FeedbackLayer::Look::Dust: return {{40, 28}, {20, 14}};
     case FeedbackLayer::Look::Won:
     case FeedbackLayer::Look::Lost: return {{44, 20}, {22, 10}};
+    case FeedbackLayer::Look::WarnShot:
+    case FeedbackLayer::Look::WarnHowl: return {{kSignW, kSignH}, {kSignW / 2.0, kSignH / 2.0}};
   }
   return {};
 }
 
 }  // namespace
 
-const QImage* FeedbackLayer::Silhouette(int64_t index) {
+const QImage* FeedbackLayer::Silhouette(int64_t index, bool red) {
   if (index < 0 || index >= kSpritePictures) return nullptr;
-  const int i = static_cast<int>(index);
-  auto found = silhouettes_.find(i);
+  const int key = static_cast<int>(index) + (red ? kSpritePictures : 0);
+  auto found = silhouettes_.find(key);
   if (found != silhouettes_.end()) return &found->second;
-  const platform::Bitmap* mask = pictures_.Picture(PictureSet::SpriteMask, i);
+  const platform::Bitmap* mask = pictures_.Picture(PictureSet::SpriteMask, static_cast<int>(index));
   if (!mask || mask->Empty()) return nullptr;
-  // Made once per picture, the first time it is struck.
+  // Made once per picture, the first time it is struck (or warns).
+  const QRgb colour = red ? 0xFFFF2010u : 0xFFFFFFFFu;
   QImage white(mask->width, mask->height, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < mask->height; ++y) {
     auto* row = reinterpret_cast<QRgb*>(white.scanLine(y));
-    for (int x = 0; x < mask->width; ++x) row[x] = (mask->At(x, y) & 0x00FFFFFFu) == 0 ? 0xFFFFFFFFu : 0u;
+    for (int x = 0; x < mask->width; ++x) row[x] = (mask->At(x, y) & 0x00FFFFFFu) == 0 ? colour : 0u;
   }
-  return &silhouettes_.emplace(i, std::move(white)).first->second;
+  return &silhouettes_.emplace(key, std::move(white)).first->second;
 }
 
 const QImage& FeedbackLayer::Picture(Look look, int64_t age, int scale) {
@@ -212,6 +286,8 @@ const QImage& FeedbackLayer::Picture(Look look, int64_t age, int scale) {
       case Look::Dust: Dust(q, f.anchor, age); break;
       case Look::Won: Points(q, f.anchor, true, age); break;
       case Look::Lost: Points(q, f.anchor, false, age); break;
+      case Look::WarnShot: WarnSign(q, f.anchor, false, age); break;
+      case Look::WarnHowl: WarnSign(q, f.anchor, true, age); break;
     }
   }
   return looks_.emplace(key, std::move(img)).first->second;
@@ -227,7 +303,13 @@ void FeedbackLayer::Put(QPainter& p, Look look, int64_t age, QPointF at) {
   p.drawImage(QPointF(std::round(topLeft.x() * scale) / scale, std::round(topLeft.y() * scale) / scale), img);
 }
 
-bool FeedbackLayer::Busy(const LevelPlay& game) { return game.S.Running && !game.Feedback.Recent().empty(); }
+bool FeedbackLayer::Busy(const LevelPlay& game) {
+  if (!game.S.Running) return false;
+  if (!game.Feedback.Recent().empty()) return true;
+  bool warning = false;
+  ForWarnings(game, [&](int, const LevelSprite&, int64_t) { warning = true; });
+  return warning;
+}
 
 QPoint FeedbackLayer::Jolt(const LevelPlay& game) {
   if (!game.S.Running) return {};
@@ -249,6 +331,15 @@ void FeedbackLayer::Paint(QPainter& p, const LevelPlay& game) {
   p.setRenderHint(QPainter::Antialiasing, true);
   bool edge = false;
   int64_t edgeAge = 0;
+  // A raider about to attack glows red, brighter as the attack nears, under
+  // its sign.
+  const QSize field(game.Image.width, game.Image.height);
+  ForWarnings(game, [&](int, const LevelSprite& s, int64_t left) {
+    if (const QImage* red = Silhouette(static_cast<int64_t>(s.Type) + s.Facing - 1, true)) {
+      p.setOpacity(0.25 + 0.35 * (1.0 - static_cast<qreal>(left) / kWarnFrames) + (left % 4 < 2 ? 0.1 : 0.0));
+      p.drawImage(QPointF(s.Left, s.Top), *red);
+    }
+  });
   // The newest strike of each raider draws its flash and bar.
   ForNewestStrikes(game, [&](int slot, const LevelSprite& s, int64_t age) {
     if (age < kFlashFrames) {
@@ -286,7 +377,11 @@ void FeedbackLayer::Paint(QPainter& p, const LevelPlay& game) {
     Put(p, PlayerHPChange(e.Kind) > 0 ? Look::Won : Look::Lost, age,
         QPointF(e.X, e.Y - 24 - 22.0 * static_cast<qreal>(age) / kFloatFrames));
   }
-  if (edge && edgeAge < kEdgeFrames) EdgeFlash(p, QSize(game.Image.width, game.Image.height), edgeAge);
+  // The signs over everything else, so that no effect hides one.
+  ForWarnings(game, [&](int, const LevelSprite& s, int64_t left) {
+    Put(p, AttackOnHide(s.Type) == HideAttack::Howl ? Look::WarnHowl : Look::WarnShot, left, SignAnchor(s, field));
+  });
+  if (edge && edgeAge < kEdgeFrames) EdgeFlash(p, field, edgeAge);
   p.restore();
 }
 
@@ -309,6 +404,12 @@ void FeedbackLayer::Extent(const LevelPlay& game, platform::WriteRecord& out) co
       const qreal w = std::clamp<qreal>(s.Width, 24, 64);
       cover(QRectF(s.Left + (s.Width - w) / 2.0 - 1, s.Top - 10, w + 2, 7));
     }
+  });
+  const QSize field(game.Image.width, game.Image.height);
+  ForWarnings(game, [&](int, const LevelSprite& s, int64_t) {
+    const platform::Bitmap* mask = pictures_.Picture(PictureSet::SpriteMask, s.Type + s.Facing - 1);
+    if (mask) cover(QRectF(s.Left, s.Top, mask->width, mask->height));
+    put(Look::WarnShot, SignAnchor(s, field));
   });
   for (const PlayEvent& e : fb.Recent()) {
     const int64_t age = fb.Age(e);

@@ -3,7 +3,8 @@
 // from the events the rules report (a hit flash and the hits left on a
 // struck raider, a burst where one dies, a puff and a heart where an animal
 // is saved, floating "+10" and "-10", a red edge and a jolt of the picture
-// at an attack, dust at a miss), and the crosshair cursor. None of it is
+// at an attack, dust at a miss, a warning sign over a raider about to
+// attack), and the crosshair cursor. None of it is
 // ever drawn into the game's off-screen image.
 #include <QCursor>
 #include <QImage>
@@ -38,16 +39,18 @@ class FeedbackLayer {
   // edge shows.
   void Extent(const LevelPlay& game, platform::WriteRecord& out) const;
 
-  enum class Look { Burst, Puff, Dust, Won, Lost };
+  enum class Look { Burst, Puff, Dust, Won, Lost, WarnShot, WarnHowl };
 
  private:
   const QImage& Picture(Look look, int64_t age, int scale);
   void Put(QPainter& p, Look look, int64_t age, QPointF at);
 
-  const QImage* Silhouette(int64_t index);
+  // The sprite picture's shape in one colour: white for a hit's flash, red
+  // for a warning's glow.
+  const QImage* Silhouette(int64_t index, bool red = false);
 
   const Catalogue& pictures_;
-  std::map<int, QImage> silhouettes_;  // white where a sprite picture covers
+  std::map<int, QImage> silhouettes_;  // white (or red) where a sprite picture covers
   std::map<int, QImage> looks_;        // each look at each age and scale
 };
 

@@ -243,7 +243,7 @@ TEST(frmLVL, FeedbackLiesOverTheFrameNeverInIt) {
                               .Sprite(1, 6, 100, 100, {{"HP", "3"}})
                               .Sprite(2, 6, 300, 100, {{"HP", "1"}})
                               .Sprite(3, 0, 200, 250)
-                              .Sprite(4, 13, 400, 300, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "9"}});
+                              .Sprite(4, 13, 400, 300, {{"SHOWHIDE", "TRUE"}, {"SHOW", "2"}, {"HIDE", "9"}});
   for (Window* t : {&on, &off}) {
     t->Start(level);
     QTest::mouseClick(&t->w, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));  // struck
@@ -294,6 +294,57 @@ TEST(frmLVL, FeedbackLiesOverTheFrameNeverInIt) {
   EXPECT_EQ(on.w.Game().S.Sprites(1).HP, hp);
   QTest::mouseClick(&on.w, Qt::LeftButton, Qt::NoModifier, QPoint(95, 110) + jolt);
   EXPECT_EQ(on.w.Game().S.Sprites(1).HP, hp - 1);
+}
+
+// A raider about to attack shows its warning over the frame, never in it: a
+// yellow sign with a black rim over its head (on a day field and on a black
+// night one), for the frames before the attack, and nothing once it is over.
+// (The raider's own glow needs the pictures' masks: the replay test has them.)
+TEST(frmLVL, AWarningShowsOverTheFrameBeforeTheAttack) {
+  Window on, off;
+  off.w.SetFeedbackShown(false);
+  const LevelFile level = LevelFile()
+                              .Colour(1, "0", 300, 200, 150, 150)  // a night field
+                              .Sprite(1, 10, 150, 150, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "9"}})
+                              .Sprite(2, 13, 350, 270, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "9"}})
+                              .Sprite(3, 6, 60, 300);
+  for (Window* t : {&on, &off}) {
+    t->Start(level);
+    while (t->frames < 10) t->Frame();
+  }
+  ASSERT_TRUE(on.w.Game().Feedback.Warning(1));
+  ASSERT_TRUE(on.w.Game().Feedback.Warning(2));
+  ASSERT_EQ(on.w.Game().Image.pixels, off.w.Game().Image.pixels);
+  const platform::Bitmap& img = on.w.Game().Image;
+  auto grab = [](Window& t) { return t.w.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  auto count = [&](const QImage& shot, QRect area, auto pick) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) n += pick(shot.pixel(x, y), img.At(x, y));
+    return n;
+  };
+  const auto yellow = [](QRgb c, uint32_t) { return qRed(c) > 220 && qGreen(c) > 170 && qBlue(c) < 90; };
+  const auto dark = [](QRgb c, uint32_t) { return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40; };
+  const auto changed = [](QRgb c, uint32_t frame) { return (c & 0xFFFFFFu) != (frame & 0xFFFFFFu); };
+  const QImage withEffects = grab(on), without = grab(off);
+  EXPECT_EQ(count(without, QRect(0, 0, img.width, img.height), changed), 0);
+  const struct {
+    const char* what;
+    QRect sign;  // above the raider's head
+  } raiders[] = {{"the gunman on the day field", QRect(152, 116, 30, 34)},
+                 {"the black wolf on the night field", QRect(352, 236, 30, 34)}};
+  for (const auto& r : raiders) {
+    SCOPED_TRACE(r.what);
+    EXPECT_GE(count(withEffects, r.sign, yellow), 60) << "a yellow sign";
+    EXPECT_GE(count(withEffects, r.sign, dark), 20) << "with a black rim";
+  }
+  EXPECT_EQ(count(withEffects, QRect(40, 270, 60, 70), changed), 0) << "a raider that does not attack has no sign";
+  // The attack at frame 29 ends the warnings; once its own effects are over
+  // the window shows the frame as it is.
+  while (on.frames < 45) on.Frame();
+  EXPECT_FALSE(on.w.Game().Feedback.Warning(1));
+  EXPECT_EQ(on.w.Game().S.PlayerHP, 80);
+  EXPECT_EQ(count(grab(on), QRect(0, 0, img.width, img.height), changed), 0);
 }
 
 // The crosshair is drawn for the screen: whole device pixels, its arms
