@@ -1,5 +1,32 @@
 #include "editor/sprite_config.h"
 
+#include "level/kinds.h"
+#include "platform/convert.h"
+
+namespace {
+// Text that reads as a number other than zero; anything else runs no timer.
+bool NonZero(const std::string& text) {
+  auto v = platform::ToInt32(text);
+  return v && *v != 0;
+}
+}  // namespace
+
+void TypeTimer(SpriteBoxes& b, TimerBox which, const std::string& text) {
+  (which == TimerBox::Show ? b.txtShow : b.txtHide) = text;
+  b.chkShoot = NonZero(b.txtShow) || NonZero(b.txtHide);
+}
+
+bool SpeedsMove(const SpriteBoxes& b) { return NonZero(b.txtX) || NonZero(b.txtY); }
+
+std::string HideAttackNote(int kind) {
+  switch (AttackOnHide(kind)) {
+    case HideAttack::Shot: return "Attacks: shoots you each time it hides";
+    case HideAttack::Howl: return "Attacks: howls and hurts you each time it hides";
+    case HideAttack::None: break;
+  }
+  return {};
+}
+
 void FillSpriteBoxes(const EditorState& s, int i, SpriteBoxes& b) {
   if (!IsSpriteSlot(i)) return;
   const auto n = static_cast<size_t>(i);

@@ -97,8 +97,9 @@ TEST_F(SpriteDialog, SaveStoresTheTextsAsTypedAndCloses) {
 
 TEST_F(SpriteDialog, SavingWithoutShootsKeepsTheOldTimerTexts) {
   frmConfig& d = OpenFor(35, 45);
-  Check("chkShoot")->setChecked(false);
+  // Typing a timer ticks the box; unticked afterwards, the typed text is not stored.
   Retype("txtShow", "77");
+  Check("chkShoot")->setChecked(false);
   QTest::mouseClick(d.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
   EXPECT_EQ(model.State.Sprites(1).SpriteShowHide, kFalse);
   EXPECT_EQ(model.State.Sprites(1).SpriteShow, "8");

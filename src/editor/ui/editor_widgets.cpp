@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QValidator>
 
+#include "editor/sprite_config.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/qt_text.h"
 
@@ -180,10 +181,35 @@ void SpriteBoxWidgets::Create(QWidget* parent) {
     c->setObjectName(name);
     return c;
   };
-  chkShoot = check("chkShoot", "Shoots/Howls");
+  // Named for what it does: the sprite hides and shows on its timers.
+  chkShoot = check("chkShoot", "Hides and shows");
+  chkShoot->setToolTip("The sprite hides and shows on the Show and Hide timers (seconds); typing a timer ticks it");
   chkHidden = check("chkHidden", "Hidden At Start");
   chkMove = check("chkMove", "Moves");
+  // Nothing reads the box: it shows what the speeds do.
+  chkMove->setEnabled(false);
+  chkMove->setToolTip("Ticked when Speed X or Speed Y is not 0");
+  lblAttack = new QLabel(parent);
+  lblAttack->setObjectName("lblAttack");
+  lblAttack->setFont(EditorFont());
+  QPalette red = lblAttack->palette();
+  red.setColor(QPalette::WindowText, QColor(160, 0, 0));
+  lblAttack->setPalette(red);
+  for (auto [box, which] : {std::pair{txtShow, TimerBox::Show}, std::pair{txtHide, TimerBox::Hide}}) {
+    QObject::connect(box, &QLineEdit::textEdited, box, [this, which = which](const QString& text) {
+      SpriteBoxes b = Read();
+      TypeTimer(b, which, platform::ToCp1252(text));
+      chkShoot->setChecked(b.chkShoot);
+    });
+  }
+  for (BoundedLineEdit* speed : {txtX, txtY})
+    QObject::connect(speed, &QLineEdit::textChanged, speed, [this] { chkMove->setChecked(SpeedsMove(Read())); });
   Show(SpriteBoxes{});
+}
+
+void SpriteBoxWidgets::ShowAttack(int kind) {
+  lblAttack->setText(QString::fromStdString(HideAttackNote(kind)));
+  lblAttack->adjustSize();
 }
 
 void SpriteBoxWidgets::OnRefused(QObject* receiver, const std::function<void(const QString&)>& tell) {

@@ -126,8 +126,12 @@ struct SpriteBoxWidgets {
   QCheckBox* chkShoot = nullptr;
   QCheckBox* chkHidden = nullptr;
   QCheckBox* chkMove = nullptr;
+  QLabel* lblAttack = nullptr;  // what the kind does when it hides, beside "Hides and shows"
 
+  // Typing a timer ticks "Hides and shows"; "Moves" follows the speeds.
   void Create(QWidget* parent);
+  // The words beside the timer box for a sprite of this kind.
+  void ShowAttack(int kind);
   // Told when a box refuses what was typed.
   void OnRefused(QObject* receiver, const std::function<void(const QString&)>& tell);
   void Show(const SpriteBoxes& b);

@@ -12,8 +12,8 @@
 
 namespace {
 using platform::ToCp1252;
-constexpr int kClientWidth = 254;
-constexpr int kClientHeight = 172;
+constexpr int kClientWidth = 340;
+constexpr int kClientHeight = 196;
 void Place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); }
 }  // namespace
 
@@ -29,7 +29,7 @@ frmConfig::frmConfig(EditorShell& editor)
 
   boxes_.Create(this);
   Place(boxes_.chkMove, 6, 6, 60, 18);
-  Place(boxes_.chkShoot, 72, 6, 100, 18);
+  Place(boxes_.chkShoot, 72, 6, 120, 18);
   PlacedLabel("X:", this, 6, 30);
   Place(boxes_.txtX, 20, 28, 26, 20);
   PlacedLabel("Y:", this, 52, 30);
@@ -48,12 +48,13 @@ frmConfig::frmConfig(EditorShell& editor)
   Place(boxes_.txtShow, 40, 100, 50, 20);
   PlacedLabel("Hide:", this, 100, 102);
   Place(boxes_.txtHide, 130, 100, 50, 20);
+  boxes_.lblAttack->move(6, 126);
 
-  PlacedLabel("Left:", this, 6, 126);
+  PlacedLabel("Left:", this, 6, 150);
   txtLeft_ = new BoundedLineEdit(kMaxPositionChars, this);
   txtLeft_->setObjectName("txtLeft");
-  Place(txtLeft_, 40, 124, 50, 20);
-  PlacedLabel("Top:", this, 100, 126);
+  Place(txtLeft_, 40, 148, 50, 20);
+  PlacedLabel("Top:", this, 100, 150);
   txtTop_ = new BoundedLineEdit(kMaxPositionChars, this);
   txtTop_->setObjectName("txtTop");
   txtLeft_->SetDigitsOnly(true);
@@ -62,14 +63,14 @@ frmConfig::frmConfig(EditorShell& editor)
   boxes_.OnRefused(this, tell);
   connect(txtLeft_, &BoundedLineEdit::refused, this, tell);
   connect(txtTop_, &BoundedLineEdit::refused, this, tell);
-  Place(txtTop_, 130, 124, 50, 20);
+  Place(txtTop_, 130, 148, 50, 20);
 
   cmdSave_ = new QPushButton("&Save", this);
   cmdSave_->setObjectName("cmdSave");
-  Place(cmdSave_, 56, 148, 68, 22);
+  Place(cmdSave_, 96, 172, 68, 22);
   cmdCancle_ = new QPushButton("&Cancle", this);
   cmdCancle_->setObjectName("cmdCancle");
-  Place(cmdCancle_, 132, 148, 68, 22);
+  Place(cmdCancle_, 172, 172, 68, 22);
   connect(cmdSave_, &QPushButton::clicked, this, &frmConfig::Save);
   connect(cmdCancle_, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -80,6 +81,7 @@ void frmConfig::Fill() {
   SpriteBoxes b = boxes_.Read();
   FillSpriteBoxes(s, s.ConfigSlot, b);
   boxes_.Show(b);
+  if (IsSpriteSlot(s.ConfigSlot)) boxes_.ShowAttack(s.Sprites(static_cast<size_t>(s.ConfigSlot)).SpriteKind);
   int32_t left = 0, top = 0;
   if (ObjectPosition(m, {CanvasTarget::Sprite, s.ConfigSlot}, left, top)) {
     txtLeft_->SetWhole(QString::number(left));

@@ -167,12 +167,13 @@ void frmOptions::BuildSpriteFrame() {
 
   sprite_.Create(f);
   sprite_.OnRefused(this, [this](const QString& why) { ShowStatus(why); });
+  // "Moves" shows what the speeds do; the model's box follows it.
   chkSpriteHurt_ = new QCheckBox("Can Be Hurt By Harmful BG Objects", f);
   chkSpriteHurt_->setObjectName("chkSpriteHurt");
   Place(sprite_.chkMove, 48, 92, 60, 18);
   Place(chkSpriteHurt_, 112, 92, 240, 18);
-  Place(sprite_.chkShoot, 48, 112, 100, 18);
-  Place(sprite_.chkHidden, 150, 112, 120, 18);
+  Place(sprite_.chkShoot, 48, 112, 116, 18);
+  Place(sprite_.chkHidden, 168, 112, 120, 18);
   PlacedLabel("X:", f, 6, 138);
   Place(sprite_.txtX, 20, 136, 26, 20);
   PlacedLabel("Y:", f, 52, 138);
@@ -184,6 +185,7 @@ void frmOptions::BuildSpriteFrame() {
   PlacedLabel("Hide:", f, 244, 138);
   Place(sprite_.txtHide, 274, 136, 44, 20);
   PlacedLabel("How Far To the Left/Right?", f, 6, 168);
+  sprite_.lblAttack->move(150, 168);
   Place(sprite_.txtLeftLimit, 6, 182, 34, 20);
   Place(sprite_.txtRightLimit, 44, 182, 34, 20);
   PlacedLabel("Top:", f, 150, 184);
@@ -386,6 +388,7 @@ void frmOptions::ShowChosen() {
   const EditorModel& m = editor_.Model();
   for (auto* list : {&spriteButtons_, &bgButtons_, &swatchButtons_})
     for (PictureButton* b : *list) b->SetChosen(b->Index() == m.State.SelectedKind);
+  sprite_.ShowAttack(m.State.SelectedKind);
   if (undo_) {
     undo_->setEnabled(m.History.CanUndo());
     undo_->setText(m.History.CanUndo() ? QString::fromStdString("&Undo " + m.History.UndoText()) : "&Undo");
@@ -408,7 +411,6 @@ void frmOptions::ShowModel() {
   // What is shown here comes from the model; nothing goes back while showing.
   showing_ = true;
   sprite_.Show(p.NewSprite);
-  sprite_.chkMove->setChecked(p.chkMove);
   chkSpriteHurt_->setChecked(p.chkSpriteHurt);
   chkFore_->setChecked(p.chkFore);
   chkHurt_->setChecked(p.chkHurt);
