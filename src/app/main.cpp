@@ -19,6 +19,7 @@
 #include "level/session.h"
 #include "platform/audio/runtime/audio_system.h"
 #include "platform/files.h"
+#include "platform/qt/notice_line.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
 #include "platform/seams.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   guard.reset();
   QApplication::setQuitOnLastWindowClosed(false);
+  // A file of the player's own that cannot be kept is said on the window at hand.
+  platform::ShowUserFileProblemsAsLines();
   // The first label asks whether a screen reader listens, which waits for
   // the session bus: it is connected beside the start instead.
   BackgroundWork bus([] { QDBusConnection::sessionBus(); });

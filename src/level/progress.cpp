@@ -1,12 +1,10 @@
 #include "level/progress.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "level/modZozodLVL.h"
 #include "platform/files.h"
+#include "platform/user_files.h"
 
 namespace {
 
@@ -15,11 +13,6 @@ constexpr const char* kKey = "FURTHEST";
 // A chain longer than this is not a campaign but a fault in the files.
 constexpr size_t kLongestChain = 200;
 
-std::string FromEnvironment(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
-
 ptrdiff_t Position(const std::vector<std::string>& chain, const std::string& level) {
   const auto it = std::find(chain.begin(), chain.end(), level);
   return it == chain.end() ? -1 : it - chain.begin();
@@ -27,16 +20,7 @@ ptrdiff_t Position(const std::vector<std::string>& chain, const std::string& lev
 
 }  // namespace
 
-std::string ProgressFilePath() {
-  std::string base = FromEnvironment("XDG_CONFIG_HOME");
-  // The XDG rule: a relative value is to be ignored.
-  if (base.empty() || base[0] != '/') {
-    const std::string home = FromEnvironment("HOME");
-    if (home.empty()) return {};
-    base = home + "/.config";
-  }
-  return base + "/varnok/progress.ini";
-}
+std::string ProgressFilePath() { return platform::UserFilePath("progress.ini"); }
 
 std::vector<std::string> CampaignChain() {
   std::vector<std::string> chain;
@@ -51,23 +35,19 @@ std::vector<std::string> CampaignChain() {
 }
 
 std::string FurthestCampaignLevel() {
-  const std::string file = ProgressFilePath();
-  if (file.empty() || !platform::IsRegularFile(file)) return {};
-  const std::string level = ReadINI(kSection, kKey, file);
+  const platform::UserFile file("progress.ini");
+  const std::string level = file.Read(kSection, kKey);
+  if (level.empty()) return {};
   const std::vector<std::string> chain = CampaignChain();
   return Position(chain, level) > 0 ? level : std::string();
 }
 
 bool RecordCampaignLevel(const std::string& level) {
-  const std::string file = ProgressFilePath();
-  if (file.empty()) return false;
   const std::vector<std::string> chain = CampaignChain();
   const ptrdiff_t at = Position(chain, level);
   if (at < 0) return false;
-  const std::string kept = platform::IsRegularFile(file) ? ReadINI(kSection, kKey, file) : std::string();
-  if (at <= Position(chain, kept)) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-  const std::string contents = std::string("[") + kSection + "]\n" + kKey + "=" + level + "\n";
-  return platform::ReplaceFileAtomically(file, contents);
+  // Only the one value changes: whatever else the file holds stays.
+  platform::UserFile file("progress.ini");
+  if (at <= Position(chain, file.Read(kSection, kKey))) return true;
+  return file.Write(kSection, kKey, level) && file.Save();
 }

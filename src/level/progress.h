@@ -17,6 +17,6 @@ std::vector<std::string> CampaignChain();
 std::string FurthestCampaignLevel();
 
 // Notes that the campaign has reached this level; kept only when it lies
-// further along the chain than the level kept before. False when it could
-// not be written.
+// further along the chain than the level kept before, the rest of the file
+// as it was. False when it could not be written (said once, as a line).
 bool RecordCampaignLevel(const std::string& level);

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "level/progress.h"
+#include "platform/files.h"
+#include "platform/user_files.h"
 #include "support/environment_value.h"
 #include "support/temp_folder.h"
 
@@ -68,6 +74,46 @@ TEST_F(Progress, MissingOrBrokenFileMeansTheFirstLevel) {
   std::filesystem::create_directories(file);
   EXPECT_EQ(FurthestCampaignLevel(), "");
   EXPECT_FALSE(RecordCampaignLevel("level3.ini"));
+}
+
+TEST_F(Progress, KeepsTheRestOfItsFileAndSaysWhenItCannotBeKept) {
+  std::filesystem::create_directories(config.File("varnok"));
+  config.Write("varnok/progress.ini", "; mine\n[CAMPAIGN]\nFURTHEST=level1.ini\n[BESTS]\nlevel1.ini=16,100\n");
+  EXPECT_TRUE(RecordCampaignLevel("level2.ini"));
+  EXPECT_EQ(config.Read("varnok/progress.ini"), "; mine\n[CAMPAIGN]\nFURTHEST=level2.ini\n[BESTS]\nlevel1.ini=16,100\n");
+
+  TempFolder elsewhere;
+  std::vector<std::string> said;
+  platform::SetUserFileProblemHook([&](const std::string& t) { said.push_back(t); });
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"read-only", [&] { ::chmod(file.c_str(), 0444); }},
+      {"a link to /dev/null",
+       [&] {
+         std::filesystem::remove(file);
+         std::filesystem::create_symlink("/dev/null", file);
+       }},
+      {"a link elsewhere",
+       [&] {
+         std::filesystem::remove(file);
+         elsewhere.Write("elsewhere.ini", "[CAMPAIGN]\nFURTHEST=level2.ini\n");
+         std::filesystem::create_symlink(elsewhere.File("elsewhere.ini"), file);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    said.clear();
+    platform::ForgetUserFileProblems();
+    EXPECT_FALSE(RecordCampaignLevel("level3.ini")) << c.what;
+    ASSERT_FALSE(said.empty()) << c.what;
+    EXPECT_NE(said.back().find(file), std::string::npos) << said.back();
+    ::chmod(file.c_str(), 0644);
+  }
+  platform::SetUserFileProblemHook(nullptr);
+  EXPECT_EQ(elsewhere.Read("elsewhere.ini"), "[CAMPAIGN]\nFURTHEST=level2.ini\n");
 }
 
 TEST_F(Progress, ChainStopsAtALoopOrAMissingLevel) {

@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 #include <algorithm>
+#include <string>
+
+#include "platform/user_files.h"
 
 namespace platform {
 namespace {
@@ -20,11 +20,7 @@ namespace {
 constexpr QSize kLargestWindow(537, 396);
 constexpr int kMaxScale = 16;
 
-QString ConfigFolder() {
-  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg;
-  return QDir::homePath() + "/.config";
-}
+constexpr const char* kDisplayFile = "display.ini";
 
 QMargins FrameOf(const QWidget* w) {
   if (!w || !w->isVisible()) return {};
@@ -93,7 +89,7 @@ class DisplayKeys final : public QObject {
 
 }  // namespace
 
-QString DisplaySettingsPath() { return ConfigFolder() + "/varnok/display.ini"; }
+QString DisplaySettingsPath() { return QString::fromStdString(UserFilePath(kDisplayFile)); }
 
 int FittingScale(QSize picture, QSize area) {
   if (picture.width() <= 0 || picture.height() <= 0) return 1;
@@ -116,9 +112,9 @@ void Zoom::Reload() { chosen_ = -1; }
 
 int Zoom::Level(const QScreen* screen) {
   if (chosen_ < 0) {
-    QSettings ini(DisplaySettingsPath(), QSettings::IniFormat);
+    const UserFile ini(kDisplayFile);
     bool ok = false;
-    const int v = ini.value("display/zoom").toInt(&ok);
+    const int v = QString::fromStdString(ini.Read("display", "zoom")).toInt(&ok);
     chosen_ = ok && v >= 1 ? std::min(v, kMaxScale) : 0;
   }
   if (chosen_ > 0) return chosen_;
@@ -137,10 +133,10 @@ bool Zoom::Step(int delta, const QWidget* window) {
   const int next = std::clamp(now + delta, 1, most);
   if (next == Level(screen)) return false;
   chosen_ = next;
-  QDir().mkpath(QFileInfo(DisplaySettingsPath()).absolutePath());
-  QSettings ini(DisplaySettingsPath(), QSettings::IniFormat);
-  ini.setValue("display/zoom", next);
-  ini.sync();
+  // Kept with the rest of the file; a file that cannot take it is said, and
+  // the zoom holds for this run all the same.
+  UserFile ini(kDisplayFile);
+  if (ini.Write("display", "zoom", std::to_string(next))) ini.Save();
   emit Changed();
   return true;
 }
