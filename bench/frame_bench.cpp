@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "level/catalogue.h"
-#include "level/session.h"
 #include "platform/bitmap.h"
 #include "platform/qt/qt_text.h"
 #include "platform/seams.h"
@@ -104,7 +103,6 @@ struct Level {
   LevelPlay game;
   int64_t clock = 1000;
   Level(const std::string& path, int holes, int splats) : game(BenchPictures(nullptr), host) {
-    Session().CurrentLevelFile = path;
     game.Activate(path);
     for (int i = 1; i <= holes; ++i) {
       LevelBG& h = game.S.Holes(static_cast<size_t>(i));

@@ -22,7 +22,6 @@
 #include "editor/level_save.h"
 #include "level/catalogue.h"
 #include "level/loader.h"
-#include "level/session.h"
 #include "platform/files.h"
 #include "platform/qt/picture_file.h"
 
@@ -114,7 +113,6 @@ void Load(benchmark::State& state, const std::string& path) {
   LevelState S;
   const Catalogue& pictures = SizedPictures();
   for (auto _ : state) {
-    Session().CurrentLevelFile = path;
     LoadLevelState(S, pictures, path);
     benchmark::DoNotOptimize(S.Sprites(20).Left);
   }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "level/catalogue.h"
-#include "level/session.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
@@ -93,7 +92,6 @@ int main(int argc, char** argv) {
   WatchingClock clock;
   frmLVL window(Pictures(), clock, platform::Navigation());
   clock.game = &window.Game();
-  Session().CurrentLevelFile = level;
   window.ShowForLevel();
   QTimer::singleShot(static_cast<int>(seconds * 1000), &app, &QApplication::quit);
   app.exec();

@@ -4,7 +4,6 @@
 
 #include "harness/fuzz_util.h"
 #include "harness/headless_game.h"
-#include "level/session.h"
 #include "play/headless_host.h"
 #include "play/level_play.h"
 #include "support/fake_seams.h"
@@ -75,7 +74,6 @@ void RunLoaderInput(const uint8_t* data, size_t size, const std::string& dir) {
   LevelPlay& game = play.game;
   int64_t clock = 1000;
 
-  Session().CurrentLevelFile = path;
   game.Activate(path);
   CheckFreshLoad(game.S);
   PlayFrames(game, clock, first);

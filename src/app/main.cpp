@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "varnok: cannot read the level file %s\n", path.c_str());
       return 2;
     }
-    Session().CurrentLevelFile = path;
-    Session().CurrentLevelFromFile = false;
+    Session().Choose(path);
+    Session().LevelPath = path;
     nav.ShowLevel();
   } else {
     nav.ShowIntro();

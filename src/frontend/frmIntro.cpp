@@ -233,11 +233,9 @@ void frmIntro::cmdPlay_Click() {
         "Campaign", platform::MsgIcon::Question, platform::MsgButtons::YesNo);
     if (answer == platform::MsgResult::Yes) start = furthest;
   }
-  // The loading screen reads the name only after this handler has returned.
-  nav_.ShowLoad();
-  Session().CurrentLevelFile = start;
-  Session().CurrentLevelFromFile = false;
+  Session().Choose(start);
   Session().InCampaign = true;
+  nav_.ShowLoad();
 }
 
 void frmIntro::cmdCustom_Click() {
@@ -247,8 +245,7 @@ void frmIntro::cmdCustom_Click() {
       "", platform::ProgramFiles(".ini"));
   // Cancelled, or nothing typed: the title stays, with nothing to say.
   if (name.empty()) return;
-  Session().CurrentLevelFile = name;
-  Session().CurrentLevelFromFile = false;
+  Session().Choose(name);
   Session().InCampaign = false;
   nav_.ShowLoad();
 }

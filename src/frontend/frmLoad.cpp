@@ -73,20 +73,13 @@ void frmLoad::ShowForLevel() {
   show();
   raise();
   activateWindow();
-  // One start step for each showing, however often the screen is activated.
-  if (startPending_) return;
-  startPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    if (!startPending_) return;
-    StartStep();
-  });
+  StartStep();
 }
 
 void frmLoad::StartStep() {
-  startPending_ = false;
-  const std::string name = Session().CurrentLevelFile;
-  Session().CurrentLevelFile = platform::ProgramPath(name);
-  const std::string& path = Session().CurrentLevelFile;
+  const std::string name = Session().NameToAnnounce();
+  Session().LevelPath = platform::ProgramPath(name);
+  const std::string& path = Session().LevelPath;
   // Said once, on the screen that follows the level won.
   if (auto cleared = std::exchange(Session().LastCleared, std::nullopt)) {
     lblCleared_->setText(QString("Level cleared: %1, %2 HP left, %3 s")
@@ -99,7 +92,7 @@ void frmLoad::StartStep() {
   }
   // Only a level that can be read is played: a mistyped or cancelled name,
   // or a NEXT that leaves the program folder, leads back to the title.
-  const bool confined = !Session().CurrentLevelFromFile || platform::IsConfinedName(name);
+  const bool confined = !Session().FollowingNext || platform::IsConfinedName(name);
   if (!confined) {
     Refuse(path);
     return;
@@ -150,7 +143,7 @@ void frmLoad::mousePressEvent(QMouseEvent* e) {
 
 void frmLoad::StartLevel() {
   // Keys and clicks while the pig walks (or before the walk began) do nothing.
-  if (state_ != State::Waiting || startPending_) return;
+  if (state_ != State::Waiting) return;
   state_ = State::Hidden;
   hide();
   nav_.ShowLevel();
@@ -159,7 +152,6 @@ void frmLoad::StartLevel() {
 void frmLoad::closeEvent(QCloseEvent* e) {
   // Closing the screen only puts it away; the title stays behind it. What
   // it had to say of the level before goes with it.
-  startPending_ = false;
   Session().LastCleared.reset();
   walk_ = LoadWalk();
   timeLoad_.stop();

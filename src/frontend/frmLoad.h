@@ -26,9 +26,9 @@ class frmLoad : public QWidget {
   frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers = frontend::Timers::Real,
           QWidget* parent = nullptr);
 
-  // Shows the screen for the bare level name in the session's
-  // CurrentLevelFile; the start step runs once the caller's handler has
-  // returned, so a name set later in that handler is the one read.
+  // Shows the screen for the bare level name the session announces (the
+  // player's choice, or the NEXT of the level just won) and runs the start
+  // step at once: the caller sets the session first.
   void ShowForLevel();
 
   // The start step and the bar's tick, public so that tests drive them.
@@ -54,7 +54,6 @@ class frmLoad : public QWidget {
   LoadWalk walk_;
   QTimer timeLoad_;
   State state_ = State::Hidden;
-  bool startPending_ = false;
 
   QLabel* lblCheat_ = nullptr;
   QLabel* lblCheatCode_ = nullptr;

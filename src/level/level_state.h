@@ -38,6 +38,8 @@ struct LevelSprite {
   int32_t Width = 0;
   int32_t Height = 0;
   int16_t Facing = 0;
+
+  bool operator==(const LevelSprite&) const = default;
 };
 using LevelBG = LevelSprite;
 
@@ -50,6 +52,8 @@ struct ColorBlock {
   int16_t Width = 0;
   int16_t Height = 0;
   VBool Visible = kFalse;
+
+  bool operator==(const ColorBlock&) const = default;
 };
 
 // Arrays numbered from 1, as the level file numbers its sections.
@@ -59,6 +63,7 @@ struct Slots {
   T& operator()(size_t i) { return items.at(i - 1); }
   const T& operator()(size_t i) const { return items.at(i - 1); }
   static constexpr size_t size() { return N; }
+  bool operator==(const Slots&) const = default;
 };
 
 struct LevelState {
@@ -82,4 +87,9 @@ struct LevelState {
   std::string Caption = "Varnok: Untitled Level";
   int32_t OuterWidthTwips = 3255;
   int32_t OuterHeightTwips = 1845;
+
+  // The level's NEXT exactly as read: the level that follows, "end", or empty.
+  std::string NextLevel;
+
+  bool operator==(const LevelState&) const = default;
 };

@@ -4,9 +4,7 @@
 #include <limits>
 
 #include "level/kinds.h"
-#include "level/session.h"
 #include "platform/convert.h"
-#include "platform/music.h"
 #include "platform/profile.h"
 
 namespace {
@@ -163,11 +161,9 @@ void LoadLevelState(LevelState& S, const Catalogue& pictures, const std::string&
   std::string name = F.Read("GEN", "NAME");
   if (name.empty()) name = "Unnamed Level";
   S.Caption = "Varnok: " + name;
-  Session().CurrentLevelFile = F.Read("GEN", "NEXT");
-  Session().CurrentLevelFromFile = true;
+  S.NextLevel = F.Read("GEN", "NEXT");
   S.FPS = FramesPerSecond(S.Delay);
   S.MusicFile = F.Read("GEN", "MIDI");
-  if (!S.MusicFile.empty()) platform::Music().PlayMidi(S.MusicFile, true);
   S.PlayerHP = 100;
   for (int i = 1; i <= 20; ++i) {
     LoadSprite(S, pictures, F, i);

@@ -1,16 +1,28 @@
 #pragma once
-// The one piece of state the windows of a game share: which level comes next.
+// The one piece of state the windows of a game share: which level is played
+// and which comes next. Each name has a field of its own, and each field one
+// writer: the menu (or the command line, or the editor's test play) chooses,
+// the loading screen resolves, the level window records what the level names
+// next.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 struct GameSession {
-  // A bare level file name as the menu or the last level's NEXT gave it; the
-  // loading screen turns it into a full path, the loader back into NEXT.
-  std::string CurrentLevelFile;
-  // True when CurrentLevelFile came from inside a level file (NEXT) rather
-  // than from the player; such names must stay inside the program folder.
-  bool CurrentLevelFromFile = false;
+  // The level file the player chose: "level1.ini" (or the furthest level
+  // reached) for the campaign, the name typed for a custom level, a path for
+  // a level started from the command line or test-played from the editor.
+  std::string ChosenLevel;
+  // The NEXT of the level the level window loaded last, exactly as stored: a
+  // bare name, "end", or empty.
+  std::string NextLevel;
+  // True once a level won leads on: the next loading screen announces
+  // NextLevel, a name from inside a level file that must stay inside the
+  // program folder. False while ChosenLevel is the one to announce.
+  bool FollowingNext = false;
+  // The full path the loading screen made of that name; the level window
+  // loads it.
+  std::string LevelPath;
   // True while the player plays the campaign (from the menu's Campaign),
   // whose progress is kept; false for a level chosen by name.
   bool InCampaign = false;
@@ -23,6 +35,14 @@ struct GameSession {
     int64_t Seconds = 0;
   };
   std::optional<Cleared> LastCleared;
+
+  // The player picks a level: the next loading screen announces it.
+  void Choose(std::string name) {
+    ChosenLevel = std::move(name);
+    FollowingNext = false;
+  }
+  // The name the next loading screen announces.
+  const std::string& NameToAnnounce() const { return FollowingNext ? NextLevel : ChosenLevel; }
 };
 
 GameSession& Session();

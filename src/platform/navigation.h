@@ -7,8 +7,8 @@ class Navigator {
  public:
   virtual ~Navigator() = default;
   virtual void ShowIntro() = 0;          // the start-up window, brought to the front
-  virtual void ShowLoad() = 0;           // the loading screen for CurrentLevelFile
-  virtual void ShowLevel() = 0;          // the level window, which loads CurrentLevelFile
+  virtual void ShowLoad() = 0;           // the loading screen for the level the session names
+  virtual void ShowLevel() = 0;          // the level window, which loads the session's LevelPath
   virtual void ShowEditor() = 0;         // the editor's canvas and palette
   virtual void ShowPlayerOptions() = 0;  // the player settings dialog
 };

@@ -8,7 +8,6 @@
 #include "level/kinds.h"
 #include "level/loader.h"
 #include "level/modZozodLVL.h"
-#include "level/session.h"
 #include "platform/convert.h"
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -162,9 +161,7 @@ std::vector<std::string> CheckLevel(const std::string& path, const std::string& 
 
   // The level as the game loads it into a fresh window.
   LevelState S;
-  const std::string keepNext = Session().CurrentLevelFile;
   LoadLevelState(S, pictures, F);
-  Session().CurrentLevelFile = keepNext;
 
   for (const char* key : {"WIDTH", "HEIGHT"})
     if (!platform::ToInt16(ReadINI("GEN", key, F)))

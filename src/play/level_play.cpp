@@ -16,6 +16,10 @@ void LevelPlay::Activate(const std::string& path) {
   // cannot move now, the next shake's end takes it home instead.
   if (ShakeRestKnown && host_.MoveTo(ShakeRestLeft, ShakeRestTop)) ShakeRestKnown = false;
   LoadLevelState(S, pictures_, path);
+  // What the load leads to outside the state is the window's to do: the
+  // level's music, and the level that follows for the level end to take.
+  if (!S.MusicFile.empty()) platform::Music().PlayMidi(S.MusicFile, true);
+  Session().NextLevel = S.NextLevel;
   Feedback.Start(S);
   const int w = S.OuterWidthTwips / kTwipsPerPixel, h = S.OuterHeightTwips / kTwipsPerPixel;
   host_.SetClientSize(w, h);
@@ -142,7 +146,7 @@ platform::WriteRecord LevelPlay::TakeChanges() {
 void LevelPlay::LoadNextLvl() {
   if (OnLoadNextLvl) OnLoadNextLvl();
   platform::Music().CloseMidi();
-  const bool last = Session().CurrentLevelFile == "end";
+  const bool last = Session().NextLevel == "end";
   S.Running = kFalse;
   ClearImage();
   host_.HideWindow();
@@ -152,10 +156,11 @@ void LevelPlay::LoadNextLvl() {
                      "Thanks For Playing!", platform::MsgIcon::Information);
     nav_.ShowIntro();
   } else {
-    if (Session().InCampaign) RecordCampaignLevel(Session().CurrentLevelFile);
+    if (Session().InCampaign) RecordCampaignLevel(Session().NextLevel);
     const std::string prefix = "Varnok: ";
     const std::string name = S.Caption.compare(0, prefix.size(), prefix) == 0 ? S.Caption.substr(prefix.size()) : S.Caption;
     Session().LastCleared = GameSession::Cleared{name, S.PlayerHP, (S.NowTick - firstFrameTick_ + 500) / 1000};
+    Session().FollowingNext = true;
     nav_.ShowLoad();
   }
 }

@@ -49,7 +49,8 @@ class LevelPlay {
   platform::Bitmap Image;  // the window's persistent off-screen image
 
   // The Activate load: reads the level at path into S, sizes and names the
-  // window, starts the music and sets Running. The caller then drives
+  // window, starts the music, records the level's NEXT in the session's
+  // NextLevel and sets Running. The caller then drives
   // GameLoopPass until Running is false.
   void Activate(const std::string& path);
 

@@ -203,8 +203,10 @@ TEST_F(WholeGame, F5TestPlaysTheEditorsLevelAndEveryWayOutLeadsBackToTheEditor) 
   RunPending();
   EXPECT_TRUE(editor.Canvas()->isVisible());
   EXPECT_FALSE(editor.TestPlaying());
+  Session().Choose("level1.ini");
   nav.ShowLoad();
   EXPECT_TRUE(nav.Load().isVisible());
+  EXPECT_EQ(Session().LevelPath, folder.File("level1.ini"));
 }
 
 }  // namespace

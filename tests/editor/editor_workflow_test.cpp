@@ -47,7 +47,7 @@ struct PlayingGame : platform::Navigator, TestPlayStage {
   void ShowPlayerOptions() override {}
   void ShowLevelWindow() override {
     ++levels;
-    playedFile = Session().CurrentLevelFile;
+    playedFile = Session().LevelPath;
     playedText = ReadWholeFile(playedFile);
     levelWindow.show();
   }
@@ -318,7 +318,11 @@ TEST_F(EditorWorkflow, F5PlaysTheLevelAsItStandsAndTheEditorComesBackAsItWas) {
   model.Palette.txtNextLVL = "end";
   for (bool won : {false, true}) {
     game.levels = 0;
-    Session().CurrentLevelFile = "level1.ini";
+    // A campaign game left at its loading screen's level.
+    Session().Choose("level1.ini");
+    Session().LevelPath = folder.File("level1.ini");
+    Session().NextLevel = "level2.ini";
+    Session().InCampaign = true;
     const LevelDoc before = TakeDoc(model);
     QTest::keyClick(&Canvas(), Qt::Key_F5);
     ASSERT_EQ(game.levels, 1);
@@ -333,7 +337,11 @@ TEST_F(EditorWorkflow, F5PlaysTheLevelAsItStandsAndTheEditorComesBackAsItWas) {
     EXPECT_EQ(game.exits, nullptr);  // the game's own ways out again
     EXPECT_EQ(TakeDoc(model), before);
     EXPECT_TRUE(model.Unsaved());
-    EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+    EXPECT_EQ(Session().ChosenLevel, "level1.ini");
+    EXPECT_EQ(Session().LevelPath, folder.File("level1.ini"));
+    EXPECT_EQ(Session().NextLevel, "level2.ini");
+    EXPECT_TRUE(Session().InCampaign);
+    EXPECT_FALSE(Session().FollowingNext);
     EXPECT_FALSE(std::filesystem::exists(game.playedFile));
   }
   EXPECT_EQ(folder.Read("mine.ini"), "[GEN]\r\nNAME=Saved\r\n");

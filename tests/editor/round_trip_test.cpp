@@ -70,8 +70,9 @@ TEST(EditorToGame, LoaderGetsWhatWasPlaced) {
   EXPECT_EQ(S.OuterWidthTwips, 7500);
   EXPECT_EQ(S.OuterHeightTwips, 5700);
   EXPECT_EQ(S.Caption, "Varnok: Round Trip");
-  EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
-  EXPECT_EQ(music.Calls, std::vector<std::string>{"PlayMidi trip.mid 1"});
+  EXPECT_EQ(S.NextLevel, "level2.ini");
+  EXPECT_EQ(S.MusicFile, "trip.mid");
+  EXPECT_TRUE(music.Calls.empty()) << "reading a level plays nothing";
 
   for (size_t i = 1; i <= std::size(sprites); ++i) {
     SCOPED_TRACE("sprite " + std::to_string(i));

@@ -142,7 +142,7 @@ struct Stage : platform::Navigator, TestPlayStage {
   void ShowPlayerOptions() override {}
   void ShowLevelWindow() override {
     ++plays;
-    playedFile = Session().CurrentLevelFile;
+    playedFile = Session().LevelPath;
     playedText = ReadWholeFile(playedFile);
   }
   void RouteLevelExits(platform::Navigator* to) override { exits = to; }
@@ -208,7 +208,8 @@ TEST_F(ScratchInTheEditor, AMissingTempFolderIsSaidAndTheEditorKeepsItsWork) {
   EnvironmentValue xdg("XDG_RUNTIME_DIR", std::nullopt);
   EnvironmentValue tmpdir("TMPDIR", missing);
   const LevelDoc before = TakeDoc(model);
-  Session().CurrentLevelFile = "level1.ini";
+  Session().Choose("level1.ini");
+  Session().LevelPath = "/somewhere/level1.ini";
 
   F5();
   EXPECT_EQ(stage.plays, 0);
@@ -219,7 +220,8 @@ TEST_F(ScratchInTheEditor, AMissingTempFolderIsSaidAndTheEditorKeepsItsWork) {
   EXPECT_TRUE(Canvas().isVisible());
   EXPECT_TRUE(Palette().isVisible());
   EXPECT_FALSE(windows.TestPlaying());
-  EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
+  EXPECT_EQ(Session().LevelPath, "/somewhere/level1.ini");
 
   F7();
   ASSERT_NE(windows.CheckWindow(), nullptr);

@@ -211,18 +211,21 @@ class IntroMenu : public IntroWindow {
 };
 
 TEST_F(IntroMenu, CampaignAlwaysStartsAtLevelOne) {
-  Session().CurrentLevelFile = "something.ini";
-  Session().CurrentLevelFromFile = true;
+  // Left over from a level won before: the campaign starts afresh all the same.
+  Session().NextLevel = "something.ini";
+  Session().FollowingNext = true;
   Click("cmdPlay");
   EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
-  EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
-  EXPECT_FALSE(Session().CurrentLevelFromFile);
+  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
+  EXPECT_FALSE(Session().FollowingNext);
   dialogs.Inputs.push_back("My Farm.ini");
   Click("cmdCustom");
-  EXPECT_EQ(Session().CurrentLevelFile, "My Farm.ini");
+  EXPECT_EQ(Session().ChosenLevel, "My Farm.ini");
   Click("cmdPlay");
-  EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
   EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Load", "Load"}));
+  // The choice is made before the loading screen is asked for, never after.
+  EXPECT_EQ(nav.Announced, (std::vector<std::string>{"level1.ini", "My Farm.ini", "level1.ini"}));
 }
 
 // With progress kept, Campaign asks (naming the level) whether to go on
@@ -241,13 +244,13 @@ TEST_F(IntroMenu, CampaignOffersToContinueAtTheFurthestLevelReached) {
   EXPECT_EQ(dialogs.Messages[0].Text,
             "Continue the campaign at level 2, \"Second Field\"?  Choose No to start again at level 1.");
   EXPECT_EQ(dialogs.Messages[0].Buttons, platform::MsgButtons::YesNo);
-  EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
+  EXPECT_EQ(Session().ChosenLevel, "level2.ini");
   EXPECT_TRUE(Session().InCampaign);
 
   dialogs.Answers.push_back(platform::MsgResult::No);
   Click("cmdPlay");
   EXPECT_EQ(dialogs.Messages.size(), 2u);
-  EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
 
   dialogs.Inputs.push_back("level2.ini");  // a level chosen by name leaves the campaign
   Click("cmdCustom");
@@ -256,25 +259,27 @@ TEST_F(IntroMenu, CampaignOffersToContinueAtTheFurthestLevelReached) {
   program.Write("level1.ini", "[GEN]\nNAME=First\nNEXT=end\n");
   Click("cmdPlay");
   EXPECT_EQ(dialogs.Messages.size(), 2u) << "no box once level 2 is not in the campaign";
-  EXPECT_EQ(Session().CurrentLevelFile, "level1.ini");
+  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
   EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Load", "Load", "Load"}));
 }
 
 TEST_F(IntroMenu, CustomTakesTheNameAsTypedOrNothingWhenCancelled) {
-  Session().CurrentLevelFromFile = true;
+  Session().NextLevel = "level5.ini";
+  Session().FollowingNext = true;
   dialogs.Inputs.push_back(" my level.INI ");
   Click("cmdCustom");
   ASSERT_EQ(dialogs.Prompts.size(), 1u);
   EXPECT_EQ(dialogs.Prompts[0],
             "Enter the name of the level that you want to play with the extension after it.  For example, Level1.ini");
-  EXPECT_EQ(Session().CurrentLevelFile, " my level.INI ");
-  EXPECT_FALSE(Session().CurrentLevelFromFile);
+  EXPECT_EQ(Session().ChosenLevel, " my level.INI ");
+  EXPECT_FALSE(Session().FollowingNext);
+  EXPECT_EQ(nav.Announced, std::vector<std::string>{" my level.INI "});
   EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
   // Cancelled (the box answers the empty text, as for an empty name): the
   // title stays, no loading screen, no message, the last name untouched.
   Click("cmdCustom");
   EXPECT_EQ(dialogs.Prompts.size(), 2u);
-  EXPECT_EQ(Session().CurrentLevelFile, " my level.INI ");
+  EXPECT_EQ(Session().ChosenLevel, " my level.INI ");
   EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
   EXPECT_TRUE(dialogs.Messages.empty());
 }
@@ -286,7 +291,7 @@ TEST_F(IntroMenu, CustomOffersTheLevelFilesOfTheProgramFolder) {
   Click("cmdCustom");
   ASSERT_EQ(dialogs.Offered.size(), 1u);
   EXPECT_EQ(dialogs.Offered[0], (std::vector<std::string>{"farm.ini", "level2.ini"}));
-  EXPECT_EQ(Session().CurrentLevelFile, "my own.ini");
+  EXPECT_EQ(Session().ChosenLevel, "my own.ini");
   EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
 }
 

@@ -27,11 +27,20 @@ class LoadingScreen : public ::testing::Test {
   }
   int PigLeft() { return screen.findChild<QWidget*>("imgPig")->x(); }
   // The screen shown for a bare name, its start step run.
+  // fromFile: the name is the NEXT of a level just won, as the level window
+  // recorded it; otherwise the player chose it.
   void ShowFor(const std::string& name, bool fromFile = false) {
-    Session().CurrentLevelFile = name;
-    Session().CurrentLevelFromFile = fromFile;
+    Name(name, fromFile);
     screen.ShowForLevel();
     RunPending();
+  }
+  static void Name(const std::string& name, bool fromFile = false) {
+    if (fromFile) {
+      Session().NextLevel = name;
+      Session().FollowingNext = true;
+    } else {
+      Session().Choose(name);
+    }
   }
   void Walk(int ticks) {
     for (int t = 0; t < ticks; ++t) screen.LoadTick();
@@ -49,12 +58,11 @@ class LoadingScreen : public ::testing::Test {
 TEST_F(LoadingScreen, TheStartStepMakesTheFullPathAndShowsTheLevel) {
   EXPECT_EQ(Text("lblCheat"), "None");
   EXPECT_EQ(Text("lblTitle"), "Sheep On It");
-  Session().CurrentLevelFile = "lvl.ini";
+  Session().Choose("lvl.ini");
   screen.ShowForLevel();
-  // Nothing is read until the showing handler has returned.
-  EXPECT_EQ(Session().CurrentLevelFile, "lvl.ini");
-  RunPending();
-  EXPECT_EQ(Session().CurrentLevelFile, folder.File("lvl.ini"));
+  // Read as the screen shows: the caller names the level first.
+  EXPECT_EQ(Session().LevelPath, folder.File("lvl.ini"));
+  EXPECT_EQ(Session().ChosenLevel, "lvl.ini") << "the player's choice stays as it was typed";
   EXPECT_EQ(screen.windowTitle(), "Varnok: Loading...");
   EXPECT_EQ(screen.size(), QSize(537, 259));
   EXPECT_EQ(Text("lblTitle"), "Sheep On It");
@@ -121,11 +129,12 @@ TEST_F(LoadingScreen, TheScreenAfterALevelWonSaysHowItWent) {
   screen.hide();
   ShowFor("lvl.ini");
   EXPECT_TRUE(cleared->isHidden());
-  // Closed before it could say it: the word is lost with the screen, not
-  // said later on a screen the menu opens.
+  // Said as the screen shows, and closed: a screen the menu opens later says
+  // nothing of it.
   Session().LastCleared = GameSession::Cleared{"Gone", 5, 1};
-  Session().CurrentLevelFile = "lvl.ini";
+  Session().Choose("lvl.ini");
   screen.ShowForLevel();
+  EXPECT_FALSE(cleared->isHidden());
   screen.close();
   RunPending();
   ShowFor("lvl.ini");
@@ -143,7 +152,7 @@ TEST_F(LoadingScreen, AnyKeyAfterTheWalkHidesTheScreenAndShowsTheLevel) {
     EXPECT_FALSE(screen.isVisible()) << k;
     EXPECT_EQ(screen.CurrentState(), State::Hidden) << k;
     EXPECT_EQ(nav.Shown, std::vector<std::string>{"Level"}) << k;
-    EXPECT_EQ(Session().CurrentLevelFile, folder.File("lvl.ini")) << k;
+    EXPECT_EQ(Session().LevelPath, folder.File("lvl.ini")) << k;
     // A second key, or the release, opens nothing more.
     QTest::keyRelease(&screen, k);
     QTest::keyClick(&screen, Qt::Key_B);
@@ -161,15 +170,14 @@ TEST_F(LoadingScreen, ComingBackFromAnotherWindowRestartsNothing) {
   screen.activateWindow();
   screen.raise();
   RunPending();
-  EXPECT_EQ(Session().CurrentLevelFile, folder.File("lvl.ini"));
+  EXPECT_EQ(Session().LevelPath, folder.File("lvl.ini"));
   EXPECT_EQ(screen.CurrentState(), State::Walking);
   EXPECT_EQ(PigLeft(), 170);
-  // Asking twice for the screen before it has started is one showing.
-  Session().CurrentLevelFile = "lvl.ini";
+  // Asked for again, the screen starts over for the level the session names.
   screen.ShowForLevel();
-  screen.ShowForLevel();
-  RunPending();
-  EXPECT_EQ(Session().CurrentLevelFile, folder.File("lvl.ini"));
+  EXPECT_EQ(Session().LevelPath, folder.File("lvl.ini"));
+  EXPECT_EQ(screen.CurrentState(), State::Walking);
+  EXPECT_EQ(PigLeft(), 120);
 }
 
 TEST_F(LoadingScreen, ShownAgainForTheNextLevelItStartsOver) {
@@ -180,7 +188,7 @@ TEST_F(LoadingScreen, ShownAgainForTheNextLevelItStartsOver) {
   ASSERT_EQ(nav.Shown, std::vector<std::string>{"Level"});
   // The level's NEXT, as the loader leaves it; a name with blanks as it stands.
   ShowFor("next one.ini", true);
-  EXPECT_EQ(Session().CurrentLevelFile, folder.File("next one.ini"));
+  EXPECT_EQ(Session().LevelPath, folder.File("next one.ini"));
   EXPECT_EQ(screen.CurrentState(), State::Walking);
   EXPECT_EQ(PigLeft(), 120);
   EXPECT_EQ(Text("lblLoading"), "Loading Level...");
@@ -221,7 +229,7 @@ TEST_F(LoadingScreen, ALevelThatCannotBePlayedLeadsBackToTheTitle) {
     screen.show();
     ShowFor(c.name, c.fromFile);
     ASSERT_EQ(dialogs.Messages.size(), 1u) << c.what;
-    const std::string path = Session().CurrentLevelFile;
+    const std::string path = Session().LevelPath;
     EXPECT_EQ(path, folder.File(c.name)) << c.what;
     EXPECT_NE(dialogs.Messages[0].Text.find("\"" + path + "\""), std::string::npos) << c.what;
     EXPECT_EQ(dialogs.Messages[0].Icon, platform::MsgIcon::Error) << c.what;
@@ -241,7 +249,7 @@ TEST_F(LoadingScreen, RealTimerRunsAt35msOnlyWhileThePigWalks) {
   frmLoad real(pictures, nav, Timers::Real);
   EXPECT_FALSE(real.LoadTimer().isActive());
   EXPECT_EQ(real.LoadTimer().interval(), 35);
-  Session().CurrentLevelFile = "lvl.ini";
+  Session().Choose("lvl.ini");
   real.ShowForLevel();
   RunPending();
   EXPECT_TRUE(real.LoadTimer().isActive());

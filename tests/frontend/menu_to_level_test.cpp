@@ -23,7 +23,7 @@ struct FrontEndNavigator : platform::Navigator {
     intro.show();
   }
   void ShowLoad() override { load.ShowForLevel(); }
-  void ShowLevel() override { levels.push_back(Session().CurrentLevelFile); }
+  void ShowLevel() override { levels.push_back(Session().LevelPath); }
   void ShowEditor() override {}
   void ShowPlayerOptions() override {}
 
@@ -61,16 +61,18 @@ class MenuToLevel : public ::testing::Test {
 };
 
 TEST_F(MenuToLevel, CampaignLoadsLevelOneAndTheNextLevelGetsItsOwnScreen) {
-  Session().CurrentLevelFile = "level2.ini";  // left over from an earlier game
+  // Left over from an earlier game.
+  Session().NextLevel = "level2.ini";
+  Session().FollowingNext = true;
   Click("cmdPlay");
   EXPECT_TRUE(nav.load.isVisible());
   EXPECT_EQ(LevelName(), "First");
   WalkAndPressAKey();
   EXPECT_FALSE(nav.load.isVisible());
   ASSERT_EQ(nav.levels, std::vector<std::string>{folder.File("level1.ini")});
-  // The level ends and its NEXT leads on.
-  Session().CurrentLevelFile = "level2.ini";
-  Session().CurrentLevelFromFile = true;
+  // The level window records the level's NEXT; the level is won and leads on.
+  Session().NextLevel = "level2.ini";
+  Session().FollowingNext = true;
   nav.ShowLoad();
   RunPending();
   EXPECT_EQ(LevelName(), "Second");

@@ -118,10 +118,9 @@ TEST(Confinement, FifosDevicesAndFoldersReadEmptyAtOnceAndAreNeverWritten) {
     EXPECT_FALSE(platform::IsRegularFile(t.path));
     EXPECT_EQ(WriteINI("GEN", "NAME", "x", t.path), 0);
     LevelState S;
-    Session().CurrentLevelFile = t.path;
     LoadLevelState(S, pictures, t.path);
     EXPECT_EQ(S.Caption, "Varnok: Unnamed Level");
-    EXPECT_EQ(Session().CurrentLevelFile, "");
+    EXPECT_EQ(S.NextLevel, "");
   }
   EXPECT_EQ(Describe(before, Snapshot(tmp.Path())), "");
   EXPECT_EQ(HiddenNamesIn("/dev"), devBefore);  // no temporary file was put beside a device

@@ -47,7 +47,7 @@ TEST(HostileFiles, HundredMegabyteFileReadsAsEmptyAndIsNeverWritten) {
                             100 * kMiB);
   const auto before = Snapshot(s.tmp.Path());
   FakeMusic music;
-  Session().CurrentLevelFile = "stale";
+  Session().NextLevel = "stale";
   {
     Watchdog dog("reading a 100 MB file");
     EXPECT_EQ(ReadINI("GEN", "NAME", s.Path()), "");
@@ -55,7 +55,8 @@ TEST(HostileFiles, HundredMegabyteFileReadsAsEmptyAndIsNeverWritten) {
   }
   const LevelState S = LoadBounded(s.Path(), "a 100 MB level");
   EXPECT_EQ(S.Caption, "Varnok: Unnamed Level");
-  EXPECT_EQ(Session().CurrentLevelFile, "");
+  EXPECT_EQ(S.NextLevel, "");
+  EXPECT_EQ(Session().NextLevel, "stale") << "the loader leaves the session alone";
   EXPECT_FALSE(S.Sprites(1).Active);
   EXPECT_TRUE(music.Calls.empty());
   EXPECT_EQ(Describe(before, Snapshot(s.tmp.Path())), "");
@@ -84,7 +85,7 @@ TEST(HostileFiles, MegabyteLineIsCutAndTheRestStillReads) {
   EXPECT_EQ(ReadINI("GEN", "NAME", s.Path()), std::string(254, 'x'));
   const LevelState S = LoadBounded(s.Path(), "a level with 1 MB lines");
   EXPECT_EQ(S.Caption, "Varnok: " + std::string(254, 'x'));
-  EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
+  EXPECT_EQ(S.NextLevel, "level2.ini");
   EXPECT_EQ(S.Sprites(1).Type, 6);
   EXPECT_EQ(S.Sprites(1).Left, 0);  // letters do not convert: LEFT keeps its value
   EXPECT_EQ(S.Sprites(1).Top, 12);

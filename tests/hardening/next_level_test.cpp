@@ -49,7 +49,10 @@ TEST(NextLevel, LoadingScreenRefusesANextThatIsNoLevelFile) {
     const auto before = Snapshot(folder.Path());
     LevelState S;
     LoadLevelState(S, pictures, folder.File("level.ini"));
-    ASSERT_EQ(Session().CurrentLevelFile, c.next);
+    ASSERT_EQ(S.NextLevel, c.next);
+    // As the level window records it, and the level is won.
+    Session().NextLevel = S.NextLevel;
+    Session().FollowingNext = true;
     dialogs.Messages.clear();
     nav.Shown.clear();
     {

@@ -1,6 +1,10 @@
 // Loading a level into the level window's state: the values levels depend on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "level/loader.h"
+#include "play/level_check.h"
 #include "support/play_harness.h"
 
 namespace {
@@ -22,7 +26,8 @@ TEST(Load, GeneralValues) {
   EXPECT_TRUE(S.Running);
   EXPECT_EQ(S.MusicFile, "farm.mid");
   EXPECT_EQ(h.music.Calls, Strings{"PlayMidi farm.mid 1"});
-  EXPECT_EQ(Session().CurrentLevelFile, "level7.ini");
+  EXPECT_EQ(S.NextLevel, "level7.ini");
+  EXPECT_EQ(Session().NextLevel, "level7.ini");
   EXPECT_EQ(h.host.Caption, "Varnok: Test Field");
   EXPECT_EQ(h.host.ClientWidth, 494);
   EXPECT_EQ(h.host.ClientHeight, 396);
@@ -56,9 +61,78 @@ TEST(Load, CaptionMusicAndNext) {
     if (c.dropName) text.erase(text.find("NAME=Test Field\r\n"), 17);
     h.LoadText(text);
     EXPECT_EQ(h.host.Caption, c.caption);
-    EXPECT_EQ(Session().CurrentLevelFile, c.next);
+    EXPECT_EQ(Session().NextLevel, c.next);
     EXPECT_EQ(h.music.Calls, c.music);
   }
+}
+
+// Every reader of a level but the level window gets the level and nothing
+// else: no music starts and the game's session stays as it was.
+TEST(Load, ReadersOtherThanTheLevelWindowPlayNothingAndLeaveTheSession) {
+  const std::string text = LevelFile()
+                               .Gen("MIDI", "farm.mid")
+                               .Gen("NEXT", "level7.ini")
+                               .Sprite(1, 6, 10, 20, {{"SHOWHIDE", "TRUE"}, {"SHOW", "4"}, {"HIDE", "2"}})
+                               .BG(1, 1, 30, 40, true)
+                               .Colour(1, "255", 5, 6, 7, 8)
+                               .Text();
+  // The level as the level window loads it, from the same start.
+  Harness window;
+  window.LoadText(text);
+  LevelState played = window.game.S;
+  played.Running = kFalse;
+
+  struct Reader {
+    const char* name;
+    std::function<void(const Harness&, LevelState&)> read;
+  };
+  const Reader readers[] = {
+      {"the loader", [](const Harness& h, LevelState& S) { LoadLevelState(S, h.pictures, h.folder.File("level.ini")); }},
+      {"the level check",
+       [](const Harness& h, LevelState&) { CheckLevel(h.folder.File("level.ini"), h.folder.Path(), h.pictures); }},
+  };
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.name);
+    Harness h;
+    h.folder.Write("level.ini", text);
+    GameSession& session = Session();
+    session.Choose("chosen.ini");
+    session.LevelPath = "/somewhere/chosen.ini";
+    session.NextLevel = "level3.ini";
+    session.FollowingNext = true;
+    session.InCampaign = true;
+    LevelState S;
+    r.read(h, S);
+    EXPECT_TRUE(h.music.Calls.empty());
+    EXPECT_EQ(session.ChosenLevel, "chosen.ini");
+    EXPECT_EQ(session.LevelPath, "/somewhere/chosen.ini");
+    EXPECT_EQ(session.NextLevel, "level3.ini");
+    EXPECT_TRUE(session.FollowingNext);
+    EXPECT_TRUE(session.InCampaign);
+    session = GameSession{};
+  }
+  // The values are the level window's, field for field.
+  Harness h;
+  h.folder.Write("level.ini", text);
+  LevelState S;
+  LoadLevelState(S, h.pictures, h.folder.File("level.ini"));
+  EXPECT_TRUE(S == played);
+  EXPECT_EQ(S.NextLevel, "level7.ini");
+  EXPECT_EQ(S.MusicFile, "farm.mid");
+  EXPECT_EQ(S.Sprites(1).ShowFrames, 116);
+}
+
+TEST(Load, TheLevelWindowStartsTheMusicAndRecordsOnlyTheNextLevel) {
+  Harness h;
+  Session().Choose("chosen.ini");
+  Session().LevelPath = h.folder.File("level.ini");
+  h.Load(LevelFile().Gen("MIDI", "farm.mid").Gen("NEXT", "level7.ini").Sprite(1, 6, 10, 20));
+  EXPECT_EQ(h.music.Calls, Strings{"PlayMidi farm.mid 1"});
+  EXPECT_EQ(Session().NextLevel, "level7.ini");
+  EXPECT_EQ(Session().ChosenLevel, "chosen.ini");
+  EXPECT_EQ(Session().LevelPath, h.folder.File("level.ini"));
+  EXPECT_FALSE(Session().FollowingNext) << "only a level won leads on";
+  Session() = GameSession{};
 }
 
 TEST(Load, ShowAndHideInFrames) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/catalogue.h"
+#include "level/session.h"
 #include "platform/dialogs.h"
 #include "platform/music.h"
 #include "platform/navigation.h"
@@ -65,8 +66,12 @@ struct FakeDialogs : platform::Dialogs {
 
 struct FakeNavigator : platform::Navigator {
   std::vector<std::string> Shown;  // "Intro", "Load", "Level", "Editor", "PlayerOptions"
+  std::vector<std::string> Announced;  // the session's name to announce at each ShowLoad
   void ShowIntro() override { Shown.push_back("Intro"); }
-  void ShowLoad() override { Shown.push_back("Load"); }
+  void ShowLoad() override {
+    Shown.push_back("Load");
+    Announced.push_back(Session().NameToAnnounce());
+  }
   void ShowLevel() override { Shown.push_back("Level"); }
   void ShowEditor() override { Shown.push_back("Editor"); }
   void ShowPlayerOptions() override { Shown.push_back("PlayerOptions"); }

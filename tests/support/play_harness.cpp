@@ -82,7 +82,6 @@ void Harness::Load(const LevelFile& level, const std::string& name) { LoadText(l
 
 void Harness::LoadText(const std::string& text, const std::string& name) {
   folder.Write(name, text);
-  Session().CurrentLevelFile = folder.File(name);
   game.Activate(folder.File(name));
 }
 

@@ -9,7 +9,6 @@
 #include "headless.h"
 #include "human.h"
 #include "level/kinds.h"
-#include "level/session.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
@@ -192,7 +191,6 @@ int AutoplayMain(int argc, char** argv) {
     }
   };
 
-  Session().CurrentLevelFile = level;
   game.Activate(level);
   lowest = game.S.PlayerHP;
   while (frame < maxFrames && game.S.Running) {

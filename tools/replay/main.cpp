@@ -205,14 +205,13 @@ int main(int argc, char** argv) {
     pngs.erase(b, e);
   };
 
-  Session().CurrentLevelFile = level;
   eventFrame = 0;
   game.Activate(level);
   eventFrame = -1;
   int64_t clock = 1000;
   std::string last;
   auto dumpState = [&](long long frame) {
-    std::string line = StateJson(static_cast<int>(frame), game, host, rec.Sounds, rec.Events, Session().CurrentLevelFile);
+    std::string line = StateJson(static_cast<int>(frame), game, host, rec.Sounds, rec.Events, Session().NextLevel);
     if (dumpAll || dumpFrames.count(frame)) std::printf("%s\n", line.c_str());
     last = line;
     rec.Clear();

@@ -59,13 +59,13 @@ void Strings(std::ostringstream& o, const char* name, const std::vector<std::str
 }  // namespace
 
 std::string StateJson(int frame, const LevelPlay& game, const HeadlessHost& host, const std::vector<std::string>& sounds,
-                      const std::vector<std::string>& events, const std::string& currentLevelFile) {
+                      const std::vector<std::string>& events, const std::string& nextLevel) {
   const LevelState& S = game.S;
   std::ostringstream o;
   o << "{\"frame\":" << frame << ",\"Running\":" << B(S.Running) << ",\"PlayerHP\":" << S.PlayerHP
     << ",\"ShakeCount\":" << S.ShakeCount << ",\"Delay\":" << S.Delay << ",\"FPS\":" << S.FPS
     << ",\"HoleIndex\":" << S.HoleIndex << ",\"SplatIndex\":" << S.SplatIndex
-    << ",\"CurrentLevelFile\":" << JsonString(currentLevelFile) << ",\"MusicFile\":" << JsonString(S.MusicFile)
+    << ",\"CurrentLevelFile\":" << JsonString(nextLevel) << ",\"MusicFile\":" << JsonString(S.MusicFile)
     << ",\"Caption\":" << JsonString(host.Caption) << ",\"ClientWidth\":" << host.ClientWidth
     << ",\"ClientHeight\":" << host.ClientHeight << ",\"WindowLeft\":" << host.Left << ",\"WindowTop\":" << host.Top;
   Strings(o, "Sounds", sounds);

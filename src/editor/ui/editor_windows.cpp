@@ -64,9 +64,8 @@ bool EditorWindows::OpenFile(const std::string& path) {
 class EditorWindows::TestPlayNavigator final : public platform::Navigator {
  public:
   TestPlayNavigator(EditorWindows& editor, TestPlayStage& stage, std::unique_ptr<platform::ScratchFile> file,
-                    std::string levelBefore, bool fromFileBefore)
-      : editor_(editor), stage_(stage), file_(std::move(file)), levelBefore_(std::move(levelBefore)),
-        fromFileBefore_(fromFileBefore) {}
+                    GameSession before)
+      : editor_(editor), stage_(stage), file_(std::move(file)), before_(std::move(before)) {}
   void ShowIntro() override { Back(); }
   void ShowLoad() override { Back(); }
   void ShowLevel() override { stage_.ShowLevelWindow(); }
@@ -75,10 +74,8 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
 
   TestPlayStage& Stage() { return stage_; }
   const std::string& File() const { return file_->Path(); }
-  void RestoreSession() const {
-    Session().CurrentLevelFile = levelBefore_;
-    Session().CurrentLevelFromFile = fromFileBefore_;
-  }
+  // The game the player had going before the test play goes on as it was.
+  void RestoreSession() const { Session() = before_; }
 
  private:
   // The level window calls this from its own handlers: the editor comes back
@@ -89,8 +86,7 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
   EditorWindows& editor_;
   TestPlayStage& stage_;
   std::unique_ptr<platform::ScratchFile> file_;  // goes with the test play
-  std::string levelBefore_;
-  bool fromFileBefore_;
+  GameSession before_;
 };
 
 EditorWindows::~EditorWindows() {
@@ -245,11 +241,12 @@ void EditorWindows::TestPlay() {
     return;
   }
   const std::string path = file->Path();
-  testPlay_ = std::make_unique<TestPlayNavigator>(*this, *stage_, std::move(file), Session().CurrentLevelFile,
-                                                  Session().CurrentLevelFromFile);
+  testPlay_ = std::make_unique<TestPlayNavigator>(*this, *stage_, std::move(file), Session());
   stage_->RouteLevelExits(testPlay_.get());
-  Session().CurrentLevelFile = path;
-  Session().CurrentLevelFromFile = false;
+  // A test play is no step of a campaign, whatever the player had going.
+  Session().Choose(path);
+  Session().LevelPath = path;
+  Session().InCampaign = false;
   for (QWidget* w : {static_cast<QWidget*>(canvas_.data()), static_cast<QWidget*>(palette_.data()),
                      static_cast<QWidget*>(config_.data()), static_cast<QWidget*>(check_.data())})
     if (w && w->isVisible()) {

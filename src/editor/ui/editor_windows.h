@@ -20,7 +20,7 @@ class Navigator;
 }
 
 // Where a test play runs: the game, which shows its level window for the
-// level in the session's CurrentLevelFile, and which can send the level's
+// level at the session's LevelPath, and which can send the level's
 // ways out (the title screen, the next level's loading screen) elsewhere.
 class TestPlayStage {
  public:

@@ -37,6 +37,8 @@ void frmLVL::ShowForLevel() {
   // the activation loads over its state.
   frameTimer_.stop();
   loadPending_ = true;
+  // The path is taken now: what the session says later is not this level's.
+  pendingPath_ = Session().LevelPath;
   ApplySize();
   platform::PlaceGameWindow(this);
   show();
@@ -53,7 +55,7 @@ void frmLVL::Activate() {
   loadPending_ = false;
   levelShown_ = true;
   // The loading screen has made sure the file can be read.
-  game_.Activate(Session().CurrentLevelFile);
+  game_.Activate(pendingPath_);
   ScheduleNextPass();
 }
 

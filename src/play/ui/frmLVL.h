@@ -18,9 +18,9 @@ class frmLVL : public QWidget, public LevelHost {
 
   LevelPlay& Game() { return game_; }
 
-  // Shows the window for the level named by the session's CurrentLevelFile
-  // (a full path by now); the activation then loads and runs it. A level
-  // that is still running is replaced.
+  // Shows the window for the level at the session's LevelPath; the window's
+  // activation then loads and runs it, once the handler that showed it has
+  // returned. A level that is still running is replaced.
   void ShowForLevel();
 
   // One pass of the loop at the window's clock, as its frame timer runs it:
@@ -79,6 +79,7 @@ class frmLVL : public QWidget, public LevelHost {
   QTimer frameTimer_;
   bool inEventStep_ = false;
   bool loadPending_ = false;
+  std::string pendingPath_;  // the level the coming activation loads
   // A level is loaded and its window shows: presses reach the game.
   bool levelShown_ = false;
   int sceneWidth_ = 0, sceneHeight_ = 0;

@@ -53,7 +53,7 @@ struct DesktopWindow : LevelWindowRig {
   bool Start(const LevelFile& level) {
     const std::string name = "level" + std::to_string(++levels) + ".ini";
     folder.Write(name, level.Text());
-    Session().CurrentLevelFile = folder.File(name);
+    Session().LevelPath = folder.File(name);
     w.ShowForLevel();
     for (int i = 0; i < 200 && !(w.Game().S.Running && w.windowHandle() && w.windowHandle()->isExposed()); ++i)
       Settle(10);

@@ -27,7 +27,7 @@ using Strings = std::vector<std::string>;
 struct Window : LevelWindowRig {
   void Start(const LevelFile& level, const std::string& name = "level.ini") {
     folder.Write(name, level.Text());
-    Session().CurrentLevelFile = folder.File(name);
+    Session().LevelPath = folder.File(name);
     w.ShowForLevel();
     // The activation and the first frame (due at once) run from the event loop.
     const int before = frames;
@@ -99,7 +99,7 @@ TEST(frmLVL, ClosingWhileTheLevelLoadsStopsIt) {
                                   .Gen("MIDI", "tune.mid")
                                   .Sprite(1, 10, 100, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}})
                                   .Text());
-  Session().CurrentLevelFile = t.folder.File("level.ini");
+  Session().LevelPath = t.folder.File("level.ini");
   t.w.ShowForLevel();
   // Queued behind the activation, so the load's event step delivers it.
   QTimer::singleShot(0, &t.w, [&] { t.w.close(); });
@@ -126,7 +126,21 @@ TEST(frmLVL, NewLevelReplacesTheRunningOne) {
   EXPECT_EQ(t.w.windowTitle(), QString("Varnok: Second"));
   EXPECT_EQ(t.w.Game().S.Sprites(1).Type, 0);
   EXPECT_EQ(t.w.Game().S.Sprites(1).Left, 200);
-  EXPECT_EQ(Session().CurrentLevelFile, "level2.ini");
+  EXPECT_EQ(Session().NextLevel, "level2.ini");
+}
+
+// The window loads the level it was shown for, whatever the session says by
+// the time its activation runs.
+TEST(frmLVL, TheLevelShownForIsTheOneLoaded) {
+  Window t;
+  t.folder.Write("level.ini", LevelFile().Gen("NAME", "Shown").Sprite(1, 6, 100, 100).Text());
+  t.folder.Write("other.ini", LevelFile().Gen("NAME", "Other").Sprite(1, 6, 100, 100).Text());
+  Session().LevelPath = t.folder.File("level.ini");
+  t.w.ShowForLevel();
+  Session().LevelPath = t.folder.File("other.ini");
+  for (int i = 0; i < 50 && !t.w.Game().S.Running; ++i) QCoreApplication::processEvents();
+  ASSERT_TRUE(t.w.Game().S.Running);
+  EXPECT_EQ(t.w.windowTitle(), QString("Varnok: Shown"));
 }
 
 TEST(frmLVL, GameOverHidesTheWindowAndStopsTheMusic) {
