@@ -419,6 +419,12 @@ TEST_F(EditorWorkflow, F7ListsTheFindingsAndChoosingOneSelectsItsObject) {
   Press(200, 100);
   model.State.Sprites(2).SpriteHP = "0";  // a raider that cannot be killed
   model.State.Sprites(2).SpriteKind = 6;
+  // The level has music, and a game is going on behind the editor.
+  model.Palette.txtMidi = "farm1.mid";
+  folder.Write("farm1.mid", "MThd");
+  FakeMusic music;
+  Session().Choose("level1.ini");
+  Session().NextLevel = "level2.ini";
   InPalette<QAction>("mnuCheck")->trigger();
   frmCheck* check = windows.CheckWindow();
   ASSERT_NE(check, nullptr);
@@ -428,6 +434,10 @@ TEST_F(EditorWorkflow, F7ListsTheFindingsAndChoosingOneSelectsItsObject) {
   check->List()->setCurrentRow(0);
   EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::Sprite, 2}));
   EXPECT_FALSE(model.Unsaved() && model.History.UndoText() == "Check");  // the check changes nothing
+  EXPECT_TRUE(music.Calls.empty()) << "the check plays nothing";
+  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
+  EXPECT_EQ(Session().NextLevel, "level2.ini");
+  Session() = GameSession{};
 }
 
 TEST(FindingTarget, NamesTheSlotOfItsSection) {
