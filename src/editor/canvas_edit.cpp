@@ -96,11 +96,6 @@ bool PressSprite(EditorModel& m, int i, MouseButton button) {
   return false;
 }
 
-void ClickBG(EditorModel& m, int i, MouseButton button) {
-  if (!IsBGSlot(i) || button == MouseButton::Middle) return;
-  m.TheCanvas().bg[static_cast<size_t>(i)].Visible = false;
-}
-
 bool ObjectPosition(const EditorModel& m, CanvasHit what, int32_t& left, int32_t& top) {
   const CanvasModel& c = m.Canvas;
   const auto n = static_cast<size_t>(what.Slot);
@@ -152,7 +147,7 @@ void RemoveObject(EditorModel& m, CanvasHit what) {
     case CanvasTarget::Area: c.shpColor[n].Visible = false; break;
     case CanvasTarget::Bare: break;
   }
-  if (m.Selected == what) m.Selected = {};
+  m.Selected.Remove(what);
 }
 
 void ResizeArea(EditorModel& m, int slot, int32_t width, int32_t height) {

@@ -19,9 +19,6 @@ void MoveOverCanvas(EditorModel& m, int32_t x, int32_t y);
 // be shown for it (ConfigSlot is then i).
 bool PressSprite(EditorModel& m, int i, MouseButton button);
 
-// A click on the background image of slot i.
-void ClickBG(EditorModel& m, int i, MouseButton button);
-
 // Where the object stands (top-left corner), or nothing for a free slot.
 bool ObjectPosition(const EditorModel& m, CanvasHit what, int32_t& left, int32_t& top);
 // Puts the object's top-left corner at (left, top).

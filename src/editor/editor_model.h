@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/canvas_group.h"
 #include "editor/canvas_model.h"
+#include "editor/canvas_selection.h"
 #include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/palette_model.h"
@@ -22,8 +24,10 @@ struct EditorModel {
 
   // The level's history of edits; its clean point is the last save or open.
   EditHistory History;
-  // The placed object chosen on the canvas, if any.
-  CanvasHit Selected;
+  // The placed objects chosen on the canvas.
+  CanvasSelection Selected;
+  // What Copy took; it outlives the level, so it pastes into the next one.
+  CanvasClipboard Clipboard;
   // The file the level was last opened from or saved to (a bare name), and
   // whether the last thing done was a save.
   std::string FileName;

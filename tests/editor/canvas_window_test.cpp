@@ -126,8 +126,8 @@ TEST_F(CanvasWindow, ColouredAreaStretchesAndIsFixedByTheNextPress) {
   Press(120, 60);  // on the fixed area: it is chosen, nothing new starts
   EXPECT_FALSE(Area(2).Visible);
   EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::Area, 1}));
-  // With Ctrl held a new one starts at the press point, over the old.
-  QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::ControlModifier, QPoint(120, 60));
+  // With Ctrl and Shift held a new one starts at the press point, over the old.
+  QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(120, 60));
   ASSERT_TRUE(Area(2).Visible);
   EXPECT_EQ(Area(2).Left, 120);
   EXPECT_EQ(Area(2).Top, 60);
@@ -158,7 +158,7 @@ TEST_F(CanvasWindow, KindWithoutAnEntryInTheLayerPlacesNothing) {
   EXPECT_EQ(model.State.EditLayer, kLayerColour);
 }
 
-TEST_F(CanvasWindow, BackgroundObjectsTakeFrontFlagAndAnyClickRemovesThem) {
+TEST_F(CanvasWindow, BackgroundObjectsTakeFrontFlagAndTheRightButtonRemovesThem) {
   Click(InPalette("opBG"));
   Click(InPalette("imgBG4"));
   InPalette<QCheckBox>("chkFore")->setChecked(true);
@@ -174,9 +174,10 @@ TEST_F(CanvasWindow, BackgroundObjectsTakeFrontFlagAndAnyClickRemovesThem) {
   EXPECT_TRUE(model.Canvas.bg[1].Visible);
   Press(25, 35, Qt::RightButton);
   EXPECT_FALSE(model.Canvas.bg[1].Visible);
-  Press(205, 35, Qt::LeftButton);
-  EXPECT_FALSE(model.Canvas.bg[2].Visible);
-  EXPECT_FALSE(model.Canvas.bg[1].Visible);  // that press removed, it placed nothing
+  Press(205, 35, Qt::LeftButton);  // selects, never removes
+  EXPECT_TRUE(model.Canvas.bg[2].Visible);
+  EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::BG, 2}));
+  EXPECT_FALSE(model.Canvas.bg[1].Visible);  // and places nothing
 }
 
 TEST_F(CanvasWindow, OnlyTheLeftButtonPlaces) {
@@ -185,11 +186,13 @@ TEST_F(CanvasWindow, OnlyTheLeftButtonPlaces) {
   EXPECT_FALSE(Sprite(1).Visible);
 }
 
-TEST_F(CanvasWindow, LeftPressOnASpriteOpensItsPropertiesAndRefillsForAnother) {
+TEST_F(CanvasWindow, DoubleClickOnASpriteOpensItsPropertiesAndAPressRefillsForAnother) {
   Press(10, 10);
   Type("txtHP", "5");
   Press(100, 10);
   ClickAt(&Canvas(), Qt::LeftButton, QPoint(12, 12));
+  EXPECT_EQ(windows.Config(), nullptr);  // a press only selects
+  DoubleClickAt(&Canvas(), QPoint(12, 12));
   ASSERT_NE(windows.Config(), nullptr);
   EXPECT_TRUE(windows.Config()->isVisible());
   EXPECT_EQ(model.State.ConfigSlot, 1);

@@ -45,6 +45,8 @@ std::string SectionText(const std::string& data, const std::string& section) {
   return data.substr(b, e == std::string::npos ? std::string::npos : e + 2 - b);
 }
 
-void ClickAt(QWidget* window, Qt::MouseButton button, QPoint at) {
-  QTest::mouseClick(window->windowHandle(), button, {}, at);
+void ClickAt(QWidget* window, Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers mods) {
+  QTest::mouseClick(window->windowHandle(), button, mods, at);
 }
+
+void DoubleClickAt(QWidget* window, QPoint at) { QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at); }

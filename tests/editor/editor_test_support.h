@@ -32,7 +32,9 @@ std::string SectionText(const std::string& fileContents, const std::string& sect
 
 // A click on a window at a point of it, as the window system delivers one:
 // to whatever child lies there.
-void ClickAt(class QWidget* window, Qt::MouseButton button, QPoint at);
+void ClickAt(class QWidget* window, Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers mods = {});
+// A double click with the left button, delivered the same way.
+void DoubleClickAt(class QWidget* window, QPoint at);
 
 // Readable test output for texts of the windows.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

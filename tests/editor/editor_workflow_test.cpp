@@ -93,18 +93,22 @@ class EditorWorkflow : protected GameFirst, public EditorWindowsTest {
   }
 };
 
-TEST_F(EditorWorkflow, ADragMovesASpriteAndAPlainClickStillOpensItsDialog) {
+TEST_F(EditorWorkflow, ADragMovesASpriteAndOnlyADoubleClickOpensItsDialog) {
   Press(100, 100);
   Drag({110, 110}, {170, 140});
   EXPECT_EQ(Sprite(1).Left, 160);
   EXPECT_EQ(Sprite(1).Top, 130);
   EXPECT_FALSE(windows.Config() && windows.Config()->isVisible());  // a drag opens nothing
   EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::Sprite, 1}));
-  // A move of a few pixels is still a click.
+  // A move of a few pixels is a click, and a click only selects.
   Drag({165, 135}, {167, 136});
   EXPECT_EQ(Sprite(1).Left, 160);
+  EXPECT_FALSE(windows.Config() && windows.Config()->isVisible());
+  DoubleClickAt(&Canvas(), {165, 135});
   ASSERT_NE(windows.Config(), nullptr);
   EXPECT_TRUE(windows.Config()->isVisible());
+  EXPECT_EQ(model.State.ConfigSlot, 1);
+  EXPECT_FALSE(Sprite(2).Visible);  // the double click placed nothing
 }
 
 TEST_F(EditorWorkflow, UndoAndRedoFromEitherWindowWithEveryShortcut) {
@@ -124,7 +128,7 @@ TEST_F(EditorWorkflow, UndoAndRedoFromEitherWindowWithEveryShortcut) {
   EXPECT_EQ(InPalette<QAction>("mnuRedo")->text(), "&Redo Move");
 }
 
-TEST_F(EditorWorkflow, ABackgroundObjectIsRemovedByAClickOnlyOnItsOwnPage) {
+TEST_F(EditorWorkflow, ABackgroundObjectIsRemovedOnlyByTheRightButtonOnItsOwnPage) {
   PlaceBGAt(100, 100);
   ASSERT_TRUE(BG(1).Visible);
   Click(InPalette("opSprite"));
@@ -141,7 +145,10 @@ TEST_F(EditorWorkflow, ABackgroundObjectIsRemovedByAClickOnlyOnItsOwnPage) {
   Drag({132, 102}, {232, 152});  // the background page drags it
   EXPECT_EQ(BG(1).Left, 200);
   EXPECT_EQ(BG(1).Top, 150);
-  Press(205, 155, Qt::RightButton);  // and a plain click removes it
+  Press(205, 155);  // a plain click only selects it
+  EXPECT_TRUE(BG(1).Visible);
+  EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::BG, 1}));
+  Press(205, 155, Qt::RightButton);  // and the right button removes it
   EXPECT_FALSE(BG(1).Visible);
 }
 
@@ -197,7 +204,7 @@ TEST_F(EditorWorkflow, TheBackgroundPageOffersEveryKindWithItsName) {
 
 TEST_F(EditorWorkflow, TheDialogShowsAndMovesTheSpritesPosition) {
   Press(40, 50);
-  Press(45, 55);
+  DoubleClickAt(&Canvas(), {45, 55});
   frmConfig* d = windows.Config();
   ASSERT_NE(d, nullptr);
   auto* left = d->findChild<QLineEdit*>("txtLeft");

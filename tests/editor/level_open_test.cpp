@@ -275,7 +275,7 @@ TEST_F(OpenLevelTest, KindsWithoutAThumbnailKeepTheirSlotsAsPlaceholders) {
   EXPECT_EQ(shot.pixel(240, 115), platform::FromWinColor(kDarkGreen));  // the box has a thumbnail's size
 
   // The placeholder is an object like any other: it opens the dialog.
-  ClickAt(windows.Canvas(), Qt::LeftButton, QPoint(120, 120));
+  DoubleClickAt(windows.Canvas(), QPoint(120, 120));
   EXPECT_EQ(model.State.ConfigSlot, 1);
 
   dialogs.Inputs.push_back("strange.ini");

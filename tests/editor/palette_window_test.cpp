@@ -1,4 +1,4 @@
-// The palette: its controls and start values, its menus and the Ctrl+X rule.
+// The palette: its controls and start values, its menus and the keys of Exit and Cut.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -144,7 +144,7 @@ TEST_F(PaletteWindow, MenusAndShortcuts) {
   struct Item { const char* name; const char* text; QKeySequence keys; };
   const Item items[] = {{"mnuSave", "&Save", QKeySequence("Ctrl+S")},
                         {"mnuOpen", "&Open", QKeySequence("Ctrl+O")},
-                        {"mnuExit", "E&xit", QKeySequence("Ctrl+X")},
+                        {"mnuExit", "E&xit", QKeySequence("Ctrl+Q")},
                         {"mnuEditor", "&Editor Window", QKeySequence("Ctrl+E")},
                         {"mnuSpecial", "&Special Events Editor", QKeySequence()}};
   for (const Item& i : items) {
@@ -159,7 +159,7 @@ TEST_F(PaletteWindow, MenusAndShortcuts) {
   EXPECT_EQ(menus, QStringList({"&File", "E&dit", "&View"}));
 }
 
-TEST_F(PaletteWindow, CtrlXCutsInATextBoxAndClosesThePaletteElsewhere) {
+TEST_F(PaletteWindow, CtrlXCutsInATextBoxAndCtrlQClosesThePaletteFromAnywhere) {
   Palette().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Palette()));
   QTest::mouseClick(Find("opLevel"), Qt::LeftButton, {}, QPoint(3, 3));
@@ -171,22 +171,22 @@ TEST_F(PaletteWindow, CtrlXCutsInATextBoxAndClosesThePaletteElsewhere) {
   EXPECT_EQ(name->text(), " Joe's Farm");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Farmer");
   EXPECT_EQ(model.Palette.txtLvlName, " Joe's Farm");
-  name->deselect();  // with nothing to cut the box still keeps the key
-  QTest::keyClick(name, Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(name->text(), " Joe's Farm");
 
   auto* desc = Find<QPlainTextEdit>("txtLvlDesc");
   desc->setFocus();
   desc->selectAll();
   QTest::keyClick(desc, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(desc->toPlainText(), "");
+  auto* option = Find<QRadioButton>("opLvlType1");
+  option->setFocus();
+  QTest::keyClick(option, Qt::Key_X, Qt::ControlModifier);  // Ctrl+X is Cut: the palette stays
   Flush();
   ASSERT_NE(windows.Palette(), nullptr);
   EXPECT_TRUE(windows.Palette()->isVisible());
 
-  auto* option = Find<QRadioButton>("opLvlType1");
-  option->setFocus();
-  QTest::keyClick(option, Qt::Key_X, Qt::ControlModifier);
+  // Exit is Ctrl+Q, which no text box takes.
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_Q, Qt::ControlModifier);
   Flush();
   EXPECT_EQ(windows.Palette(), nullptr);
   EXPECT_FALSE(model.PaletteLoaded);

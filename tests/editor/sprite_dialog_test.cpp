@@ -46,7 +46,7 @@ class SpriteDialog : public EditorWindowsTest {
   }
 
   frmConfig& OpenFor(int x, int y) {
-    ClickAt(windows.Canvas(), Qt::LeftButton, QPoint(x, y));
+    DoubleClickAt(windows.Canvas(), QPoint(x, y));
     EXPECT_NE(windows.Config(), nullptr);
     return *windows.Config();
   }

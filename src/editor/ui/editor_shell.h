@@ -10,6 +10,9 @@
 
 struct EditorImages;
 
+// The canvas's edits of the chosen objects, from its keys or the palette's menu.
+enum class CanvasCommand { Copy, Cut, Paste, Duplicate, SelectAll, Delete };
+
 class EditorShell {
  public:
   virtual EditorModel& Model() = 0;
@@ -40,6 +43,7 @@ class EditorShell {
   // File > Save and File > Open, from whichever window has the keyboard.
   virtual void FileSave() = 0;
   virtual void FileOpen() = 0;
+  virtual void Command(CanvasCommand what) = 0;
 
  protected:
   ~EditorShell() = default;

@@ -158,6 +158,13 @@ void EditorWindows::ModelChanged() {
 }
 
 void EditorWindows::Edited() {
+  // An open properties dialog follows the sprite chosen on the canvas.
+  const CanvasHit chosen = model_.Selected.First();
+  if (config_ && config_->isVisible() && model_.Selected.Size() == 1 && chosen.Target == CanvasTarget::Sprite &&
+      chosen.Slot != model_.State.ConfigSlot) {
+    model_.State.ConfigSlot = static_cast<int16_t>(chosen.Slot);
+    config_->Fill();
+  }
   if (canvas_) canvas_->ShowModel();
   if (palette_) palette_->ShowChosen();
 }
@@ -189,6 +196,10 @@ bool EditorWindows::MayDiscardLevel() {
 void EditorWindows::FileSave() {
   SaveLevelAsked(model_);
   ModelChanged();
+}
+
+void EditorWindows::Command(CanvasCommand what) {
+  if (canvas_) canvas_->Command(what);
 }
 
 void EditorWindows::FileOpen() {

@@ -75,6 +75,7 @@ class EditorWindows : public QObject, public EditorShell {
   class frmCheck* CheckWindow() const;
   void FileSave() override;
   void FileOpen() override;
+  void Command(CanvasCommand what) override;
   // A test play is running: the editor's windows wait hidden.
   bool TestPlaying() const { return testPlay_ != nullptr; }
 

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <climits>
+#include <cmath>
 
 #include "editor/canvas_edit.h"
 #include "editor/kind_names.h"
@@ -78,6 +80,11 @@ frmEditor::frmEditor(EditorShell& editor)
   shortcut("actCheck", {QKeySequence(Qt::Key_F7)}, [this] { editor_.Check(); });
   shortcut("actSave", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { editor_.FileSave(); });
   shortcut("actOpen", {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { editor_.FileOpen(); });
+  shortcut("actCopy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { Command(CanvasCommand::Copy); });
+  shortcut("actCut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { Command(CanvasCommand::Cut); });
+  shortcut("actPaste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { Command(CanvasCommand::Paste); });
+  shortcut("actDuplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { Command(CanvasCommand::Duplicate); });
+  shortcut("actSelectAll", {QKeySequence(Qt::CTRL | Qt::Key_A)}, [this] { Command(CanvasCommand::SelectAll); });
   shortcut("actGuides", {QKeySequence(Qt::CTRL | Qt::Key_L)}, [this] {
     editor_.Model().ShowGuides = !editor_.Model().ShowGuides;
     editor_.Edited();
@@ -213,35 +220,34 @@ void frmEditor::paintEvent(QPaintEvent*) {
     draw(c.Enemy[static_cast<size_t>(i)], images.SpriteThumb(kind), SpriteImageBox(editor_.Pictures(), kind), kind);
   }
   if (m.ShowGuides) PaintGuides(p);
-  const CanvasRect sel = ObjectRect(m, editor_.Pictures(), m.Selected);
-  if (!sel.Empty()) {
+  for (CanvasHit chosen : m.Selected.Items()) {
+    const CanvasRect sel = ObjectRect(m, editor_.Pictures(), chosen);
+    if (sel.Empty()) continue;
     // Black and white dashes read on any colour.
     const QRect r(sel.Left - 1, sel.Top - 1, sel.Width + 1, sel.Height + 1);
     p.setPen(QPen(Qt::white, 1));
     p.drawRect(r);
     p.setPen(QPen(Qt::black, 1, Qt::DashLine));
     p.drawRect(r);
-    if (m.Selected.Target == CanvasTarget::Area)
+    if (chosen.Target == CanvasTarget::Area && m.Selected.Size() == 1)
       p.fillRect(sel.Left + sel.Width - 4, sel.Top + sel.Height - 4, 5, 5, Qt::white);
+  }
+  if (gesture_ == Gesture::Band && dragging_) {
+    const QRect band = QRect(pressAt_, bandTo_).normalized();
+    p.fillRect(band, QColor(255, 255, 255, 48));
+    p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    p.drawRect(band);
   }
 }
 
-CanvasHit frmEditor::PressTarget(CanvasHit hit, Qt::KeyboardModifiers mods) const {
-  const EditorModel& m = editor_.Model();
-  // Each page's objects answer presses on that page; elsewhere a press does the page's own work.
-  switch (hit.Target) {
-    case CanvasTarget::Sprite: return hit;
-    case CanvasTarget::BG: return m.State.EditLayer == kLayerBG ? hit : CanvasHit{};
-    case CanvasTarget::Area:
-      return m.State.EditLayer == kLayerColour && !(mods & Qt::ControlModifier) ? hit : CanvasHit{};
-    case CanvasTarget::Bare: break;
-  }
-  return {};
+QPoint frmEditor::LevelPoint(QPointF at) const {
+  // Whole level pixels: a press anywhere inside a pixel means that pixel.
+  return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
 }
 
 void frmEditor::mousePressEvent(QMouseEvent* e) {
   EditorModel& m = editor_.Model();
-  const QPoint pt = e->position().toPoint();
+  const QPoint pt = LevelPoint(e->position());
   if (holding_) return;  // a second button while one is held goes where the first went
   setFocus(Qt::MouseFocusReason);
   holding_ = true;
@@ -249,6 +255,7 @@ void frmEditor::mousePressEvent(QMouseEvent* e) {
   pressAt_ = pt;
   dragging_ = false;
   gesture_ = Gesture::None;
+  pressed_ = {};
   const MouseButton button = ButtonOf(e->button());
   if (m.State.EditLayer == kLayerStretch) {
     // The press that fixes an area is the end of the step that made it.
@@ -257,11 +264,30 @@ void frmEditor::mousePressEvent(QMouseEvent* e) {
     editor_.Edited();
     return;
   }
-  pressed_ = PressTarget(ObjectAt(m, editor_.Pictures(), pt.x(), pt.y()), e->modifiers());
-  if (pressed_.Target == CanvasTarget::Bare) {
-    if (button != MouseButton::Left) return;
+  const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  // Shift or Ctrl chooses; both together place over whatever lies there.
+  const bool placeOver = mods == (Qt::ShiftModifier | Qt::ControlModifier);
+  const bool choosing = mods != Qt::NoModifier && !placeOver;
+  // Each page works on its own layer: presses on the others pass through.
+  const CanvasHit hit =
+      placeOver ? CanvasHit{} : ObjectOfLayerAt(m, editor_.Pictures(), PageLayer(m), pt.x(), pt.y());
+  if (button == MouseButton::Right) {
+    if (hit.Target == CanvasTarget::Bare) return;
+    RecordEdit(m, "Remove", [&] { RemoveObject(m, hit); });
+    editor_.Edited();
+    return;
+  }
+  if (button != MouseButton::Left) return;
+  if (choosing) {
+    // A drag draws a band; a click adds the object or takes it out again.
+    gesture_ = Gesture::Band;
+    pressed_ = hit;
+    bandTo_ = pt;
+    return;
+  }
+  if (hit.Target == CanvasTarget::Bare) {
     const bool options = m.PaletteLoaded && m.Palette.Layer == PaletteLayer::LevelOptions;
-    m.Selected = {};
+    m.Selected.Clear();
     if (options) {  // the level options place nothing
       editor_.Edited();
       return;
@@ -273,25 +299,18 @@ void frmEditor::mousePressEvent(QMouseEvent* e) {
     // What was placed is selected, ready for the arrow keys. A new area is
     // not: the swatch chosen next is for the next area, not a re-colouring.
     if (m.Canvas.CurrentSlot != kNoSlot && layer != kLayerColour)
-      m.Selected = {layer == kLayerSprite ? CanvasTarget::Sprite : CanvasTarget::BG, m.Canvas.CurrentSlot};
+      m.Selected = CanvasHit{layer == kLayerSprite ? CanvasTarget::Sprite : CanvasTarget::BG, m.Canvas.CurrentSlot};
     gesture_ = Gesture::Place;
     editor_.Edited();
     return;
   }
-  if (button == MouseButton::Middle) return;
-  if (pressed_.Target == CanvasTarget::Sprite && button == MouseButton::Right) {
-    RecordEdit(m, "Remove sprite", [&] { PressSprite(m, pressed_.Slot, button); });
-    if (m.Selected == pressed_) m.Selected = {};
-    editor_.Edited();
-    return;
-  }
-  m.Selected = pressed_;
+  // A press on a chosen object keeps the choice, so that the whole group moves.
+  if (!m.Selected.Contains(hit)) m.Selected = hit;
+  pressed_ = hit;
   gesture_ = Gesture::Object;
-  int32_t l = 0, t = 0;
-  ObjectPosition(m, pressed_, l, t);
-  startPos_ = QPoint(l, t);
-  if (pressed_.Target == CanvasTarget::Area) {
-    const ColourArea& a = m.Canvas.shpColor[static_cast<size_t>(pressed_.Slot)];
+  dragFrom_ = SelectionPlaces(m);
+  if (hit.Target == CanvasTarget::Area && m.Selected.Size() == 1) {
+    const ColourArea& a = m.Canvas.shpColor[static_cast<size_t>(hit.Slot)];
     // The corner grip resizes.
     if (pt.x() >= a.Left + a.Width - 6 && pt.y() >= a.Top + a.Height - 6) {
       gesture_ = Gesture::Resize;
@@ -299,6 +318,31 @@ void frmEditor::mousePressEvent(QMouseEvent* e) {
     }
   }
   editor_.Edited();
+}
+
+void frmEditor::mouseDoubleClickEvent(QMouseEvent* e) {
+  EditorModel& m = editor_.Model();
+  const QPoint pt = LevelPoint(e->position());
+  if (e->button() == Qt::LeftButton && m.State.EditLayer != kLayerStretch && PageLayer(m) == CanvasTarget::Sprite &&
+      !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+    const CanvasHit hit = ObjectOfLayerAt(m, editor_.Pictures(), CanvasTarget::Sprite, pt.x(), pt.y());
+    if (hit.Target == CanvasTarget::Sprite) {
+      m.Selected = hit;
+      OpenProperties();
+      return;
+    }
+  }
+  // Elsewhere the second press of a double click is a press like any other.
+  mousePressEvent(e);
+}
+
+void frmEditor::OpenProperties() {
+  EditorModel& m = editor_.Model();
+  for (CanvasHit h : m.Selected.Items()) {
+    if (h.Target != CanvasTarget::Sprite) continue;
+    if (PressSprite(m, h.Slot, MouseButton::Left)) editor_.ShowConfig();
+    return;
+  }
 }
 
 void frmEditor::mouseReleaseEvent(QMouseEvent* e) {
@@ -309,35 +353,45 @@ void frmEditor::mouseReleaseEvent(QMouseEvent* e) {
   const Gesture g = gesture_;
   gesture_ = Gesture::None;
   m.History.Seal();
-  if (g != Gesture::Object || dragging_) return;
-  // A plain click keeps what a click has always done.
-  if (pressed_.Target == CanvasTarget::Sprite && button_ == Qt::LeftButton) {
-    if (PressSprite(m, pressed_.Slot, MouseButton::Left)) editor_.ShowConfig();
-  } else if (pressed_.Target == CanvasTarget::BG) {
-    const QPoint pt = e->position().toPoint();
-    const CanvasHit now = ObjectAt(m, editor_.Pictures(), pt.x(), pt.y());
-    if (now == pressed_) {
-      RecordEdit(m, "Remove object", [&] { ClickBG(m, pressed_.Slot, ButtonOf(button_)); });
-      if (m.Selected == pressed_) m.Selected = {};
-      editor_.Edited();
+  if (g == Gesture::Band) {
+    if (dragging_) {
+      for (CanvasHit h : ObjectsInBand(m, editor_.Pictures(), PageLayer(m), pressAt_.x(), pressAt_.y(), bandTo_.x(),
+                                       bandTo_.y()))
+        m.Selected.Add(h);
+    } else if (pressed_.Target != CanvasTarget::Bare) {
+      m.Selected.Toggle(pressed_);
     }
+    editor_.Edited();
+    return;
+  }
+  // A click on one of a group, without a drag, chooses that one alone.
+  if (g == Gesture::Object && !dragging_ && m.Selected.Size() > 1) {
+    m.Selected = pressed_;
+    editor_.Edited();
   }
 }
 
 void frmEditor::mouseMoveEvent(QMouseEvent* e) {
   EditorModel& m = editor_.Model();
-  const QPoint pt = e->position().toPoint();
+  const QPoint pt = LevelPoint(e->position());
+  pointer_ = pt;
+  pointerIn_ = true;
   ShowStatusAt(pt);
-  if (holding_ && (gesture_ == Gesture::Object || gesture_ == Gesture::Resize) && button_ == Qt::LeftButton) {
+  if (holding_ && button_ == Qt::LeftButton &&
+      (gesture_ == Gesture::Object || gesture_ == Gesture::Resize || gesture_ == Gesture::Band)) {
     const QPoint d = pt - pressAt_;
     if (!dragging_ && d.manhattanLength() <= kDragDistance) return;
     dragging_ = true;
+    if (gesture_ == Gesture::Band) {
+      bandTo_ = pt;
+      update();
+      return;
+    }
     if (gesture_ == Gesture::Resize) {
       RecordEdit(m, "Resize area", [&] { ResizeArea(m, pressed_.Slot, startPos_.x() + d.x(), startPos_.y() + d.y()); },
                  kMergeResize);
     } else {
-      RecordEdit(m, "Move", [&] { MoveObject(m, pressed_, startPos_.x() + d.x(), startPos_.y() + d.y()); },
-                 kMergeMove);
+      RecordEdit(m, "Move", [&] { MoveGroupBy(m, dragFrom_, d.x(), d.y()); }, kMergeMove);
     }
     editor_.Edited();
     return;
@@ -359,11 +413,78 @@ void frmEditor::mouseMoveEvent(QMouseEvent* e) {
   update();
 }
 
+void frmEditor::Command(CanvasCommand what) {
+  EditorModel& m = editor_.Model();
+  if (m.State.EditLayer == kLayerStretch) return;  // an area is still being drawn
+  auto told = [this](int left, const char* done) {
+    editor_.ShowStatus(left == 0 ? done
+                                 : std::to_string(left) + (left == 1 ? " object" : " objects") +
+                                       " found no free slot and were left out");
+  };
+  switch (what) {
+    case CanvasCommand::Copy:
+      if (CopySelection(m)) editor_.ShowStatus(std::to_string(m.Clipboard.Objects.size()) + " copied");
+      return;
+    case CanvasCommand::Cut:
+      if (!CopySelection(m)) return;
+      RecordEdit(m, "Cut", [&] { RemoveSelection(m); });
+      break;
+    case CanvasCommand::Paste: {
+      if (m.Clipboard.Empty()) return;
+      int left = 0;
+      if (pointerIn_) {
+        RecordEdit(m, "Paste", [&] { left = PasteAt(m, pointer_.x(), pointer_.y()); });
+      } else {
+        // With the mouse elsewhere the copy lands just beside where it came from.
+        int32_t l = INT32_MAX, t = INT32_MAX;
+        for (const CopiedObject& o : m.Clipboard.Objects) {
+          l = std::min(l, o.Left);
+          t = std::min(t, o.Top);
+        }
+        RecordEdit(m, "Paste", [&] { left = PasteAt(m, l + kDuplicateOffset, t + kDuplicateOffset); });
+      }
+      told(left, "Pasted");
+      break;
+    }
+    case CanvasCommand::Duplicate: {
+      if (m.Selected.Empty()) return;
+      int left = 0;
+      RecordEdit(m, "Duplicate", [&] { left = DuplicateSelection(m, kDuplicateOffset); });
+      told(left, "Duplicated");
+      break;
+    }
+    case CanvasCommand::SelectAll: {
+      const CanvasTarget layer = PageLayer(m);
+      m.Selected.Clear();
+      for (CanvasHit h : ObjectsInBand(m, editor_.Pictures(), layer, INT16_MIN * 2, INT16_MIN * 2, INT16_MAX * 2,
+                                       INT16_MAX * 2))
+        m.Selected.Add(h);
+      break;
+    }
+    case CanvasCommand::Delete:
+      if (m.Selected.Empty()) return;
+      RecordEdit(m, "Remove", [&] { RemoveSelection(m); });
+      break;
+  }
+  m.History.Seal();
+  editor_.Edited();
+}
+
+void frmEditor::enterEvent(QEnterEvent* e) {
+  pointerIn_ = true;
+  pointer_ = LevelPoint(e->position());
+  QWidget::enterEvent(e);
+}
+
+void frmEditor::leaveEvent(QEvent* e) {
+  pointerIn_ = false;
+  QWidget::leaveEvent(e);
+}
+
 void frmEditor::Nudge(int dx, int dy) {
   EditorModel& m = editor_.Model();
-  int32_t l = 0, t = 0;
-  if (!ObjectPosition(m, m.Selected, l, t)) return;
-  RecordEdit(m, "Nudge", [&] { MoveObject(m, m.Selected, l + dx, t + dy); });
+  if (m.Selected.Empty()) return;
+  RecordEdit(m, "Nudge", [&] { MoveGroupBy(m, SelectionPlaces(m), dx, dy); });
   editor_.Edited();
 }
 
@@ -376,16 +497,11 @@ void frmEditor::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Up: Nudge(0, -step); return;
     case Qt::Key_Down: Nudge(0, step); return;
     case Qt::Key_Delete:
-    case Qt::Key_Backspace: {
-      const CanvasHit what = m.Selected;
-      if (what.Target == CanvasTarget::Bare) return;
-      RecordEdit(m, "Remove", [&] { RemoveObject(m, what); });
-      m.Selected = {};
-      editor_.Edited();
-      return;
-    }
+    case Qt::Key_Backspace: Command(CanvasCommand::Delete); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: OpenProperties(); return;
     case Qt::Key_Escape:
-      m.Selected = {};
+      m.Selected.Clear();
       update();
       return;
     default: QWidget::keyPressEvent(e);

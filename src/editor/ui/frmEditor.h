@@ -5,7 +5,11 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <vector>
+
+#include "editor/canvas_group.h"
 #include "editor/canvas_objects.h"
+#include "editor/ui/editor_shell.h"
 
 class EditorShell;
 class CanvasLabel;
@@ -21,6 +25,10 @@ class frmEditor : public QWidget {
   // The caption: the level's name, "*" while it has unsaved changes.
   QString Title() const;
 
+  // Copy, cut, paste (at the pointer when it is over the canvas), duplicate,
+  // choose all of the page's layer, remove: each one step of the history.
+  void Command(CanvasCommand what);
+
   // A press-and-drag must go further than this, in pixels, to move an object.
   static constexpr int kDragDistance = 4;
 
@@ -29,17 +37,25 @@ class frmEditor : public QWidget {
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void closeEvent(QCloseEvent*) override;
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
 
  private:
-  enum class Gesture { None, Place, Object, Resize };
+  // Place: a press placed; Object: a press on the chosen, which a drag moves;
+  // Resize: an area's corner; Band: Shift or Ctrl held, a drag draws a band.
+  enum class Gesture { None, Place, Object, Resize, Band };
   void ShowPosition();
   void ShowStatusAt(QPoint pt);
   void Nudge(int dx, int dy);
   void PaintGuides(class QPainter& p);
-  CanvasHit PressTarget(CanvasHit hit, Qt::KeyboardModifiers mods) const;
+  // The level pixel under a point of the window.
+  QPoint LevelPoint(QPointF at) const;
+  // The properties dialog for the first chosen sprite.
+  void OpenProperties();
 
   EditorShell& editor_;
   CanvasLabel* lblX_;
@@ -52,7 +68,11 @@ class frmEditor : public QWidget {
   CanvasHit pressed_;
   Qt::MouseButton button_ = Qt::NoButton;
   QPoint pressAt_;
-  QPoint startPos_;   // the object's top-left corner, or an area's size when resizing
+  QPoint startPos_;   // an area's size when resizing
+  std::vector<PlacedAt> dragFrom_;  // where the chosen objects stood when the press came
+  QPoint bandTo_;     // the band's far corner
+  QPoint pointer_;    // the level pixel under the mouse, while pointerIn_
+  bool pointerIn_ = false;
   bool dragging_ = false;
   bool holding_ = false;
 };

@@ -109,13 +109,33 @@ void frmOptions::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   QAction* save = file->addAction("&Save", QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { Save(); });
   QAction* open = file->addAction("&Open", QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] { Open(); });
-  // Ctrl+X in a text box cuts text there: the box claims the key first.
-  QAction* exit = file->addAction("E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), this, [this] { close(); });
+  // Ctrl+Q, which no text box takes (Ctrl+X is Cut).
+  QAction* exit = file->addAction("E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { close(); });
   QMenu* edit = menuBar()->addMenu("E&dit");
   undo_ = edit->addAction("&Undo", this, [this] { editor_.Undo(); });
   undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   redo_ = edit->addAction("&Redo", this, [this] { editor_.Redo(); });
   redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  edit->addSeparator();
+  // In a text box these keys work on its text: the box claims them first.
+  const struct {
+    const char* name;
+    const char* text;
+    QKeySequence keys;
+    CanvasCommand what;
+  } commands[] = {
+      {"mnuCut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), CanvasCommand::Cut},
+      {"mnuCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), CanvasCommand::Copy},
+      {"mnuPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), CanvasCommand::Paste},
+      {"mnuDuplicate", "D&uplicate", QKeySequence(Qt::CTRL | Qt::Key_D), CanvasCommand::Duplicate},
+      {"mnuDelete", "&Delete", QKeySequence(Qt::Key_Delete), CanvasCommand::Delete},
+      {"mnuSelectAll", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), CanvasCommand::SelectAll},
+  };
+  for (const auto& c : commands) {
+    QAction* a = edit->addAction(c.text, this, [this, what = c.what] { editor_.Command(what); });
+    a->setShortcut(c.keys);
+    a->setObjectName(c.name);
+  }
   undo_->setObjectName("mnuUndo");
   redo_->setObjectName("mnuRedo");
   QMenu* view = menuBar()->addMenu("&View");
@@ -376,10 +396,15 @@ void frmOptions::KeepLevelText(std::string PaletteModel::*field, const std::stri
 void frmOptions::ChooseIndex(int index) {
   EditorModel& m = editor_.Model();
   m.ChooseKind(static_cast<int16_t>(index));
-  // A swatch chosen while an area is selected re-colours that area.
-  if (m.Palette.Layer == PaletteLayer::Colors && m.Selected.Target == CanvasTarget::Area) {
-    const int slot = m.Selected.Slot;
-    RecordEdit(m, "Area colour", [&] { RecolourArea(m, editor_.Pictures(), slot, index); });
+  // A swatch chosen while areas are selected re-colours them.
+  if (m.Palette.Layer == PaletteLayer::Colors) {
+    std::vector<int> areas;
+    for (CanvasHit h : m.Selected.Items())
+      if (h.Target == CanvasTarget::Area) areas.push_back(h.Slot);
+    if (!areas.empty())
+      RecordEdit(m, "Area colour", [&] {
+        for (int slot : areas) RecolourArea(m, editor_.Pictures(), slot, index);
+      });
   }
   editor_.Edited();
 }
