@@ -19,10 +19,12 @@
 #include "level/session.h"
 #include "platform/audio/runtime/audio_system.h"
 #include "platform/files.h"
+#include "platform/player_settings.h"
 #include "platform/qt/notice_line.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
 #include "platform/seams.h"
+#include "play/event_sounds.h"
 
 int main(int argc, char** argv) {
   if (const auto answered = AnswerInformationOptions(argc, argv, stdout)) return *answered;
@@ -51,7 +53,16 @@ int main(int argc, char** argv) {
   // The sound device and the music on it; PlayWav and the music routines reach
   // them. Their libraries load once the first window is up (Start below).
   platform::audio::AudioSystem audio(platform::ProgramFolder());
+  // The player hears a sound for each outcome of a shot, not the one shot.
+  EventSounds eventSounds(audio);
+  const platform::ServiceScope sounds({.sound = &eventSounds});
   MidiMusicScope music(audio);
+  // What the player chose is heard from the first sound on, and at once when changed.
+  platform::SetPlayerSettingsApplier([&eventSounds](const platform::PlayerSettings& s) {
+    eventSounds.SetClassic(s.Classic);
+    eventSounds.SetMixLevels(platform::LevelsFor(s));
+  });
+  platform::SetPlayerSettings(platform::ReadPlayerSettings());
 
   platform::QtDialogs dialogs;
   platform::QtTextPainter text;

@@ -11,6 +11,11 @@
 #include "level/catalogue.h"
 #include "play/ui/frmLVL.h"
 
+namespace {
+// Long enough for the game-over stinger to be heard alone.
+constexpr int kTitleMusicReturnMs = 4000;
+}  // namespace
+
 AppNavigator::AppNavigator(const Catalogue& pictures, platform::Clock* clock, frontend::Timers timers)
     : pictures_(pictures), clock_(clock ? *clock : platform::GameClock()), timers_(timers) {
   standInPoll_.setInterval(25);
@@ -66,6 +71,8 @@ void AppNavigator::SetMusicPoll(std::function<void()> poll) {
 void AppNavigator::ShowIntro() {
   if (ending_) return;
   if (levelExits_) return levelExits_->ShowIntro();
+  // Back from a level, the title piece comes back once the level's end has been heard.
+  if (intro_) intro_->TitleMusicAfter(kTitleMusicReturnMs);
   frmIntro& w = Intro();
   w.show();
   w.raise();

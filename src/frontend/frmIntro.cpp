@@ -136,6 +136,9 @@ frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend
   timeAnimation_.setInterval(35);
   timeAnimation_.setTimerType(Qt::PreciseTimer);
   connect(&timeAnimation_, &QTimer::timeout, this, &frmIntro::AnimationTick);
+  timeTitleMusic_.setObjectName("timeTitleMusic");
+  timeTitleMusic_.setSingleShot(true);
+  connect(&timeTitleMusic_, &QTimer::timeout, this, &frmIntro::TitleMusicTick);
 
   Load();
 }
@@ -144,6 +147,24 @@ void frmIntro::Load() {
   anim_.Load();
   SyncAnimationTimer();
   PlayWav("intromusic");
+  TitleMusicAfter(kJingleMs);
+}
+
+void frmIntro::TitleMusicAfter(int ms) {
+  // Already playing, it plays on rather than start again.
+  if (titleMusicOn_ || timers_ != frontend::Timers::Real) return;
+  timeTitleMusic_.start(ms);
+}
+
+void frmIntro::TitleMusicTick() {
+  timeTitleMusic_.stop();
+  titleMusicOn_ = true;
+  platform::Music().PlayMidi(kTitleMusic, true);
+}
+
+void frmIntro::LeaveTitleMusic() {
+  timeTitleMusic_.stop();
+  titleMusicOn_ = false;
 }
 
 void frmIntro::SyncAnimationTimer() {
@@ -235,6 +256,7 @@ void frmIntro::cmdPlay_Click() {
   }
   Session().Choose(start);
   Session().InCampaign = true;
+  LeaveTitleMusic();
   nav_.ShowLoad();
 }
 
@@ -247,10 +269,14 @@ void frmIntro::cmdCustom_Click() {
   if (name.empty()) return;
   Session().Choose(name);
   Session().InCampaign = false;
+  LeaveTitleMusic();
   nav_.ShowLoad();
 }
 
-void frmIntro::cmdEditor_Click() { nav_.ShowEditor(); }
+void frmIntro::cmdEditor_Click() {
+  LeaveTitleMusic();
+  nav_.ShowEditor();
+}
 
 void frmIntro::cmdOptions_Click() { nav_.ShowPlayerOptions(); }
 
@@ -259,6 +285,7 @@ void frmIntro::cmdExit_Click() { close(); }
 void frmIntro::closeEvent(QCloseEvent* e) {
   platform::Music().CloseMidi();
   timeMidi_.stop();
+  timeTitleMusic_.stop();
   timeAnimation_.stop();
   e->accept();
   if (programEnd_) {

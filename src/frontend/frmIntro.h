@@ -51,6 +51,17 @@ class frmIntro : public QWidget {
   QTimer& AnimationTimer() { return timeAnimation_; }
   QTimer& MusicTimer() { return timeMidi_; }
 
+  // The quiet title piece, which follows the jingle and plays on, repeated,
+  // until a level's music (or none) replaces it.
+  static constexpr const char* kTitleMusic = "title.mid";
+  static constexpr int kJingleMs = 9300;
+  // Starts the title piece after ms; leaving the title for a level or the
+  // editor before then drops it.
+  void TitleMusicAfter(int ms);
+  void TitleMusicTick();
+  bool TitleMusicOn() const { return titleMusicOn_; }
+  QTimer& TitleMusicTimer() { return timeTitleMusic_; }
+
   // The menu.
   void cmdPlay_Click();
   void cmdCustom_Click();
@@ -66,12 +77,15 @@ class frmIntro : public QWidget {
   void Load();
   void ApplyLetter();
   void SyncAnimationTimer();
+  void LeaveTitleMusic();
 
   platform::Navigator& nav_;
   frontend::Timers timers_;
   IntroAnimation anim_;
   QTimer timeMidi_;
   QTimer timeAnimation_;
+  QTimer timeTitleMusic_;
+  bool titleMusicOn_ = false;
   std::function<void()> musicPoll_;
   std::function<void()> programEnd_;
 

@@ -54,6 +54,7 @@ void PlayFeedback::Tell(PlayEventKind kind, int slot, int64_t x, int64_t y, int3
   // A burst of presses in one frame keeps only so many: the oldest go first.
   if (recent_.size() >= 64) recent_.erase(recent_.begin());
   recent_.push_back(PlayEvent{kind, slot, fit(x), fit(y), hpLeft, frame_});
+  if (listener_) listener_(recent_.back());
 }
 
 void PlayFeedback::NoteWarnings(const LevelState& S) {

@@ -5,6 +5,7 @@
 // the events still recent, over the finished frame.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "level/level_state.h"
@@ -43,6 +44,8 @@ class PlayFeedback {
   void Start(const LevelState& S);
   // A frame begins; what is told from now on belongs to it.
   void BeginFrame();
+  // Told each event as it is told (the game's sounds); it may not change the level.
+  void SetListener(std::function<void(const PlayEvent&)> listener) { listener_ = std::move(listener); }
   // Positions outside 32 bits are held at its ends.
   void Tell(PlayEventKind kind, int slot, int64_t x, int64_t y, int32_t hpLeft = 0);
   // After the frame's timers have run: a raider whose attack is now
@@ -63,6 +66,7 @@ class PlayFeedback {
  private:
   int64_t frame_ = 0;
   std::vector<PlayEvent> recent_;
+  std::function<void(const PlayEvent&)> listener_;
   std::array<int32_t, 21> startHP_{};
   std::array<bool, 21> warning_{};
 };

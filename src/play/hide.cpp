@@ -37,6 +37,7 @@ void LevelPlay::CheckHide() {
     // The window redraws itself from the image while the message is up, so
     // the player sees the field cleared behind it.
     host_.Refresh();
+    if (OnGameOver) OnGameOver();
     platform::MsgBox(kGameOverText);
     host_.EventStep();
     host_.HideWindow();

@@ -97,6 +97,8 @@ class LevelPlay {
 
   // Told when the level ends (for the replay tool's record).
   std::function<void()> OnLoadNextLvl;
+  // Told when the hit points have run out, before the game-over message.
+  std::function<void()> OnGameOver;
 
   // The rest position of the window while a shake runs (see DoShake).
   bool ShakeRestKnown = false;

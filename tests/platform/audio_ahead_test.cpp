@@ -42,6 +42,7 @@ struct Heard {
 Heard PlayRounds(const std::string& piece, const std::string& effect, int lead, int block, double seconds) {
   EngineOptions o = audiotest::Headless();
   o.PitchSpread = 0;
+  o.GainSpreadDb = 0;
   o.MusicLeadFrames = lead;
   AudioEngine e(o);
   Heard h;

@@ -24,6 +24,9 @@ TEST(SoundAssets, EachWaveIsOfItsLengthWithoutClippingAndStartsAndEndsSilent) {
   const Case cases[] = {
       {"gundead", 0.5, 0.8}, {"howl", 1.5, 5.0}, {"pig", 0.3, 2.0},  {"cow", 0.8, 3.0},
       {"sheep", 0.5, 2.0},   {"dog", 0.3, 1.5},  {"horn", 0.8, 3.0}, {"intromusic", 8.0, 10.0},
+      // The outcomes of a shot are short, so that the next shot is not buried.
+      {"hit", 0.25, 0.6},    {"kill", 0.5, 1.0}, {"miss", 0.3, 0.7}, {"wrong", 0.5, 1.0},
+      {"attacked", 0.7, 1.4}, {"levelwon", 2.0, 3.5}, {"gameover", 2.5, 4.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,13 +56,14 @@ TEST(SoundAssets, EachWaveIsOfItsLengthWithoutClippingAndStartsAndEndsSilent) {
 
 TEST(SoundAssets, TheEngineDecodesAndPlaysEachOne) {
   AudioEngine engine(audiotest::Headless(false));
-  for (const char* name : {"gundead", "howl", "pig", "cow", "sheep", "dog", "horn", "intromusic"}) {
+  for (const char* name : {"gundead", "howl", "pig", "cow", "sheep", "dog", "horn", "intromusic", "hit", "kill", "miss",
+                           "wrong", "attacked", "levelwon", "gameover"}) {
     engine.PlayWave(name, Asset(std::string(name) + ".wav"));
     EXPECT_GT(audiotest::RenderPeak(engine, 0.3), 8000) << name;
   }
 }
 
-TEST(MusicAssets, TenPiecesOfNinetySecondsToTwoAndAHalfMinutesBeforeTheLoopThatPlay) {
+TEST(MusicAssets, TenPiecesAndTheTitlesOfNinetySecondsToTwoAndAHalfMinutesBeforeTheLoopThatPlay) {
   AudioEngine engine(audiotest::Headless());
   ASSERT_TRUE(engine.HasInstruments());
   int pieces = 0;
@@ -77,7 +81,7 @@ TEST(MusicAssets, TenPiecesOfNinetySecondsToTwoAndAHalfMinutesBeforeTheLoopThatP
     ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
     EXPECT_GT(audiotest::RenderPeak(engine, 2.0), 2000);
   }
-  EXPECT_EQ(pieces, 10);
+  EXPECT_EQ(pieces, 11) << "a piece for each level and the title's";
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ int MaxStep(const std::vector<int16_t>& s, size_t from, size_t to) {
 EngineOptions Steady(bool instruments) {
   EngineOptions o = audiotest::Headless(instruments);
   o.PitchSpread = 0;  // each sound exactly as its own render
+  o.GainSpreadDb = 0;
   return o;
 }
 

@@ -57,10 +57,17 @@ std::optional<int64_t> RenderUntilStopped(AudioEngine& e, double limitSeconds) {
   return e.FramesRendered() - start;
 }
 
+// Effects at the level they were made at, every time.
+EngineOptions LevelEffects() {
+  EngineOptions o = Headless(false);
+  o.GainSpreadDb = 0;
+  return o;
+}
+
 class Effects : public ::testing::Test {
  protected:
   TempFolder dir;
-  AudioEngine engine{Headless(false)};
+  AudioEngine engine{LevelEffects()};
   std::string Put(const std::string& name, const std::string& bytes) {
     dir.Write(name, bytes);
     return dir.File(name);
@@ -96,6 +103,7 @@ TEST_F(Effects, VariedEffectsChangePitchFromPlayToPlayAndOthersNever) {
   EngineOptions o = Headless(false);
   o.VariedEffects = {"shot"};
   o.Seed = 5;
+  o.GainSpreadDb = 0;  // the pitch alone
   AudioEngine varied(o);
   std::vector<int> ramp;
   for (int i = 0; i < 4000; ++i) ramp.push_back(i * 8);
@@ -113,6 +121,49 @@ TEST_F(Effects, VariedEffectsChangePitchFromPlayToPlayAndOthersNever) {
   EXPECT_EQ(others, std::set<int>{16000}) << "at its own pitch every time";
   EXPECT_GE(shots.size(), 6u) << "a new pitch nearly every time";
   for (int v : shots) EXPECT_NEAR(v, 16000, 0.031 * 16000) << "within the spread";
+}
+
+TEST_F(Effects, VariedEffectsChangeLevelWithinTheirSpreadAndOthersNever) {
+  EngineOptions o = Headless(false);
+  o.VariedEffects = {"shot"};
+  o.Seed = 9;
+  o.PitchSpread = 0;  // the level alone
+  AudioEngine varied(o);
+  const auto c = Put("c.wav", audiotest::ConstantWave(8000, 4000));
+  auto levelOf = [&](const char* name) {
+    varied.PlayWave(name, c);
+    const int got = Render(varied, 1001)[2 * 1000];
+    varied.PlayWave("missing", dir.File("missing.wav"));
+    Render(varied, 2 * kEffectFadeFrames);
+    return got;
+  };
+  std::set<int> shots, others;
+  for (int i = 0; i < 10; ++i) shots.insert(levelOf("shot")), others.insert(levelOf("other"));
+  EXPECT_EQ(others, std::set<int>{8000});
+  EXPECT_GE(shots.size(), 8u) << "a new level nearly every time";
+  const int lo = *shots.begin(), hi = *shots.rbegin();
+  EXPECT_GE(lo, int(8000 * std::pow(10.0, -1.5 / 20)) - 2);
+  EXPECT_LE(hi, int(8000 * std::pow(10.0, 1.5 / 20)) + 2);
+  EXPECT_GT(20 * std::log10(double(hi) / lo), 1.0) << "spread over most of the ±1.5 dB";
+}
+
+TEST_F(Effects, ThePlayersEffectsLevelScalesEffectsAndRampsWithoutAStep) {
+  const auto c = Put("c.wav", audiotest::ConstantWave(8000, 20000));
+  engine.PlayWave("c", c);
+  EXPECT_TRUE(AllEqual(Render(engine, 512), 8000));
+  engine.SetMixLevels({1.0, 0.5});
+  const auto ramp = Render(engine, 512);
+  for (int i = 1; i < 512; ++i) {
+    EXPECT_LE(ramp[2 * i], ramp[2 * (i - 1)]) << i;
+    EXPECT_LE(ramp[2 * (i - 1)] - ramp[2 * i], 20) << "no step at " << i;
+  }
+  EXPECT_TRUE(AllEqual(Render(engine, 512), 4000)) << "then at half";
+  engine.SetMixLevels({1.0, 0.0});
+  Render(engine, 512);
+  EXPECT_TRUE(AllEqual(Render(engine, 512), 0)) << "off";
+  engine.SetMixLevels({1.0, 7.0});
+  Render(engine, 512);
+  EXPECT_TRUE(AllEqual(Render(engine, 512), 8000)) << "never over the level it was made at";
 }
 
 TEST_F(Effects, PlayingTheSameEffectAgainRestartsIt) {
@@ -268,6 +319,23 @@ class Music : public ::testing::Test {
     return dir.File(name);
   }
 };
+
+TEST_F(Music, ThePlayersMusicLevelScalesTheMusicAndLeavesTheEffects) {
+  const std::string piece = Put("tune.mid", audiotest::ShortTune());
+  auto peakOf = [&](const platform::MixLevels& levels) {
+    AudioEngine e(Headless());
+    e.SetMixLevels(levels);
+    Render(e, 512);  // the level reached before the music starts
+    EXPECT_EQ(e.Open(piece), kMusicOk);
+    EXPECT_EQ(e.PlayFromStart(false), kMusicOk);
+    return RenderPeak(e, 0.5);
+  };
+  const int full = peakOf({1.0, 1.0});
+  ASSERT_GT(full, 1000) << "the tune is heard";
+  EXPECT_NEAR(peakOf({0.25, 1.0}), full / 4, full / 50);
+  EXPECT_EQ(peakOf({0.0, 1.0}), 0) << "music off";
+  EXPECT_EQ(peakOf({1.0, 0.0}), full) << "the effects' level is not the music's";
+}
 
 TEST_F(Music, OpenRefusesWhatIsNotAMidiFile) {
   std::filesystem::create_directory(dir.File("folder.mid"));

@@ -35,9 +35,11 @@ TEST(Loudness, AToneOnBothChannelsReadsItsLevelAndAShortOneIsMeasuredAsItIs) {
 TEST(Loudness, TheGamesSoundsMeetTheMix) {
   ASSERT_EQ(DefaultSoundFont(), kChosenSoundFont) << "the music is balanced for this soundfont";
   const loudness::Table t = loudness::MeasureGame(VARNOK_ASSETS_DIR);
-  EXPECT_EQ(t.Effects.size(), 7u);
+  EXPECT_EQ(t.Effects.size(), std::size(loudness::kEffectNames));
+  EXPECT_EQ(t.Stingers.size(), std::size(loudness::kStingerNames));
   EXPECT_EQ(t.Pieces.size(), 10u);
   EXPECT_EQ(t.Intro.Name, "intromusic");
+  EXPECT_EQ(t.Title.Name, "title.mid");
   std::string faults;
   for (const std::string& f : loudness::Faults(t)) faults += f + "\n";
   EXPECT_EQ(faults, "") << loudness::Format(t);

@@ -24,6 +24,10 @@ Five more, so that each campaign level has a piece of its own:
   farm8.mid  Moonlit Howl            A minor, 4/4, eerie: celesta, strings, cello, choir, timpani rolls
   farm9.mid  Into the Hollow         D minor, 4/4, tense: string ostinato, horn calls, low toms
   farm10.mid Siege at Sundown        B minor, 4/4, driving: an orchestral charge, galloping strings, trumpets, timpani
+
+And a quiet one for the title screen, after its jingle:
+
+  title.mid  Under the Old Barn      C major, 4/4, quiet: music box, harp, soft pad, bass
 """
 
 import os
@@ -112,6 +116,7 @@ MELODY = {
     "farm8.mid": ({"Celesta", "Choir"}, -14.1),
     "farm9.mid": ({"Horns", "Flute"}, 1.3),
     "farm10.mid": ({"Trumpets"}, -9.5),
+    "title.mid": ({"Music box"}, -3.0),
 }
 BASSES = {"Bass", "Tuba", "Low strings", "Cello", "Contrabass"}
 
@@ -978,8 +983,40 @@ def siege_at_sundown(out):
                       [gallop, spiccato, bass, brass, horns, timpani, drums])
 
 
+# ---------------------------------------------------------------- the title
+
+def title_theme(out):
+    """Played quietly under the title after the jingle, until a level starts:
+    a music box over a harp and a soft pad."""
+    LEVEL_DB[0] = 4.3
+    beats, bar = 4, bars(1, 4)
+    box = Track("Music box", 0, 10, volume=90, pan=58, reverb=90, seed=91)
+    harp = Track("Harp", 1, 46, volume=72, pan=84, reverb=90, seed=92)
+    pad_track = Track("Warm pad", 2, 89, volume=60, pan=40, reverb=100, seed=93)
+    bass = Track("Bass", 3, 32, volume=70, pan=64, reverb=40, seed=94)
+    progression = ["C", "Am", "F", "G", "C", "Am", "Dm", "G",
+                   "F", "C", "Dm", "Am", "F", "C", "G", "C"]
+    tune_a = ("E5:q G5:q C6:h B5:q A5:q G5:h A5:q F5:q C6:q. A5:e G5:w "
+              "E5:q G5:q C6:h B5:q A5:q E5:h F5:q A5:q D6:q. B5:e G5:w")
+    tune_b = ("A5:q C6:q F6:h E6:q D6:q C6:h D6:q C6:q A5:q. F5:e E5:w "
+              "A5:q C6:q F6:h G5:q C6:q E6:h D6:q B5:q G5:q. D6:e C6:w")
+    t = box.line(0, tune_a, 70, bars_long=8)
+    box.line(t, tune_b, 74, bars_long=8)
+    for i, name in enumerate(progression):
+        tick = i * bar
+        parts = bar_harmony(progression, i)
+        for n, (at, part) in enumerate(parts):
+            until = parts[n + 1][0] if n + 1 < len(parts) else 1.0
+            arpeggio(harp, tick + int(at * bar), chord(part, 4), [0, 1, 2, 3, 2, 1, 0, 1][int(at * 8):int(until * 8)],
+                     DIVISION // 2, 46)
+            bass.note(tick + int(at * bar), chord(part, 2)[0], int((until - at) * bar), 56, gate=0.9)
+    pad(pad_track, 0, progression, bar, 4, 36)
+    return write_midi(os.path.join(out, "title.mid"), "Under the Old Barn", 76, beats, 16,
+                      [box, harp, pad_track, bass])
+
+
 PIECES = [morning_pasture, hay_wagon, dusk, wolves, last_stand,
-          pig_pen_polka, wheat_in_the_wind, moonlit_howl, into_the_hollow, siege_at_sundown]
+          pig_pen_polka, wheat_in_the_wind, moonlit_howl, into_the_hollow, siege_at_sundown, title_theme]
 
 
 def main():

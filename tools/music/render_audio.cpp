@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.PitchSpread = 0;
+  options.GainSpreadDb = 0;
   AudioEngine engine(options);
   const std::string& in = files[1];
   const int poll = kMixRate / 40;  // the start-up window's 25 ms

@@ -65,11 +65,31 @@ Measure MeasureStereo(const std::vector<int16_t>& samples) {
   return m;
 }
 
+bool IsAnimalCry(const std::string& name) { return name == "pig" || name == "cow" || name == "sheep" || name == "dog"; }
+
+double HighPassLoss(const std::vector<int16_t>& samples) {
+  // RBJ high-pass at 300 Hz, Butterworth: what a small speaker leaves of a sound.
+  const double w0 = 2 * M_PI * 300.0 / kMixRate, alpha = std::sin(w0) / (2 * M_SQRT1_2), c = std::cos(w0);
+  const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+  std::vector<int16_t> out(samples.size());
+  for (int ch = 0; ch < kMixChannels; ++ch) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (size_t i = size_t(ch); i < samples.size(); i += kMixChannels) {
+      const double x = samples[i];
+      const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      out[i] = static_cast<int16_t>(std::lrint(std::clamp(y, -32768.0, 32767.0)));
+    }
+  }
+  return MeasureStereo(samples).LoudestMoment - MeasureStereo(out).LoudestMoment;
+}
+
 std::optional<std::vector<int16_t>> RenderEffect(const std::string& path) {
   EngineOptions o;
   o.OpenDevice = false;
   o.SoundFont.clear();
   o.PitchSpread = 0;
+  o.GainSpreadDb = 0;
   AudioEngine engine(o);
   engine.PlayWave("effect", path);
   if (!engine.EffectIsPlaying()) return std::nullopt;
@@ -102,9 +122,19 @@ Table MeasureGame(const std::string& assetsDir, const EngineOptions& options) {
   Table t;
   t.SoundFont = options.SoundFont;
   auto file = [&](const std::string& name) { return (std::filesystem::path(assetsDir) / name).string(); };
-  for (const char* name : {"gundead", "howl", "pig", "cow", "sheep", "dog", "horn"})
-    if (auto s = RenderEffect(file(std::string(name) + ".wav"))) t.Effects.push_back({name, MeasureStereo(*s)});
+  for (const char* name : kEffectNames)
+    if (auto s = RenderEffect(file(std::string(name) + ".wav"))) {
+      Row r{name, MeasureStereo(*s)};
+      r.M.HighPassLoss = HighPassLoss(*s);
+      t.Effects.push_back(r);
+    }
+  for (const char* name : kStingerNames)
+    if (auto s = RenderEffect(file(std::string(name) + ".wav"))) t.Stingers.push_back({name, MeasureStereo(*s)});
   if (auto s = RenderEffect(file("intromusic.wav"))) t.Intro = {"intromusic", MeasureStereo(*s)};
+  auto title = std::async(std::launch::async, [&]() -> std::optional<Row> {
+    if (auto s = RenderPiece(file("title.mid"), options)) return Row{"title.mid", MeasureStereo(*s)};
+    return std::nullopt;
+  });
   // The pieces side by side, each on an engine of its own.
   std::vector<std::future<std::optional<Row>>> pieces;
   for (int level = 1; level <= 10; ++level)
@@ -115,6 +145,7 @@ Table MeasureGame(const std::string& assetsDir, const EngineOptions& options) {
     }));
   for (auto& p : pieces)
     if (auto row = p.get()) t.Pieces.push_back(*row);
+  if (auto row = title.get()) t.Title = *row;
   return t;
 }
 
@@ -194,6 +225,9 @@ std::vector<std::string> Faults(const Table& t) {
       f.push_back(r.Name + ": loudest 400 ms at " + Fixed(r.M.LoudestMoment) + " LUFS, not " + Fixed(kEffectTarget, 0) +
                   " ± " + Fixed(kEffectTolerance, 0));
     if (r.M.TruePeak > kMaxTruePeak) f.push_back(r.Name + ": true peak " + Fixed(r.M.TruePeak) + " dBTP");
+    if (IsAnimalCry(r.Name) && r.M.HighPassLoss > kMostAnimalHighPassLoss)
+      f.push_back(r.Name + ": loses " + Fixed(r.M.HighPassLoss) + " LU through a 300 Hz high-pass, more than " +
+                  Fixed(kMostAnimalHighPassLoss, 0));
     const double over = r.M.LoudestMoment - middle;
     if (!t.Pieces.empty() && (over < kEffectsOverMusicMin || over > kEffectsOverMusicMax))
       f.push_back(r.Name + ": " + Fixed(over) + " LU over the music, not " + Fixed(kEffectsOverMusicMin, 0) + " to " +
@@ -203,6 +237,20 @@ std::vector<std::string> Faults(const Table& t) {
     if (std::fabs(r.M.Integrated - middle) > kPieceSpread)
       f.push_back(r.Name + ": " + Fixed(r.M.Integrated) + " LUFS, more than " + Fixed(kPieceSpread) +
                   " LU from the pieces' " + Fixed(middle));
+  for (const Row& r : t.Stingers) {
+    const double over = r.M.Integrated - middle;
+    if (!t.Pieces.empty() && (over < kStingerOverMusicMin || over > kStingerOverMusicMax))
+      f.push_back(r.Name + ": " + Fixed(over) + " LU over the music, not " + Fixed(kStingerOverMusicMin, 0) + " to " +
+                  Fixed(kStingerOverMusicMax, 0));
+    if (r.M.TruePeak > kMaxTruePeak) f.push_back(r.Name + ": true peak " + Fixed(r.M.TruePeak) + " dBTP");
+  }
+  if (!t.Title.Name.empty()) {
+    const double under = middle - t.Title.M.Integrated;
+    if (!t.Pieces.empty() && (under < kTitleUnderMusicMin || under > kTitleUnderMusicMax))
+      f.push_back("title.mid: " + Fixed(under) + " LU under the music, not " + Fixed(kTitleUnderMusicMin, 0) + " to " +
+                  Fixed(kTitleUnderMusicMax, 0));
+    if (t.Title.M.TruePeak > kMaxTruePeak) f.push_back("title.mid: true peak " + Fixed(t.Title.M.TruePeak) + " dBTP");
+  }
   if (!t.Intro.Name.empty()) {
     if (std::fabs(t.Intro.M.Integrated - middle) > kIntroSpread)
       f.push_back("intromusic: " + Fixed(t.Intro.M.Integrated) + " LUFS, more than " + Fixed(kIntroSpread, 0) +
@@ -213,14 +261,17 @@ std::vector<std::string> Faults(const Table& t) {
 }
 
 std::string Format(const Table& t) {
-  std::string s = "| Sound | Length | Loudness | Loudest 400 ms | True peak |\n|---|---|---|---|---|\n";
+  std::string s =
+      "| Sound | Length | Loudness | Loudest 400 ms | True peak | Lost through 300 Hz |\n|---|---|---|---|---|---|\n";
   auto row = [&](const Row& r, bool music) {
     s += "| " + r.Name + " | " + Fixed(r.M.Seconds, music ? 1 : 2) + " s | " +
          (music ? Fixed(r.M.Integrated) + " LUFS" : std::string("")) + " | " + Fixed(r.M.LoudestMoment) + " LUFS | " +
-         Fixed(r.M.TruePeak) + " dBTP |\n";
+         Fixed(r.M.TruePeak) + " dBTP | " + (music ? std::string("") : Fixed(r.M.HighPassLoss) + " LU") + " |\n";
   };
   for (const Row& r : t.Effects) row(r, false);
+  for (const Row& r : t.Stingers) row(r, true);
   if (!t.Intro.Name.empty()) row(t.Intro, true);
+  if (!t.Title.Name.empty()) row(t.Title, true);
   for (const Row& r : t.Pieces) row(r, true);
   return s;
 }

@@ -16,6 +16,9 @@ struct Measure {
   double Integrated = -70;    // LUFS over the whole sound
   double LoudestMoment = -70;  // LUFS, the loudest 400 ms
   double TruePeak = -70;       // dBTP
+  // How much of the loudest 400 ms is lost through a 300 Hz high-pass (12 dB
+  // an octave), as on small speakers; LU. Measured for effects only.
+  double HighPassLoss = 0;
 };
 
 // Measures interleaved stereo at the mixer's rate.
@@ -32,8 +35,10 @@ struct Row {
 };
 
 struct Table {
-  std::vector<Row> Effects;  // the sounds of play, each heard on its own
-  Row Intro;                 // the title screen's jingle, heard as music
+  std::vector<Row> Effects;   // the sounds of play, each heard on its own
+  std::vector<Row> Stingers;  // a level's end, won or lost
+  Row Intro;                  // the title screen's jingle, heard as music
+  Row Title;                  // the quiet piece under the title after the jingle
   std::vector<Row> Pieces;   // the levels' music
   std::string SoundFont;
 };
@@ -47,7 +52,18 @@ inline constexpr double kMaxTruePeak = -1;                          // dBTP
 inline constexpr double kPieceSpread = 1.5;    // LU either side of the pieces' middle
 inline constexpr double kIntroSpread = 3;      // LU from the pieces' middle
 inline constexpr double kEffectsOverMusicMin = 6, kEffectsOverMusicMax = 10;  // LU
+inline constexpr double kMostAnimalHighPassLoss = 2;  // LU, a farm animal's cry on small speakers
+inline constexpr double kStingerOverMusicMin = 1, kStingerOverMusicMax = 5;  // LU, integrated
+inline constexpr double kTitleUnderMusicMin = 3, kTitleUnderMusicMax = 9;    // LU, integrated
 
+// The sounds of play, the stingers, and the farm animals among the effects.
+inline constexpr const char* kEffectNames[] = {"gundead", "howl", "pig",  "cow",  "sheep", "dog",
+                                               "horn",    "hit",  "kill", "miss", "wrong", "attacked"};
+inline constexpr const char* kStingerNames[] = {"levelwon", "gameover"};
+bool IsAnimalCry(const std::string& name);
+
+// The loudest 400 ms lost through a 300 Hz high-pass; LU.
+double HighPassLoss(const std::vector<int16_t>& samples);
 // The middle of the pieces' integrated loudness (half-way between the
 // quietest and the loudest).
 double PiecesMiddle(const Table& t);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Synthesises the game's eight sound effects into assets/ (Python 3 stdlib only).
+"""Synthesises the game's sound effects and stingers into assets/ (Python 3 stdlib only).
 
-    python3 tools/sounds/make_sounds.py [OUTPUT_FOLDER]
+    python3 tools/sounds/make_sounds.py [OUTPUT_FOLDER [NAME...]]
 
 Everything is made from oscillators, noise, envelopes and formant filters, with
 a fixed random seed, so the same files come out every time. Each file is
@@ -24,6 +24,7 @@ import wave
 RATE = 44100
 EFFECT_LUFS = -10.0
 MUSIC_LUFS = -18.0
+STINGER_LUFS = -15.0  # the end of a level: over the music's level, under the effects'
 PEAK_DBTP = -1.5  # under the -1 dBTP the mix allows, with room for the 16-bit rounding
 TWO_PI = 2.0 * math.pi
 
@@ -203,6 +204,30 @@ def glide(points):
     return value
 
 
+def highpass2(x, cutoff, q=0.7071):
+    """RBJ high-pass, 12 dB an octave."""
+    w0 = TWO_PI * cutoff / RATE
+    alpha = math.sin(w0) / (2 * q)
+    c = math.cos(w0)
+    a0 = 1 + alpha
+    b0, b1, b2 = (1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0
+    a1, a2 = -2 * c / a0, (1 - alpha) / a0
+    x1 = x2 = y1 = y2 = 0.0
+    out = []
+    for v in x:
+        y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
+        x2, x1, y2, y1 = x1, v, y1, y
+        out.append(y)
+    return out
+
+
+def small_speaker_safe(x, cutoff=300.0, keep=0.3):
+    """Turns down what lies under cutoff to keep (a low shelf), so that a
+    sound keeps its loudness on speakers that cannot play it: the body of a
+    low voice is carried by its harmonics, not its fundamental."""
+    return [keep * a + (1.0 - keep) * b for a, b in zip(x, highpass2(x, cutoff))]
+
+
 def echoes(x, taps, tone=2500):
     """Copies off walls and trees: later, quieter and duller."""
     out = list(x)
@@ -344,11 +369,10 @@ def write_wave(path, x):
 
 # ---------------------------------------------------------------- the sounds
 
-def gunshot(rng):
+def shot_parts(rng, length=0.72, wash_tau=0.11):
     """A rifle shot across a yard: the crack (a few ms of broad noise centred
     on 1-4 kHz), the body (band-passed noise with a short, heavy thump under
-    it), and the yard's answer, dying away naturally in about 0.6 s."""
-    length = 0.72
+    it), and the yard's answer, dying away over wash_tau."""
     n = secs(length)
     crack = envelope(formants(noise(n, rng), [lambda t: (2600, 1.2, 1.0), lambda t: (1400, 1.5, 0.6)]),
                      lambda t: min(1.0, t / 0.0004) * math.exp(-t / 0.004))
@@ -363,7 +387,7 @@ def gunshot(rng):
         thump.append(math.sin(phase) * math.exp(-t / 0.04) * min(1.0, t / 0.001))
     # The yard: a dense, darkening wash after the first reflections.
     wash = envelope(formants(noise(n, rng), [lambda t: (1500 - 700 * min(1.0, t / 0.5), 0.8, 1.0)]),
-                    lambda t: min(1.0, t / 0.03) * math.exp(-t / 0.11))
+                    lambda t: min(1.0, t / 0.03) * math.exp(-t / wash_tau))
     x = [0.0] * n
     mix_into(x, crack, 0, 1.0)
     mix_into(x, body, 0, 0.9)
@@ -371,10 +395,109 @@ def gunshot(rng):
     mix_into(x, wash, 0.012, 0.22)
     # Driven hard, as a shot close by is: denser without a longer peak.
     top = max(abs(v) for v in x)
-    x = [math.tanh(2.0 * v / top) for v in x]
-    x = echoes(x, [(0.07, 0.22), (0.16, 0.12)], tone=2200)
+    return [math.tanh(2.0 * v / top) for v in x]
+
+
+def gunshot(rng):
+    x = echoes(shot_parts(rng), [(0.07, 0.22), (0.16, 0.12)], tone=2200)
     # By 0.7 s the yard has gone quiet (about -50 dB); the last of it fades.
     return finish(x[: secs(0.7)], fade_in=0.0004, fade_out=0.2)
+
+
+def short_shot(rng):
+    """The player's own shot, short: the crack and body with a quick yard, so
+    what it struck is heard right after it."""
+    x = echoes(shot_parts(rng, length=0.3, wash_tau=0.04), [(0.05, 0.12)], tone=2200)
+    return envelope(x, lambda t: 1.0 if t < 0.12 else 0.5 + 0.5 * math.cos(math.pi * min(1.0, (t - 0.12) / 0.18)))
+
+
+def thud(rng, freq=95.0, tau=0.06, length=0.3, bright=1.0):
+    """A body struck: a falling low thump and a short slap of mid noise."""
+    n = secs(length)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TWO_PI * (freq + 1.2 * freq * math.exp(-t / 0.02)) / RATE
+        out.append(math.sin(phase) * math.exp(-t / tau) * min(1.0, t / 0.002))
+    slap = envelope(formants(noise(n, rng), [lambda t: (900, 1.5, 1.0), lambda t: (2200 * bright, 2.0, 0.5)]),
+                    lambda t: min(1.0, t / 0.001) * math.exp(-t / 0.018))
+    mix_into(out, slap, 0, 0.8)
+    return out
+
+
+def raider_hit(rng):
+    """A raider struck but standing: the shot, then a meaty smack on it."""
+    x = short_shot(rng)
+    mix_into(x, thud(rng, freq=140, tau=0.05, length=0.25, bright=1.2), 0.035, 0.9)
+    # The raider's grunt: short, low and rough.
+    length = 0.16
+    grunt = saw(glide([(0.0, 210), (0.05, 240), (length, 170)]), length, jitter=0.08, rng=rng)
+    grunt = formants(grunt, [lambda t: (650, 4.0, 1.0), lambda t: (1250, 6.0, 0.6)])
+    mix_into(x, envelope(grunt, adsr(0.008, 0.04, 0.7, 0.07, length)), 0.06, 0.45)
+    return finish(small_speaker_safe(x), fade_in=0.0004, fade_out=0.08)
+
+
+def raider_kill(rng):
+    """A raider down: the shot, a heavy smack, a falling yelp and the body
+    hitting the ground."""
+    x = short_shot(rng)
+    mix_into(x, thud(rng, freq=120, tau=0.07, length=0.3), 0.03, 1.0)
+    length = 0.42
+    f0 = glide([(0.0, 520), (0.05, 700), (0.25, 380), (length, 190)])
+    yelp = saw(f0, length, jitter=0.04, rng=rng)
+    yelp = formants(yelp, [lambda t: (900, 4.0, 1.0), lambda t: (1700, 6.0, 0.6), lambda t: (2800, 8.0, 0.25)])
+    yelp = envelope(yelp, adsr(0.01, 0.1, 0.7, 0.2, length))
+    mix_into(x, yelp, 0.07, 0.55)
+    mix_into(x, thud(rng, freq=70, tau=0.08, length=0.3, bright=0.6), 0.5, 0.6)
+    return finish(small_speaker_safe(x), fade_in=0.0004, fade_out=0.1)
+
+
+def ricochet_miss(rng):
+    """A miss: the shot, then the bullet whining off a stone and a puff of dirt."""
+    x = short_shot(rng)
+    length = 0.45
+    f0 = glide([(0.0, 3400), (0.08, 2900), (length, 1500)])
+    whine = []
+    phase = 0.0
+    for i in range(secs(length)):
+        t = i / RATE
+        phase += TWO_PI * f0(t) / RATE
+        whine.append(math.sin(phase) + 0.25 * math.sin(2 * phase))
+    whine = envelope(whine, lambda t: min(1.0, t / 0.01) * math.exp(-t / 0.14))
+    mix_into(x, whine, 0.06, 0.35)
+    dirt = envelope(formants(noise(secs(0.2), rng), [lambda t: (600, 1.0, 1.0), lambda t: (3000, 1.0, 0.5)]),
+                    lambda t: min(1.0, t / 0.002) * math.exp(-t / 0.04))
+    mix_into(x, dirt, 0.05, 0.35)
+    return finish(x, fade_in=0.0004, fade_out=0.1)
+
+
+def wrong_buzz(rng):
+    """An animal shot by mistake: the shot, then a plain "wrong": two low,
+    buzzing notes that fall, unmistakable under any music."""
+    x = short_shot(rng)
+    for at, freq, length in ((0.12, 311.13, 0.2), (0.34, 233.08, 0.42)):
+        a = saw(lambda t, f=freq: f, length)
+        b = saw(lambda t, f=freq: f * 1.012, length)
+        tone = [0.5 * (u + v) for u, v in zip(a, b)]
+        tone = swept_lowpass(tone, lambda t: 2600.0, q=1.4)
+        mix_into(x, envelope(tone, adsr(0.008, 0.05, 0.85, 0.06, length)), at, 0.5)
+    return finish(x, fade_in=0.0004, fade_out=0.06)
+
+
+def attacked(rng):
+    """A gunman's shot at the player: far off and dull, then the hit on the
+    player close by: a hard blow and a short ring in the ears."""
+    far = lowpass1(lowpass1(shot_parts(rng, length=0.5, wash_tau=0.2), 1400), 1800)
+    far = echoes(far, [(0.11, 0.35), (0.26, 0.2)], tone=1200)
+    x = [0.0] * secs(1.2)
+    mix_into(x, far, 0, 0.55)
+    mix_into(x, thud(rng, freq=80, tau=0.09, length=0.35, bright=0.9), 0.16, 1.0)
+    ring = []
+    for i in range(secs(0.7)):
+        t = i / RATE
+        ring.append(math.sin(TWO_PI * 2350 * t) * math.exp(-t / 0.18) * min(1.0, t / 0.01))
+    mix_into(x, ring, 0.17, 0.1)
+    return finish(small_speaker_safe(x), fade_in=0.0004, fade_out=0.15)
 
 
 def wolf_howl(rng):
@@ -415,7 +538,7 @@ def pig_oinks(rng):
                           (0.75 + 0.25 * math.sin(TWO_PI * 31 * t)))
         mix_into(x, voiced, at)
     x = echoes(x, [(0.05, 0.15), (0.09, 0.07)])
-    return finish(x, fade_in=0.003, fade_out=0.04)
+    return finish(small_speaker_safe(x), fade_in=0.003, fade_out=0.04)
 
 
 def cow_moo(rng):
@@ -437,7 +560,7 @@ def cow_moo(rng):
     x = [a + b for a, b in zip(voiced, breath)]
     x = envelope(x, adsr(0.18, 0.3, 0.85, 0.45, length))
     x = reverb(x, mix=0.18, size=0.9, tail=0.6)
-    return finish(x, fade_in=0.005, fade_out=0.06)
+    return finish(small_speaker_safe(x), fade_in=0.005, fade_out=0.06)
 
 
 def sheep_baa(rng):
@@ -498,7 +621,7 @@ def farm_horn(rng):
         tone = swept_lowpass(tone, lambda t, e=env: 250 + 3200 * e(t), q=1.1)
         mix_into(x, envelope(tone, env), at)
     x = reverb(x, mix=0.3, size=1.2, tail=1.0)
-    return finish(x, fade_in=0.004, fade_out=0.06)
+    return finish(small_speaker_safe(x), fade_in=0.004, fade_out=0.06)
 
 
 # The jingle: a falling, bouncing arpeggio in C, four bars at 132 a minute and a final chord.
@@ -589,6 +712,37 @@ def intro_jingle(rng):
     return finish(x, fade_in=0.002, fade_out=0.4)
 
 
+def level_won(rng):
+    """The level is won: a bright rising arpeggio in C over a held chord, and
+    bells at the top."""
+    x = [0.0] * secs(2.6)
+    eighth = BEAT / 2
+    for i, key in enumerate((72, 76, 79, 84, 88)):
+        mix_into(x, mallet(midi_hz(key), 0.9, rng), i * eighth * 0.75, 0.5)
+    top = 5 * eighth * 0.75
+    mix_into(x, pad_chord([60, 64, 67, 72], 2.6 - top - 0.1), top, 0.2)
+    for key, delay in ((84, 0.0), (88, 0.06), (91, 0.12), (96, 0.18)):
+        mix_into(x, bell(midi_hz(key), 1.6), top + delay, 0.22)
+    mix_into(x, pluck(midi_hz(36), 1.8, rng, damping=0.998), top, 0.8)
+    x = reverb(x, mix=0.22, size=1.1, tail=0.4)
+    return finish(x[: secs(2.8)], fade_in=0.002, fade_out=0.35)
+
+
+def game_over(rng):
+    """Game over: a slow fall in C minor, the last chord low and dark."""
+    x = [0.0] * secs(3.4)
+    beat = 60.0 / 84
+    for i, key in enumerate((67, 63, 60, 55)):
+        mix_into(x, mallet(midi_hz(key), 1.2, rng), i * beat * 0.5, 0.5)
+        mix_into(x, pluck(midi_hz(key - 24), 1.2, rng), i * beat * 0.5, 0.45)
+    end = 4 * beat * 0.5
+    mix_into(x, pad_chord([48, 51, 55, 60], 3.4 - end - 0.1), end, 0.24)
+    mix_into(x, pluck(midi_hz(36), 2.2, rng, damping=0.998), end, 0.9)
+    mix_into(x, bell(midi_hz(60), 2.0), end, 0.18)
+    x = reverb(x, mix=0.3, size=1.2, tail=0.6)
+    return finish(x[: secs(3.8)], fade_in=0.002, fade_out=0.5)
+
+
 SOUNDS = {
     "gundead": gunshot,
     "howl": wolf_howl,
@@ -598,18 +752,32 @@ SOUNDS = {
     "dog": dog_barks,
     "horn": farm_horn,
     "intromusic": intro_jingle,
+    # What each outcome of a shot and an attack sounds like to the player.
+    "hit": raider_hit,
+    "kill": raider_kill,
+    "miss": ricochet_miss,
+    "wrong": wrong_buzz,
+    "attacked": attacked,
+    # The end of a level, won or lost.
+    "levelwon": level_won,
+    "gameover": game_over,
 }
+# Heard as music, by their integrated loudness.
+MUSIC_SOUNDS = {"intromusic": MUSIC_LUFS, "levelwon": STINGER_LUFS, "gameover": STINGER_LUFS}
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    only = set(sys.argv[2:])  # some of the sounds, by name; all when none is named
     os.makedirs(out_dir, exist_ok=True)
     meter = Meter()
     for i, (name, make) in enumerate(SOUNDS.items()):
+        if only and name not in only:
+            continue
         samples = make(random.Random(1000 + i))
-        music = name == "intromusic"
-        samples = set_loudness(samples, meter, MUSIC_LUFS if music else EFFECT_LUFS, integrated=music)
+        music = name in MUSIC_SOUNDS
+        samples = set_loudness(samples, meter, MUSIC_SOUNDS.get(name, EFFECT_LUFS), integrated=music)
         path = os.path.join(out_dir, name + ".wav")
         write_wave(path, samples)
         loudest, whole, peak = meter.measure(samples)

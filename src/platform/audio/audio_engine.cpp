@@ -276,6 +276,7 @@ struct AudioEngine::Impl {
     std::shared_ptr<const Wave> Sound;  // null: free
     double Pos = 0;                     // in frames
     double Step = 1;                    // frames of the wave per frame played
+    float Gain = 1;                     // this play's level
     int FadeLeft = 0;                   // while fading: frames to go
   };
   std::mutex CacheLock;
@@ -283,6 +284,11 @@ struct AudioEngine::Impl {
   Voice Effect;
   std::array<Voice, 4> Fading;
   std::minstd_rand Rng;
+  // The player's levels: set from any thread, ramped to by the mixer over a
+  // block. The effects are mixed apart first, so that each has its own level.
+  std::atomic<float> MusicLevel{1}, EffectsLevel{1};
+  float MusicNow = 1, EffectsNow = 1;
+  std::vector<float> EffectsMix = std::vector<float>(kBlockFrames * kMixChannels);
   void FadeOut(Voice& v);
   // Adds v into mix; false once it has played or faded to its end.
   bool MixVoice(Voice& v, float* mix, int frames, bool fading);
@@ -572,7 +578,7 @@ bool AudioEngine::Impl::MixVoice(Voice& v, float* mix, int frames, bool fading) 
     if (fading && v.FadeLeft <= 0) return false;
     const size_t at = static_cast<size_t>(v.Pos);
     if (at >= length) return false;
-    const float gain = fading ? kScale * float(v.FadeLeft--) / float(kEffectFadeFrames) : kScale;
+    const float gain = v.Gain * (fading ? kScale * float(v.FadeLeft--) / float(kEffectFadeFrames) : kScale);
     const float frac = float(v.Pos - double(at));
     for (int c = 0; c < kMixChannels; ++c) {
       float x = float(s[at * kMixChannels + c]);
@@ -697,9 +703,22 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
   if (End && MusicHeard >= End->At) EndPlay(End->Flags);
   WakeRenderer();
   TailAt += BlendTail(mix, frames);
-  if (Effect.Sound && !MixVoice(Effect, mix, frames, false)) Effect = Voice{};
+  float* fx = EffectsMix.data();
+  std::fill(fx, fx + samples, 0.0f);
+  if (Effect.Sound && !MixVoice(Effect, fx, frames, false)) Effect = Voice{};
   for (Voice& v : Fading)
-    if (v.Sound && !MixVoice(v, mix, frames, true)) v = Voice{};
+    if (v.Sound && !MixVoice(v, fx, frames, true)) v = Voice{};
+  // The levels move to what the player set over this block, never in a step.
+  const float musicTo = MusicLevel.load(std::memory_order_relaxed);
+  const float effectsTo = EffectsLevel.load(std::memory_order_relaxed);
+  const float musicStep = (musicTo - MusicNow) / float(frames), effectsStep = (effectsTo - EffectsNow) / float(frames);
+  for (size_t i = 0; i < samples; i += kMixChannels) {
+    MusicNow += musicStep;
+    EffectsNow += effectsStep;
+    for (int c = 0; c < kMixChannels; ++c) mix[i + c] = mix[i + c] * MusicNow + fx[i + c] * EffectsNow;
+  }
+  MusicNow = musicTo;
+  EffectsNow = effectsTo;
   for (size_t i = 0; i < samples; i += kMixChannels) {
     const float peak = std::max(std::fabs(mix[i]), std::fabs(mix[i + 1]));
     Limit = std::max(peak, Limit * kLimiterRelease);
@@ -805,14 +824,25 @@ void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
     wave = nullptr;  // no room to decode it: played as a file that cannot be played
   }
   const auto& varied = m.Options.VariedEffects;
-  const bool vary = m.Options.PitchSpread > 0 && std::find(varied.begin(), varied.end(), name) != varied.end();
+  const bool vary = (m.Options.PitchSpread > 0 || m.Options.GainSpreadDb > 0) &&
+                    std::find(varied.begin(), varied.end(), name) != varied.end();
   const auto lock = m.Turn();
   m.FadeOut(m.Effect);
   if (wave && !wave->Samples.empty()) {
     m.Effect.Sound = std::move(wave);
-    if (vary)
+    if (vary) {
       m.Effect.Step = 1.0 + std::uniform_real_distribution<double>(-m.Options.PitchSpread, m.Options.PitchSpread)(m.Rng);
+      const double db =
+          std::uniform_real_distribution<double>(-m.Options.GainSpreadDb, m.Options.GainSpreadDb)(m.Rng);
+      m.Effect.Gain = static_cast<float>(std::pow(10.0, db / 20.0));
+    }
   }
+}
+
+void AudioEngine::SetMixLevels(const MixLevels& levels) {
+  auto level = [](double v) { return static_cast<float>(std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0); };
+  impl_->MusicLevel.store(level(levels.Music), std::memory_order_relaxed);
+  impl_->EffectsLevel.store(level(levels.Effects), std::memory_order_relaxed);
 }
 
 int32_t AudioEngine::StopAll() {

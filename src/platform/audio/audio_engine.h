@@ -51,10 +51,13 @@ struct EngineOptions {
   // its end is noticed, are the same as without; 0 renders it as it is heard.
   // With a device a thread of its own renders ahead; without, Render does.
   int MusicLeadFrames = kMixRate;
-  // Effects played at a slightly different pitch each time (up to
-  // PitchSpread either way), so that repeats do not sound the same.
-  std::vector<std::string> VariedEffects = {"gundead", "howl", "pig", "cow", "sheep", "dog"};
+  // Effects played at a slightly different pitch (up to PitchSpread either
+  // way) and level (up to GainSpreadDb either way) each time, so that
+  // repeats do not sound the same.
+  std::vector<std::string> VariedEffects = {"gundead", "howl", "pig",  "cow",  "sheep",   "dog",
+                                            "hit",     "kill", "miss", "wrong", "attacked"};
   double PitchSpread = 0.03;
+  double GainSpreadDb = 1.5;
   unsigned Seed = 0;  // 0: a different series of pitches each run
 };
 
@@ -70,6 +73,8 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   // Effects. The wave at path is decoded once and kept; a missing or
   // unreadable file stops the current effect and plays nothing.
   void PlayWave(const std::string& name, const std::string& path) override;
+  // The player's levels; a change is heard within one block, ramped.
+  void SetMixLevels(const MixLevels& levels) override;
 
   // Music.
   int32_t StopAll() override;

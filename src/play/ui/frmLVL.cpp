@@ -12,6 +12,7 @@
 #include "level/session.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/display.h"
+#include "play/event_sounds.h"
 
 frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navigator& nav, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -19,6 +20,7 @@ frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navi
       game_(pictures, *this, nav),
       clock_(clock),
       feedback_(pictures) {
+  ConnectEventSounds(game_);
   setWindowTitle(QString::fromStdString(game_.S.Caption));
   SetClientSize(game_.S.OuterWidthTwips / kTwipsPerPixel, game_.S.OuterHeightTwips / kTwipsPerPixel);
   setAttribute(Qt::WA_OpaquePaintEvent);

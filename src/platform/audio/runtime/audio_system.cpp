@@ -82,6 +82,7 @@ ModuleAudio* AudioSystem::LoadModule() {
   if (audio && hook) audio->SetNoticeHook(std::move(hook));
   {
     std::lock_guard<std::mutex> lock(lock_);
+    if (audio) audio->Sound().SetMixLevels(levels_);
     audio_ = audio;
     failure_ = failure;
     loaded_ = true;
@@ -132,6 +133,12 @@ void AudioSystem::PlayWave(const std::string& name, const std::string& path) {
   }
   changed_.notify_all();
   if (audio) audio->Sound().PlayWave(name, path);
+}
+
+void AudioSystem::SetMixLevels(const MixLevels& levels) {
+  std::lock_guard<std::mutex> lock(lock_);
+  levels_ = levels;
+  if (audio_) audio_->Sound().SetMixLevels(levels);
 }
 
 void AudioSystem::Settle() {

@@ -36,6 +36,8 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   // Never waits: the sound plays on the audio's thread, the latest one asked
   // for replacing any still waiting there.
   void PlayWave(const std::string& name, const std::string& path) override;
+  // Kept, and set on the module's audio as soon as it is there.
+  void SetMixLevels(const MixLevels& levels) override;
 
   // Music. Before the module is there nothing is open or playing, so stopping
   // and asking do not wait; opening and playing start the load and wait.
@@ -71,6 +73,7 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   ModuleAudio* audio_ = nullptr;  // owned; made and deleted by the module's code
   std::string failure_;
   std::optional<std::pair<std::string, std::string>> pendingWave_;
+  MixLevels levels_;
   std::function<void()> hook_;
   std::mutex hookOrder_;  // hooks reach the module in the order they were set
   std::thread thread_;

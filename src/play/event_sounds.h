@@ -1,0 +1,65 @@
+#pragma once
+// The sounds that tell the player what happened. The rules ask for the same
+// shot for a miss, a hit, a kill, a shot animal and a gunman's attack; in the
+// game that request gives way to a sound of its own for each, chosen from the
+// event the rules report right after it. A saved animal's cry and a howl stay
+// as the rules ask for them. "Classic sound" plays the rules' own sounds only.
+#include <cstdint>
+#include <string>
+
+#include "level/kinds.h"
+#include "platform/sound.h"
+#include "play/feedback.h"
+
+class LevelPlay;
+
+// The sound an event gets, or nullptr where the rules' own sound stands.
+// attack: what the sprite does when it hides (its kind's attack).
+const char* EventSoundName(PlayEventKind kind, HideAttack attack);
+
+// The stingers at a level's end.
+inline constexpr const char* kLevelWonSound = "levelwon";
+inline constexpr const char* kGameOverSound = "gameover";
+// The rules' shot, which the event sounds stand in for.
+inline constexpr const char* kRulesShotSound = "gundead";
+
+// Where an event happened across the scene, as the effect is panned: from
+// -kMostPan (left edge) to +kMostPan (right edge), 0 in the middle.
+inline constexpr double kMostPan = 0.6;
+double EventPan(int32_t x, int32_t sceneWidth);
+
+// A sound output over the real one. While it lives it is the one that
+// Current() names, so that the level window can tell it what happened.
+class EventSounds final : public platform::SoundOutput {
+ public:
+  explicit EventSounds(platform::SoundOutput& out);
+  ~EventSounds() override;
+  EventSounds(const EventSounds&) = delete;
+  EventSounds& operator=(const EventSounds&) = delete;
+
+  static EventSounds* Current();
+
+  void SetClassic(bool on) { classic_ = on; }
+  bool Classic() const { return classic_; }
+
+  // The rules' requests: the shot is left to the event that follows it,
+  // unless the sound is classic; every other sound passes as asked.
+  void PlayWave(const std::string& name, const std::string& path) override;
+  void SetMixLevels(const platform::MixLevels& levels) override { out_.SetMixLevels(levels); }
+
+  // What the rules reported, with the attack of the sprite it concerns.
+  void Heard(const PlayEvent& e, HideAttack attack);
+  // A level's end: kLevelWonSound or kGameOverSound. Nothing in classic sound.
+  void Stinger(const char* name);
+
+ private:
+  void Play(const char* name);
+
+  platform::SoundOutput& out_;
+  EventSounds* before_;
+  bool classic_ = false;
+};
+
+// Passes a game's reports (its events, its end, its game over) to the
+// current event sounds, whichever that is when they happen.
+void ConnectEventSounds(LevelPlay& game);
