@@ -17,7 +17,8 @@ const char* EventSoundName(PlayEventKind kind, HideAttack attack) {
     case PlayEventKind::RaiderKilled: return "kill";
     case PlayEventKind::AnimalShot: return "wrong";
     case PlayEventKind::Attack: return attack == HideAttack::Shot ? "attacked" : nullptr;
-    case PlayEventKind::AnimalSaved: return nullptr;
+    case PlayEventKind::AnimalSaved:
+    case PlayEventKind::Warn: return nullptr;
   }
   return nullptr;
 }
