@@ -78,6 +78,7 @@ void frmLoad::ShowForLevel() {
 
 void frmLoad::StartStep() {
   const std::string name = Session().NameToAnnounce();
+  const std::string played = Session().LevelPath;  // the level that named this one, if any
   Session().LevelPath = platform::ProgramPath(name);
   const std::string& path = Session().LevelPath;
   // Said once, on the screen that follows the level won.
@@ -92,14 +93,21 @@ void frmLoad::StartStep() {
   }
   // Only a level that can be read is played: a mistyped or cancelled name,
   // or a NEXT that leaves the program folder, leads back to the title.
+  if (name.empty()) {
+    if (!Session().FollowingNext) Refuse("No level file name was given, so no level was started.");
+    else if (played.empty()) Refuse("The level just played names no next level: its NEXT is empty.");
+    else Refuse("The level file \"" + played + "\" names no next level: its NEXT is empty.");
+    return;
+  }
   const bool confined = !Session().FollowingNext || platform::IsConfinedName(name);
   if (!confined) {
-    Refuse(path);
+    Refuse("The level file \"" + path + "\" could not be found or read: the name \"" + name +
+           "\" leads out of the program folder.");
     return;
   }
   const platform::ProfileFile level(path);
   if (!level.Readable()) {
-    Refuse(path);
+    Refuse("The level file \"" + path + "\" could not be found or read: " + level.ReadError() + ".");
     return;
   }
   lblText_->setText(platform::FromCp1252(level.Read("GEN", "DESC")));
@@ -112,11 +120,11 @@ void frmLoad::StartStep() {
   lblLoading_->setText("Loading Level...");
 }
 
-void frmLoad::Refuse(const std::string& path) {
+void frmLoad::Refuse(const std::string& text) {
   timeLoad_.stop();
   state_ = State::Hidden;
   hide();
-  platform::MsgBox("The level file \"" + path + "\" could not be found or read.", "", platform::MsgIcon::Error);
+  platform::MsgBox(text, "", platform::MsgIcon::Error);
   nav_.ShowIntro();
 }
 

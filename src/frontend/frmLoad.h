@@ -45,7 +45,8 @@ class frmLoad : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  void Refuse(const std::string& path);
+  // Says why the level cannot be played (naming the file and the cause) and goes back to the title.
+  void Refuse(const std::string& text);
   // A key or a click once the walk is over starts the level.
   void StartLevel();
 

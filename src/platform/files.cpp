@@ -207,6 +207,12 @@ std::optional<std::string> ReadSmallFile(const std::string& path, long long maxB
   return data;
 }
 
+std::string WhyProfileUnreadable(const std::string& path) {
+  FileRead how = FileRead::Ok;
+  ReadSmallFile(path, kMaxProfileFileBytes, &how);
+  return DescribeFileRead(how);
+}
+
 std::string DescribeFileRead(FileRead how) {
   switch (how) {
     case FileRead::Ok: return {};

@@ -47,6 +47,9 @@ enum class FileRead { Ok, Missing, NotRegular, TooBig, Failed };
 std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes, FileRead* how);
 // The reason in words ("it is not a regular file"), empty for Ok.
 std::string DescribeFileRead(FileRead how);
+// Why a profile file (a level) cannot be read whole: missing, not a regular
+// file, larger than kMaxProfileFileBytes or unreadable. Empty when it can.
+std::string WhyProfileUnreadable(const std::string& path);
 
 // The file a save of path writes: the file itself, or the file a symbolic
 // link of that name leads to when that lies in the program folder or in the

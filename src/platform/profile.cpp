@@ -193,7 +193,7 @@ ProfileFile::ProfileFile(const std::string& path) : path_(path) {
     data_ = std::move(*data);
   } else {
     state_ = how == FileRead::Missing ? State::Missing : State::Unusable;
-    error_ = DescribeFileRead(how);
+    error_ = readError_ = DescribeFileRead(how);
   }
   Parse();
 }
@@ -339,6 +339,14 @@ std::string ProfileFile::Read(std::string_view section, std::string_view key) co
 }
 
 bool ProfileFile::HasSection(std::string_view section) const { return Find(section) != nullptr; }
+
+bool ProfileFile::HasKey(std::string_view section, std::string_view key) const {
+  const Section* s = Find(section);
+  if (!s) return false;
+  for (const Line& line : s->body)
+    if (line.keyLine && line.key.size() == key.size() && SameNoCase(line.key, key)) return true;
+  return false;
+}
 
 std::string_view ProfileFile::Keep(std::string text) {
   added_.push_front(std::move(text));

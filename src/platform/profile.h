@@ -58,9 +58,13 @@ class ProfileFile {
 
   // True when the file was there and was read.
   bool Readable() const { return state_ == State::Read; }
+  // Why it was not ("it does not exist", "it is larger than 16 MiB"); empty when it was.
+  const std::string& ReadError() const { return readError_; }
 
   std::string Read(std::string_view section, std::string_view key) const;
   bool HasSection(std::string_view section) const;
+  // True when the section holds a line for key, even one with an empty value.
+  bool HasKey(std::string_view section, std::string_view key) const;
 
   // Sets key in section to value in memory. False (and nothing changes) when
   // the section or key cannot be written.
@@ -128,6 +132,7 @@ class ProfileFile {
   std::vector<Edit> edits_;        // every write since the last save
   bool changed_ = false;
   std::string error_;
+  std::string readError_;
 };
 
 }  // namespace platform

@@ -231,7 +231,16 @@ TEST_F(LoadingScreen, ALevelThatCannotBePlayedLeadsBackToTheTitle) {
     ASSERT_EQ(dialogs.Messages.size(), 1u) << c.what;
     const std::string path = Session().LevelPath;
     EXPECT_EQ(path, folder.File(c.name)) << c.what;
-    EXPECT_NE(dialogs.Messages[0].Text.find("\"" + path + "\""), std::string::npos) << c.what;
+    if (c.name.empty()) {
+      // No file to name: the message says what is missing, never the folder.
+      EXPECT_EQ(dialogs.Messages[0].Text.find("\"" + path + "\""), std::string::npos) << c.what;
+      EXPECT_NE(dialogs.Messages[0].Text.find(c.fromFile ? "names no next level: its NEXT is empty"
+                                                         : "No level file name was given"),
+                std::string::npos)
+          << c.what << ": " << dialogs.Messages[0].Text;
+    } else {
+      EXPECT_NE(dialogs.Messages[0].Text.find("\"" + path + "\""), std::string::npos) << c.what;
+    }
     EXPECT_EQ(dialogs.Messages[0].Icon, platform::MsgIcon::Error) << c.what;
     EXPECT_EQ(nav.Shown, std::vector<std::string>{"Intro"}) << c.what;
     EXPECT_FALSE(screen.isVisible()) << c.what;

@@ -153,8 +153,8 @@ TEST(Confinement, IniToolOnFifosAndDevicesEndsAtOnce) {
     SCOPED_TRACE(path);
     const auto get = RunTool("varnok-ini", {"get", path, "GEN", "NAME"});
     EXPECT_FALSE(get.timedOut);
-    EXPECT_EQ(get.exitCode, 0);
-    EXPECT_EQ(get.out, "\n");
+    EXPECT_EQ(get.exitCode, 2);  // no file to read is no empty value
+    EXPECT_EQ(get.out, "");
     const auto set = RunTool("varnok-ini", {"set", path, "GEN", "NAME", "x"});
     EXPECT_FALSE(set.timedOut);
     EXPECT_EQ(set.exitCode, 1);

@@ -94,17 +94,22 @@ std::string Describe(const FolderSnapshot& before, const FolderSnapshot& after) 
 
 std::string ToolsFolder() { return VARNOK_TOOLS_DIR; }
 
-ToolResult RunTool(const std::string& program, const std::vector<std::string>& args, std::chrono::seconds limit) {
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& args, std::chrono::seconds limit,
+                   const std::string& folder) {
   const std::string exe = ToolsFolder() + "/" + program;
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  // Standard error goes to a file of its own, read once the tool has ended.
+  FILE* errFile = std::tmpfile();
+  if (!errFile) throw std::runtime_error("no file for standard error");
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     int devnull = ::open("/dev/null", O_RDWR);
     ::dup2(devnull, 0);
     ::dup2(out[1], 1);
-    ::dup2(devnull, 2);  // the tools' complaints about these files are long and not looked at
+    ::dup2(::fileno(errFile), 2);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) std::_Exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -140,6 +145,11 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::rewind(errFile);
+  char buf[4096];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, errFile)) > 0) r.err.append(buf, got);
+  std::fclose(errFile);
   return r;
 }
 

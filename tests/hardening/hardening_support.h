@@ -48,12 +48,12 @@ std::string Describe(const FolderSnapshot& before, const FolderSnapshot& after);
 struct ToolResult {
   bool timedOut = false;
   int exitCode = -1;  // -1 when killed by a signal
-  std::string out;
+  std::string out, err;
 };
 // Runs a program from the program folder with a time limit; kills it when it
-// runs over. Standard input and standard error are /dev/null.
+// runs over. Standard input is /dev/null; folder, when given, is its current folder.
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
-                   std::chrono::seconds limit = std::chrono::seconds(60));
+                   std::chrono::seconds limit = std::chrono::seconds(60), const std::string& folder = {});
 
 // The folder with varnok-ini and varnok-replay.
 std::string ToolsFolder();

@@ -240,7 +240,7 @@ TEST(HostileFiles, ReplayToolRunsEveryHostileFileToTheEnd) {
   std::filesystem::create_directory(tmp.File("folder.ini"));
   const auto before = Snapshot(tmp.Path());
 
-  std::vector<std::string> regular = {"huge.ini"};
+  std::vector<std::string> regular;
   for (const auto& f : files) regular.push_back(f.first);
   for (const std::string& name : regular) {
     const auto r = hardening::RunTool("varnok-replay", {"--frames", "30", tmp.File(name)});
@@ -251,7 +251,9 @@ TEST(HostileFiles, ReplayToolRunsEveryHostileFileToTheEnd) {
     const QByteArray line = QByteArray::fromStdString(r.out).trimmed();
     EXPECT_TRUE(QJsonDocument::fromJson(line, &error).isObject()) << name << ": " << error.errorString().toStdString();
   }
-  for (const std::string& other : {tmp.File("fifo.ini"), tmp.File("folder.ini"), std::string("/dev/zero")}) {
+  // What cannot be read whole is refused, never played as an empty level.
+  for (const std::string& other :
+       {tmp.File("huge.ini"), tmp.File("fifo.ini"), tmp.File("folder.ini"), std::string("/dev/zero")}) {
     const auto r = hardening::RunTool("varnok-replay", {"--frames", "30", other});
     EXPECT_FALSE(r.timedOut) << other;
     EXPECT_EQ(r.exitCode, 2) << other;

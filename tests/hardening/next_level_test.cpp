@@ -32,11 +32,17 @@ TEST(NextLevel, LoadingScreenRefusesANextThatIsNoLevelFile) {
   const struct {
     const char* next;
     bool refused;
+    const char* cause;
   } cases[] = {
-      {"fifo.ini", true},        {"zero.ini", true},
-      {"dir.ini", true},         {"huge.ini", true},
-      {"/dev/zero", true},       {"..\\..\\..\\etc\\passwd", true},
-      {"FIFO.INI", true},        {"ok.ini", false},
+      {"fifo.ini", true, "it is not a regular file"},
+      {"zero.ini", true, "leads out of the program folder"},  // a link to /dev/zero
+      {"dir.ini", true, "it is not a regular file"},
+      {"huge.ini", true, "it is larger than 16 MiB"},
+      {"/dev/zero", true, "leads out of the program folder"},
+      {"..\\..\\..\\etc\\passwd", true, "leads out of the program folder"},
+      {"FIFO.INI", true, "it is not a regular file"},
+      {"gone.ini", true, "it does not exist"},
+      {"ok.ini", false, ""},
   };
   const Catalogue pictures = MakeTestCatalogue();
   FakeDialogs dialogs;
@@ -64,6 +70,7 @@ TEST(NextLevel, LoadingScreenRefusesANextThatIsNoLevelFile) {
     if (c.refused) {
       ASSERT_EQ(dialogs.Messages.size(), 1u);
       EXPECT_NE(dialogs.Messages[0].Text.find("could not be found or read"), std::string::npos);
+      EXPECT_NE(dialogs.Messages[0].Text.find(c.cause), std::string::npos) << dialogs.Messages[0].Text;
       EXPECT_EQ(nav.Shown, std::vector<std::string>{"Intro"});
       EXPECT_EQ(screen.CurrentState(), frmLoad::State::Hidden);
     } else {
@@ -73,6 +80,49 @@ TEST(NextLevel, LoadingScreenRefusesANextThatIsNoLevelFile) {
     EXPECT_EQ(Describe(before, Snapshot(folder.Path())), "");
     screen.close();
   }
+  Session() = GameSession{};
+}
+
+// A level of random bytes holds no sprite and so is won at once; its NEXT is
+// empty, and the message that follows names that level, not the folder.
+TEST(NextLevel, AnEmptyNextIsSaidAboutTheLevelThatHasIt) {
+  TempFolder folder(true);
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise.push_back(static_cast<char>((i * 7919 + 13) % 251 + 1));
+  folder.Write("noise.ini", noise);
+  const Catalogue pictures = MakeTestCatalogue();
+  FakeDialogs dialogs;
+  FakeNavigator nav;
+  FakeSound sound;
+  frmLoad screen(pictures, nav, frontend::Timers::Driven);
+  Session().Choose("noise.ini");
+  screen.ShowForLevel();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(screen.CurrentState(), frmLoad::State::Walking);
+  LevelState S;
+  LoadLevelState(S, pictures, Session().LevelPath);
+  ASSERT_EQ(S.NextLevel, "");
+  // As the level window records it, and the level is won.
+  Session().NextLevel = S.NextLevel;
+  Session().FollowingNext = true;
+  screen.ShowForLevel();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  const std::string& text = dialogs.Messages[0].Text;
+  EXPECT_EQ(text, "The level file \"" + folder.File("noise.ini") + "\" names no next level: its NEXT is empty.");
+  EXPECT_EQ(text.find(folder.Path() + "/\""), std::string::npos);
+  EXPECT_EQ(nav.Shown, std::vector<std::string>{"Intro"});
+
+  // A name the player gave as empty is said as such.
+  dialogs.Messages.clear();
+  Session().Choose("");
+  screen.ShowForLevel();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(dialogs.Messages[0].Text, "No level file name was given, so no level was started.");
   Session() = GameSession{};
 }
 

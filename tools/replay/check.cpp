@@ -31,9 +31,10 @@ int CheckMain(int argc, char** argv) {
     std::fprintf(stderr, "usage: varnok-replay --check [--folder DIR] LEVELFILE\n");
     return 2;
   }
-  // As the plain replay does, a missing level, a folder or a device is refused.
-  if (!platform::IsRegularFile(level)) {
-    std::fprintf(stderr, "varnok-replay: %s is not a level file\n", level.c_str());
+  // A level that cannot be read whole (a folder, a device, a pipe, too large,
+  // unreadable) is refused in every mode, never played as an empty one.
+  if (const std::string why = platform::WhyProfileUnreadable(level); !why.empty()) {
+    std::fprintf(stderr, "varnok-replay: the level file %s cannot be read: %s\n", level.c_str(), why.c_str());
     return 2;
   }
   if (folder.empty()) folder = FolderOfLevel(level);

@@ -5,7 +5,8 @@
 // --effects draws the level window's feedback effects over the pictures;
 // without it a picture is the frame exactly.
 // Exit 0 when it ran, 2 for bad arguments (a malformed script line among
-// them), 1 when a picture asked for with --png could not be written.
+// them, and a level file that cannot be read), 1 when a picture asked for
+// with --png could not be written.
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -106,9 +107,10 @@ int main(int argc, char** argv) {
     }
   }
   if (level.empty()) return Usage("no level file");
-  // As the game does, a level that is a folder, a device or a pipe is refused.
-  if (!platform::IsRegularFile(level)) {
-    std::fprintf(stderr, "varnok-replay: %s is not a level file\n", level.c_str());
+  // A level that cannot be read whole (a folder, a device, a pipe, too large,
+  // unreadable) is refused in every mode, never played as an empty one.
+  if (const std::string why = platform::WhyProfileUnreadable(level); !why.empty()) {
+    std::fprintf(stderr, "varnok-replay: the level file %s cannot be read: %s\n", level.c_str(), why.c_str());
     return 2;
   }
 
