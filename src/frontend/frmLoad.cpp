@@ -78,7 +78,8 @@ void frmLoad::ShowForLevel() {
 
 void frmLoad::StartStep() {
   const std::string name = Session().NameToAnnounce();
-  const std::string played = Session().LevelPath;  // the level that named this one, if any
+  // The level that named this one, when one was played.
+  const std::string played = platform::IsRegularFile(Session().LevelPath) ? Session().LevelPath : std::string();
   Session().LevelPath = platform::ProgramPath(name);
   const std::string& path = Session().LevelPath;
   // Said once, on the screen that follows the level won.
