@@ -43,6 +43,8 @@ void CheckNamedFile(std::vector<std::string>& out, const std::string& key, const
     out.push_back("GEN: " + key + " \"" + name + "\" names no file in " + folder);
 }
 
+}  // namespace
+
 // Where the front layer's pictures cover the field: sprites there are out of sight.
 std::vector<bool> FrontCover(const LevelState& S, const Catalogue& pictures, int fieldW, int fieldH) {
   std::vector<bool> cover(static_cast<size_t>(std::max(fieldW, 0)) * static_cast<size_t>(std::max(fieldH, 0)));
@@ -76,6 +78,8 @@ double ShownPart(const platform::Bitmap& mask, int64_t left, int64_t top, const 
     }
   return all ? static_cast<double>(shown) / static_cast<double>(all) : 0.0;
 }
+
+namespace {
 
 // Less than this much of a sprite never catches the eye.
 constexpr double kSeenPart = 0.25;

@@ -5,8 +5,20 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
 #include "level/catalogue.h"
+#include "level/level_state.h"
+#include "platform/bitmap.h"
 
 // The findings for the level file at path, whose NEXT and MIDI are looked up
 // in folder. Each is "SECTION: what is wrong".
 std::vector<std::string> CheckLevel(const std::string& path, const std::string& folder, const Catalogue& pictures);
+
+// Where the front layer's pictures cover a field of fieldW x fieldH pixels,
+// row by row: sprites there are out of sight.
+std::vector<bool> FrontCover(const LevelState& S, const Catalogue& pictures, int fieldW, int fieldH);
+// How much of a sprite's picture (its mask) at left, top shows: on the field
+// and not behind the front layer. 0 to 1.
+double ShownPart(const platform::Bitmap& mask, int64_t left, int64_t top, const std::vector<bool>& cover, int fieldW,
+                 int fieldH);

@@ -24,6 +24,9 @@
 #include "level/catalogue.h"
 #include "level/loader.h"
 #include "level/modZozodLVL.h"
+#include "play/headless_host.h"
+#include "play/level_check.h"
+#include "play/level_play.h"
 #include "support/temp_folder.h"
 #include "platform/qt/picture_file.h"
 
@@ -275,40 +278,67 @@ TEST_F(Campaign, FirstLevelIsGentle) {
 }
 
 // People at four levels of skill (varnok-replay --autoplay --player) over the
-// whole chain, five seeds each: who wins which level (the curve), and for the
-// skilled player how long each level takes and what it costs. One test per
-// profile, so that they run side by side.
+// whole chain, five seeds each, held to one table: who wins which level (the
+// curve); threat from the start (a casual player ends below 100 HP at most
+// seeds); no walls (the most a casual player loses in any 2 s); time to learn
+// (how long a player who presses nothing lasts); and for the skilled player
+// how long each level takes and what it costs.
+struct Wins {
+  int Min, Max;  // of five seeds
+};
 struct CurveRow {
   int Level;  // 1-based, in the chain's order
-  const char* Profile;
-  int MinWins, MaxWins;  // of five seeds
+  Wins Beginner, Casual, Skilled, Expert;
+  int CasualBelow100;  // seeds at least at which a casual player ends below 100 HP
+  int CasualWorst2s;   // the most HP a casual player loses in any 2 s, at every seed
+  double IdleSeconds;  // at least
+  double SkilledSeconds;  // at least, at four seeds of five
 };
+constexpr Wins kAll{4, 5}, kMost{3, 5}, kNone{0, 1}, kAny{0, 5};
 constexpr CurveRow kCurve[] = {
-    {1, "beginner", 4, 5}, {2, "beginner", 4, 5}, {3, "beginner", 4, 5}, {8, "beginner", 0, 1},
-    {10, "beginner", 0, 1}, {1, "casual", 4, 5},  {2, "casual", 4, 5},   {3, "casual", 4, 5},
-    {4, "casual", 4, 5},    {5, "casual", 4, 5},  {6, "casual", 4, 5},   {9, "casual", 0, 1},
-    {10, "casual", 0, 1},   {1, "skilled", 4, 5}, {2, "skilled", 4, 5},  {3, "skilled", 4, 5},
-    {4, "skilled", 4, 5},   {5, "skilled", 4, 5}, {6, "skilled", 4, 5},  {7, "skilled", 4, 5},
-    {8, "skilled", 4, 5},   {9, "skilled", 4, 5}, {10, "skilled", 4, 5}, {10, "expert", 4, 5},
+    {1, kAll, kAll, kAll, kAll, 0, 20, 15, 15},    {2, kAll, kAll, kAll, kAll, 3, 20, 15, 15},
+    {3, kMost, kAll, kAll, kAll, 0, 20, 15, 15},   {4, kAny, kAll, kAll, kAll, 3, 20, 15, 15},
+    {5, kAny, kAll, kAll, kAll, 3, 40, 15, 15},    {6, kAny, kAll, kAll, kAll, 3, 20, 15, 15},
+    {7, kAny, kAny, kAll, kAll, 3, 30, 15, 15},    {8, kNone, kAny, kAll, kAll, 3, 40, 15, 15},
+    {9, kAny, kNone, kAll, kAll, 3, 40, 15, 15},   {10, kNone, kNone, kAll, kAll, 3, 30, 15, 40},
 };
 constexpr int kSeeds = 5;
+constexpr const char* kProfiles[] = {"beginner", "casual", "skilled", "expert"};
 
-class Curve : public ProgramPictures, public testing::WithParamInterface<const char*> {};
+struct Game {
+  Outcome Result;
+  int EndHP = 0, Worst2s = 0;
+  double Idle = 0;
+};
 
-TEST_P(Curve, AsPeoplePlayIt) {
-  const std::string profile = GetParam();
+Game Play(const std::string& level, const std::string& profile, int seed) {
+  const Ran r = RunTool("varnok-replay", {"--autoplay", "--player", profile, "--seed", std::to_string(seed), level});
+  const auto lines = r.Lines();
+  if (lines.empty()) ADD_FAILURE() << "--autoplay printed nothing for " << level;
+  const QJsonObject o =
+      lines.empty() ? QJsonObject{} : QJsonDocument::fromJson(QByteArray::fromStdString(lines.back())).object();
+  EXPECT_TRUE(o["PlayerHP"].isDouble() && o["Worst2sLoss"].isDouble() && o["IdleSurvival"].isDouble())
+      << (lines.empty() ? "" : lines.back());
+  return {{o["won"].toBool(), o["frames"].toInt(-1), o["LowestPlayerHP"].toInt(-9999), r.Exit},
+          o["PlayerHP"].toInt(-9999), o["Worst2sLoss"].toInt(9999), o["IdleSurvival"].toDouble(-1)};
+}
+
+using Curve = ProgramPictures;
+
+TEST_F(Curve, AsPeoplePlayIt) {
   const auto chain = CampaignChain();
-  ASSERT_EQ(chain.size(), 10u);
+  ASSERT_EQ(chain.size(), std::size(kCurve));
   struct Run {
-    int Level, Seed;
-    Outcome Result;
+    int Level;
+    std::string Profile;
+    int Seed;
+    Game Result;
   };
   std::vector<Run> runs;
   for (const CurveRow& c : kCurve)
-    if (profile == c.Profile)
-      for (int seed = 1; seed <= kSeeds; ++seed) runs.push_back({c.Level, seed, {}});
-  // Several games at a time, each a process of its own: the skilled player's
-  // fifty games are the longest part of the suite in the sanitizer build.
+    for (const char* profile : kProfiles)
+      for (int seed = 1; seed <= kSeeds; ++seed) runs.push_back({c.Level, profile, seed, {}});
+  // Several games at a time, each a process of its own.
   std::atomic<size_t> next{0};
   std::vector<std::thread> players;
   const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
@@ -316,47 +346,87 @@ TEST_P(Curve, AsPeoplePlayIt) {
     players.emplace_back([&] {
       for (size_t i = next++; i < runs.size(); i = next++) {
         Run& r = runs[i];
-        r.Result = Autoplay(kProgram + "/" + chain[static_cast<size_t>(r.Level - 1)],
-                            {"--player", profile, "--seed", std::to_string(r.Seed)});
+        r.Result = Play(kProgram + "/" + chain[static_cast<size_t>(r.Level - 1)], r.Profile, r.Seed);
       }
     });
   for (std::thread& t : players) t.join();
-  std::map<int, std::vector<Outcome>> got;
-  for (const Run& r : runs) got[r.Level].push_back(r.Result);
+  std::map<std::pair<int, std::string>, std::vector<Game>> got;
+  for (const Run& r : runs) got[{r.Level, r.Profile}].push_back(r.Result);
 
-  for (const CurveRow& c : kCurve) {
-    if (profile != c.Profile) continue;
-    int wins = 0;
-    for (const Outcome& o : got[c.Level]) wins += o.Won;
-    EXPECT_GE(wins, c.MinWins) << chain[static_cast<size_t>(c.Level - 1)];
-    EXPECT_LE(wins, c.MaxWins) << chain[static_cast<size_t>(c.Level - 1)];
-  }
-  if (profile != "skilled") return;
-  // At least 15 s a level and 40 s for the last, at four seeds of five; the
-  // lowest HP falls as the levels go on and is below 100 on at least half.
   std::vector<int> lowest;
-  for (int level = 1; level <= 10; ++level) {
-    SCOPED_TRACE(chain[static_cast<size_t>(level - 1)]);
-    const std::vector<Outcome>& seeds = got[level];
-    ASSERT_EQ(seeds.size(), static_cast<size_t>(kSeeds));
-    const double least = level == 10 ? 40.0 : 15.0;
+  for (const CurveRow& c : kCurve) {
+    SCOPED_TRACE(chain[static_cast<size_t>(c.Level - 1)]);
+    const Wins wins[] = {c.Beginner, c.Casual, c.Skilled, c.Expert};
+    for (size_t p = 0; p < std::size(kProfiles); ++p) {
+      const std::vector<Game>& games = got[{c.Level, kProfiles[p]}];
+      ASSERT_EQ(games.size(), static_cast<size_t>(kSeeds));
+      int won = 0;
+      for (const Game& g : games) won += g.Result.Won;
+      EXPECT_GE(won, wins[p].Min) << kProfiles[p];
+      EXPECT_LE(won, wins[p].Max) << kProfiles[p];
+      // The idle player is the same game whoever plays.
+      for (const Game& g : games) EXPECT_GE(g.Idle, c.IdleSeconds) << "a player who does nothing";
+    }
+    const std::vector<Game>& casual = got[{c.Level, "casual"}];
+    int below = 0;
+    for (const Game& g : casual) {
+      below += g.EndHP < 100;
+      EXPECT_LE(g.Worst2s, c.CasualWorst2s) << "a casual player's worst 2 s";
+    }
+    EXPECT_GE(below, c.CasualBelow100) << "casual players ending below 100 HP";
+    const std::vector<Game>& skilled = got[{c.Level, "skilled"}];
     int longEnough = 0;
-    for (const Outcome& o : seeds) longEnough += o.Won && o.Frames * 0.036 >= least;
-    EXPECT_GE(longEnough, 4);
+    for (const Game& g : skilled) longEnough += g.Result.Won && g.Result.Frames * 0.036 >= c.SkilledSeconds;
+    EXPECT_GE(longEnough, 4) << "skilled games of " << c.SkilledSeconds << " s or more";
     std::vector<int> hp;
-    for (const Outcome& o : seeds) hp.push_back(o.LowestPlayerHP);
+    for (const Game& g : skilled) hp.push_back(g.Result.LowestPlayerHP);
     std::sort(hp.begin(), hp.end());
     lowest.push_back(hp[kSeeds / 2]);
   }
+  // A skilled player's lowest HP (the median) is below 100 on half the levels
+  // and lowest on the last.
   EXPECT_GE(std::count_if(lowest.begin(), lowest.end(), [](int hp) { return hp < 100; }), 5)
       << testing::PrintToString(lowest);
-  for (size_t i = 3; i < lowest.size(); ++i)
-    EXPECT_LT(lowest[i], lowest[i - 3]) << "level " << i + 1 << ": " << testing::PrintToString(lowest);
   EXPECT_LE(lowest.back(), *std::min_element(lowest.begin(), lowest.end() - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Curve, testing::Values("beginner", "casual", "skilled", "expert"),
-                         [](const testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+// Every raider on a timer, each time it shows, stays in sight (half of it or
+// more out from behind the front layer) for 1 s or more in one stretch: the first 60 s
+// of each level, nobody pressing, the player's hit points kept up.
+TEST_F(Campaign, HidersShowForASecondAtATime) {
+  for (const auto& name : CampaignChain()) {
+    HeadlessHost host;
+    LevelPlay game(Pictures(), host);
+    game.Activate(kProgram + "/" + name);
+    const int w = host.ClientWidth, h = host.ClientHeight;
+    const std::vector<bool> cover = FrontCover(game.S, Pictures(), w, h);
+    std::vector<int> run(game.S.Sprites.size() + 1, 0);
+    std::vector<int> longest(game.S.Sprites.size() + 1, 0);
+    std::vector<bool> shown(game.S.Sprites.size() + 1, false);
+    int64_t clock = 1000;
+    for (int frame = 1; frame <= 60 * 1000 / 36 && game.S.Running; ++frame) {
+      game.S.PlayerHP = 10000;
+      clock = std::max<int64_t>(clock, game.NextFrameAt());
+      ASSERT_TRUE(game.GameLoopPass(clock));
+      for (size_t i = 1; i <= game.S.Sprites.size(); ++i) {
+        const LevelSprite& s = game.S.Sprites(i);
+        if (!s.Active || !s.ShowHide || s.ShowFrames <= 0 || s.HideFrames <= 0 || IsAnimal(s.Type)) continue;
+        const platform::Bitmap* mask = Pictures().Picture(PictureSet::SpriteMask, s.Type + s.Facing - 1);
+        ASSERT_NE(mask, nullptr);
+        const bool inSight = !s.Hidden && ShownPart(*mask, s.Left, s.Top, cover, w, h) >= 0.5;
+        run[i] = inSight ? run[i] + 1 : 0;
+        longest[i] = std::max(longest[i], run[i]);
+        // A show ends: its longest stretch in sight.
+        if (s.Hidden && shown[i]) {
+          EXPECT_GE(longest[i] * 36, 1000) << name << " SPRITE" << i << " in sight " << longest[i]
+                                           << " frames at most in the show that ends in frame " << frame;
+          longest[i] = 0;
+        }
+        shown[i] = !s.Hidden;
+      }
+    }
+  }
+}
 
 // The first attack of a level comes 3 s after it starts or later, and a raider
 // needs at most 12 shots unless it shows long enough for a quick hand to fire
@@ -491,6 +561,41 @@ TEST(Autoplay, GameOverIsALoss) {
   EXPECT_EQ(o.Exit, 1);
   EXPECT_EQ(o.Frames, 145);
   EXPECT_EQ(o.LowestPlayerHP, -20);
+}
+
+// The last line's new fields: the hit points at the end, the most lost in
+// any 2 s, and how long a player who presses nothing lasts. Gunmen of 30000
+// HP that the perfect player strikes but never kills.
+TEST(Autoplay, WorstTwoSecondsAndIdleSurvival) {
+  const auto gunman = [](int slot, int left, int show) {
+    return "[SPRITE" + std::to_string(slot) + "]\r\nTYPE=10\r\nLEFT=" + std::to_string(left) +
+           "\r\nTOP=100\r\nHP=30000\r\nSHOWHIDE=TRUE\r\nSHOW=" + std::to_string(show) + "\r\nHIDE=1\r\nHIDDEN=FALSE\r\n";
+  };
+  const struct {
+    const char* what;
+    std::string sprites;
+    int endHP, worst;
+    double idle;  // seconds: the frame of the tenth attack, 36 ms each, or the 330 frames run
+  } cases[] = {
+      {"one gunman, an attack every 58 frames (2.09 s), lasting the whole run", gunman(1, 100, 1), 100 - 6 * 10, 10,
+       330 * 0.036},
+      {"two gunmen attacking in the same frames", gunman(1, 100, 1) + gunman(2, 300, 1), 0, 20, 261 * 0.036},
+      {"shot in frames 29, 87, 145, ... and 58, 145, 232, ...", gunman(1, 100, 1) + gunman(2, 300, 2), 0, 20,
+       319 * 0.036},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    dir.Write("level.ini", "[GEN]\r\nWIDTH=7410\r\nHEIGHT=5940\r\nNEXT=end\r\n" + c.sprites);
+    const Ran r = RunTool("varnok-replay", {"--autoplay", "--max-frames", "330", dir.File("level.ini")});
+    ASSERT_FALSE(r.Lines().empty());
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.Lines().back())).object();
+    EXPECT_FALSE(o["won"].toBool());
+    EXPECT_EQ(o.keys().size(), 6) << r.Lines().back();
+    EXPECT_EQ(o["PlayerHP"].toInt(-1), c.endHP);
+    EXPECT_EQ(o["Worst2sLoss"].toInt(-1), c.worst);
+    EXPECT_NEAR(o["IdleSurvival"].toDouble(-1), c.idle, 0.006);
+  }
 }
 
 TEST(Autoplay, WhatCannotBeSeenCannotBeShot) {

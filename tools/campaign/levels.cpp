@@ -6,10 +6,12 @@
 //
 // The curve, as people play it (varnok-replay --autoplay --player): a new
 // player wins the first levels, a casual one the first six, a skilled one
-// every level with less to spare as they go on, as an expert does. Later levels open with raiders that show after a second and
-// attack when they hide two seconds later, before any kill has added to the
-// player's hit points; waves of sprites that show later keep every level
-// going for a while. No raider needs more than twelve shots.
+// every level with less to spare as they go on, as an expert does. From the
+// second level on, gunmen and black wolves of many shots attack on staggered
+// timers (never many in one frame), so a casual player ends most levels below
+// 100 HP, while a player who does nothing still lasts 15 s or more. Waves of
+// sprites that show later keep every level going for a while. No raider
+// needs more than twelve shots.
 #include "campaign.h"
 #include "level/bg_kinds.h"
 #include "level/kinds.h"
@@ -155,24 +157,21 @@ LevelSpec Level2() {
   LevelSpec l;
   l.File = "level2.ini";
   l.Name = "Pig Pen Panic";
-  l.Desc = "The wolves want bacon and come in packs. Guard the pigs, and mind the wolf that keeps ducking out of sight.";
+  l.Desc = "Gunmen want bacon: they pop up by the pen and fire each time they duck away. Guard the pigs, and mind the wolf that keeps ducking out of sight.";
   l.Midi = "farm6.mid";
   l.Next = "level3.ini";
   l.Cheat = "OINKOINK";
 
+  // Two gunmen on the pen's far side fire on staggered timers (every 3 s and
+  // every 4 s); the wolf that ducks away walks in the open below the barn.
   l.Sprites = {
       Walk(kPigLeft, 100, 262, 36, 196, 1),
       Walk(kPigRight, 60, 306, 36, 196, 1),
-      Stand(kSheepLeft, 430, 286),
-      Walk(kGreyWolfLeft, 350, 120, 10, 490, 2),
-      Walk(kGreyWolfRight, 100, 360, 10, 380, 1),
-      Hides(Walk(kGreyWolfLeft, 300, 220, 210, 480, 1), 3, 3),
-      Appears(Walk(kGreyWolfRight, 360, 170, 250, 480, 2), 5),
-      Appears(Walk(kGreyWolfLeft, 200, 330, 10, 400, 1), 6),
-      Appears(Walk(kGreyWolfRight, 40, 110, 10, 300, 2), 11),
-      Appears(Walk(kGreyWolfLeft, 400, 350, 220, 490, 2), 11),
-      Appears(Stand(kPigLeft, 445, 330), 12),
-      Appears(Walk(kGreyWolfRight, 150, 180, 10, 330, 2), 16),
+      Appears(Stand(kGunman, 40, 110, 9), 2, 2),
+      Hides(Stand(kGunman, 170, 140, 10), 3, 3),
+      Hides(Walk(kGreyWolfLeft, 380, 250, 300, 480, 1), 2, 2),
+      Appears(Stand(kGunman, 330, 300, 9), 5, 2),
+      Appears(Stand(kGunman, 100, 200, 6), 14, 2),
   };
   // The pig pen: fences round a bed of straw, the barn in front with its
   // yard, a path to the pen and the duck pond.
@@ -206,23 +205,20 @@ LevelSpec Level3() {
   LevelSpec l;
   l.File = "level3.ini";
   l.Name = "Cow Crossing";
-  l.Desc = "Cows cross the farm road. Tough wolves take two shots, and one of them ducks out of sight now and then.";
+  l.Desc = "Cows cross the farm road while gunmen fire from the orchard. Tough wolves take two shots, and one of them ducks out of sight now and then.";
   l.Midi = "farm2.mid";
   l.Next = "level4.ini";
 
+  // A gunman in the orchard and one by the road fire on staggered timers.
   l.Sprites = {
       Pace(kCowLeft, 200, 300, 180, 380, 1),
       Pace(kCowRight, 300, 190, 170, 300, 1),
-      Stand(kSheepRight, 150, 346),
-      Walk(kGreyWolfLeft, 300, 238, 10, 490, 2, 2),
-      Walk(kGreyWolfRight, 100, 140, 10, 330, 1, 2),
-      Hides(Walk(kGreyWolfLeft, 420, 330, 250, 490, 2, 2), 3, 3),
-      Appears(Walk(kGreyWolfRight, 60, 190, 10, 240, 2, 2), 5),
-      Appears(Walk(kGreyWolfLeft, 380, 120, 200, 490, 2), 7),
-      Appears(Walk(kGreyWolfRight, 20, 300, 10, 180, 2, 2), 12),
-      Appears(Walk(kGreyWolfLeft, 440, 200, 300, 490, 2, 2), 13),
-      Appears(Pace(kCowLeft, 40, 100, 90, 260, 1), 13),
-      Appears(Walk(kGreyWolfRight, 240, 100, 120, 400, 2, 2), 18),
+      Appears(Stand(kGunman, 20, 120, 8), 2, 2),
+      Hides(Stand(kGunman, 320, 120, 9), 3, 3),
+      Hides(Walk(kGreyWolfLeft, 340, 336, 250, 400, 2, 2), 2, 2),
+      Appears(Stand(kGunman, 260, 290, 7), 5, 2),
+      Appears(Walk(kGreyWolfRight, 60, 190, 10, 240, 2, 2), 9),
+      Appears(Stand(kGunman, 240, 150, 6), 15, 2),
   };
   // The orchard along the top, the wheat on the right, the dirt road the
   // cows cross between two fences, and the pond.
@@ -257,25 +253,21 @@ LevelSpec Level4() {
   LevelSpec l;
   l.File = "level4.ini";
   l.Name = "Wings Over Wheat";
-  l.Desc = "Three gunmen step out at once and fire each time they duck away; then winged wolves swoop in. Keep the dog and the flock safe.";
+  l.Desc = "Three tough gunmen step out one after another and fire each time they duck away; winged wolves swoop in. Keep the dog and the flock safe.";
   l.Midi = "farm7.mid";
   l.Next = "level5.ini";
   l.Cheat = "FLYSWATTER";
 
   l.Sprites = {
-      Appears(Stand(kGunman, 300, 240, 4), 1, 2),
-      Appears(Stand(kGunman, 60, 150, 4), 1, 2),
-      Appears(Stand(kGunman, 420, 120, 4), 1, 2),
+      Appears(Stand(kGunman, 300, 240, 12), 5, 2),
+      Appears(Stand(kGunman, 60, 150, 12), 6, 2),
+      Appears(Stand(kGunman, 420, 120, 12), 7, 2),
       Appears(Fly(kWingedWolfLeft, 200, 70, 110, 480, 60, 200, 2, 1, 2), 4),
       Appears(Walk(kGreyWolfLeft, 300, 330, 160, 390, 2, 2), 4, 3),
-      Appears(Fly(kWingedWolfRight, 300, 120, 120, 490, 60, 260, 2, 1, 2), 5),
       Appears(Fly(kWingedWolfLeft, 150, 160, 100, 480, 70, 300, 2, 2, 2), 8),
-      Appears(Fly(kWingedWolfRight, 250, 100, 150, 480, 60, 240, 3, 1, 2), 12),
-      Appears(Walk(kGreyWolfRight, 30, 200, 10, 160, 2, 2), 14),
       Appears(Fly(kWingedWolfLeft, 330, 180, 200, 480, 80, 320, 2, 2, 3), 20),
       Appears(Stand(kDogRight, 180, 340), 6),
       Appears(Walk(kSheepLeft, 40, 345, 10, 100, 1), 9),
-      Appears(Stand(kSheepRight, 204, 296), 13),
       Appears(Stand(kCowRight, 170, 240), 16),
   };
   // Ripe wheat under a wide sky, a scarecrow in it, and a haystack ablaze at
@@ -309,23 +301,23 @@ LevelSpec Level5() {
   LevelSpec l;
   l.File = "level5.ini";
   l.Name = "Gunman's Barn";
-  l.Desc = "Gunmen come out three at a time, five shots each, and fire every time they duck away. Get them while they show!";
+  l.Desc = "Gunmen come out one after another, a dozen shots each, and fire every time they duck away. Get them while they show!";
   l.Midi = "farm3.mid";
   l.Next = "level6.ini";
   l.Width = 540;
   l.Height = 420;
 
   l.Sprites = {
-      Appears(Stand(kGunman, 110, 160, 5), 1, 2),
-      Appears(Stand(kGunman, 400, 170, 5), 1, 2),
-      Appears(Stand(kGunman, 258, 330, 5), 1, 2),
+      Appears(Stand(kGunman, 110, 160, 12), 6, 2),
+      Appears(Stand(kGunman, 400, 170, 12), 7, 3),
+      Appears(Stand(kGunman, 258, 330, 12), 8, 3),
       Appears(Walk(kGreyWolfLeft, 300, 300, 150, 530, 2, 2), 5),
       Appears(Walk(kGreyWolfRight, 100, 380, 10, 400, 2, 2), 4),
-      Appears(Stand(kGunman, 258, 216, 5), 15, 2),
+      Appears(Stand(kGunman, 258, 216, 10), 16, 3),
       Appears(Walk(kGreyWolfLeft, 420, 120, 390, 530, 2), 6),
       Appears(Walk(kGreyWolfRight, 200, 120, 10, 330, 3, 2), 12),
-      Appears(Stand(kGunman, 400, 300, 5), 15, 2),
-      Appears(Stand(kGunman, 40, 300, 5), 15, 2),
+      Appears(Stand(kGunman, 400, 300, 10), 15, 2),
+      Appears(Stand(kGunman, 40, 300, 10), 16, 2),
       Appears(Walk(kGreyWolfLeft, 350, 260, 200, 530, 3, 2), 22),
       Appears(Walk(kCowLeft, 60, 220, 20, 150, 1), 7),
       Appears(Stand(kPigRight, 370, 378), 12),
@@ -361,7 +353,7 @@ LevelSpec Level6() {
   LevelSpec l;
   l.File = "level6.ini";
   l.Name = "Black Wolf Night";
-  l.Desc = "Under the full moon four black wolves come out of the dark at once, and each howl as one slinks off chills your blood.";
+  l.Desc = "Under the full moon black wolves come out of the dark one by one, and each howl as one slinks off chills your blood.";
   l.Midi = "farm8.mid";
   l.Next = "level7.ini";
   l.Cheat = "FULLMOON";
@@ -370,14 +362,14 @@ LevelSpec Level6() {
   Add(l.Areas, Black, 0, 0, 540, 420);  // the dark between the pictures of the night
 
   l.Sprites = {
-      Appears(Walk(kBlackWolfLeft, 300, 150, 100, 530, 2, 5), 1, 2),
-      Appears(Walk(kBlackWolfRight, 200, 240, 10, 400, 2, 5), 1, 2),
-      Appears(Walk(kBlackWolfLeft, 420, 300, 250, 530, 2, 5), 1, 2),
-      Appears(Walk(kBlackWolfRight, 100, 290, 10, 340, 2, 5), 1, 2),
-      Appears(Walk(kBlackWolfLeft, 420, 110, 300, 530, 3, 4), 8, 2),
+      Appears(Walk(kBlackWolfLeft, 300, 150, 100, 530, 2, 8), 5, 3),
+      Appears(Walk(kBlackWolfRight, 200, 240, 10, 400, 2, 8), 7, 2),
+      Appears(Walk(kBlackWolfLeft, 420, 300, 250, 530, 2, 8), 8, 2),
+      Appears(Walk(kBlackWolfRight, 100, 290, 10, 340, 2, 8), 9, 2),
+      Appears(Walk(kBlackWolfLeft, 420, 110, 300, 530, 3, 6), 11, 2),
       Appears(Walk(kGreyWolfRight, 250, 380, 10, 350, 3), 12),
-      Appears(Walk(kBlackWolfRight, 60, 200, 10, 250, 2, 4), 14, 2),
-      Appears(Walk(kBlackWolfLeft, 380, 330, 250, 530, 3, 4), 14, 2),
+      Appears(Walk(kBlackWolfRight, 60, 200, 10, 250, 2, 6), 14, 3),
+      Appears(Walk(kBlackWolfLeft, 380, 330, 250, 530, 3, 6), 12, 2),
       Appears(Walk(kGreyWolfLeft, 450, 200, 300, 530, 3, 2), 24),
       Appears(Stand(kSheepLeft, 200, 316), 5),
       Appears(Stand(kSheepRight, 440, 272), 10),
@@ -418,14 +410,14 @@ LevelSpec Level7() {
   l.Height = 420;
 
   l.Sprites = {
-      Appears(Walk(kMarkedBlackWolfLeft, 120, 200, 20, 300, 1, 12), 1, 3),
-      Appears(Walk(kMarkedBlackWolfRight, 300, 250, 150, 530, 2, 5), 1, 2),
-      Appears(Walk(kMarkedBlackWolfLeft, 400, 130, 240, 530, 3, 5), 1, 2),
-      Appears(Walk(kBlackWolfLeft, 100, 360, 140, 530, 2, 5), 1, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 120, 200, 20, 300, 1, 12), 6, 2),
+      Appears(Walk(kMarkedBlackWolfRight, 300, 250, 150, 530, 2, 8), 5, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 400, 130, 240, 530, 3, 8), 7, 2),
+      Appears(Walk(kBlackWolfLeft, 100, 360, 140, 530, 2, 8), 8, 2),
       Appears(Walk(kGreyWolfRight, 200, 100, 10, 250, 3, 2), 9),
-      Appears(Walk(kMarkedBlackWolfRight, 480, 360, 140, 530, 3, 4), 12, 2),
+      Appears(Walk(kMarkedBlackWolfRight, 480, 360, 140, 530, 3, 7), 11, 2),
       Appears(Walk(kGreyWolfLeft, 300, 380, 140, 530, 3, 2), 20),
-      Appears(Walk(kMarkedBlackWolfLeft, 60, 290, 10, 300, 3, 4), 20, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 60, 290, 10, 300, 3, 7), 20, 2),
       Appears(Stand(kCowLeft, 160, 340), 8),
       Appears(Stand(kCowRight, 480, 290), 14),
       Appears(Walk(kPigRight, 360, 184, 320, 500, 1), 27),
@@ -469,18 +461,18 @@ LevelSpec Level8() {
   l.Height = 450;
 
   l.Sprites = {
-      Appears(Stand(kGunman, 345, 180, 6), 1, 2),
-      Appears(Walk(kBlackWolfRight, 520, 130, 300, 590, 2, 6), 1, 2),
-      Appears(Walk(kBlackWolfLeft, 100, 300, 10, 400, 2, 6), 1, 2),
-      Appears(Walk(kBlackWolfLeft, 300, 245, 10, 590, 2, 6), 1, 2),
-      Appears(Walk(kGreyWolfRight, 100, 120, 10, 590, 3, 2), 5, 2),
+      Appears(Stand(kGunman, 345, 180, 6), 5, 3),
+      Appears(Walk(kBlackWolfRight, 520, 130, 300, 590, 2, 6), 7, 2),
+      Appears(Walk(kBlackWolfLeft, 100, 300, 10, 400, 2, 6), 6, 3),
+      Appears(Walk(kBlackWolfLeft, 300, 245, 10, 590, 2, 6), 5, 4),
+      Appears(Walk(kGreyWolfRight, 100, 120, 10, 590, 3, 2), 9, 3),
       Appears(Walk(kBlackWolfLeft, 400, 380, 10, 590, 3, 5), 8, 2),
       Appears(Fly(kWingedWolfLeft, 200, 60, 100, 590, 50, 240, 3, 2, 3), 10, 2),
-      Appears(Stand(kGunman, 90, 330, 5), 12, 2),
-      Appears(Walk(kMarkedBlackWolfRight, 500, 200, 250, 590, 3, 5), 12, 2),
+      Appears(Stand(kGunman, 170, 370, 5), 11, 2),
+      Appears(Walk(kMarkedBlackWolfRight, 500, 200, 250, 590, 3, 5), 12, 4),
       Appears(Walk(kBlackWolfRight, 50, 410, 10, 590, 4, 5), 20, 2),
       Appears(Stand(kGunman, 250, 300, 5), 20, 2),
-      Appears(Stand(kDogRight, 250, 410), 6),
+      Appears(Stand(kDogRight, 250, 410), 9),
       Appears(Stand(kSheepLeft, 300, 400), 11),
       Appears(Stand(kPigLeft, 20, 190), 16),
       Appears(Walk(kSheepRight, 450, 80, 300, 590, 1), 30),
@@ -530,18 +522,18 @@ LevelSpec Level9() {
   Add(l.Areas, LightGrey, 150, 280, 300, 60);  // the paved yard
 
   l.Sprites = {
-      Appears(Stand(kGunman, 100, 150, 6), 1, 2),
-      Appears(Stand(kGunman, 540, 386, 6), 1, 2),
-      Appears(Walk(kBlackWolfLeft, 300, 390, 10, 590, 3, 6), 1, 2),
-      Appears(Walk(kBlackWolfRight, 300, 290, 10, 590, 3, 6), 1, 2),
-      Appears(Walk(kBlackWolfLeft, 100, 80, 10, 450, 4, 5), 9, 2),
+      Appears(Stand(kGunman, 100, 150, 9), 2, 3),
+      Appears(Stand(kGunman, 540, 386, 9), 7, 2),
+      Appears(Walk(kBlackWolfLeft, 300, 390, 10, 590, 3, 9), 6, 2),
+      Appears(Walk(kBlackWolfRight, 300, 290, 10, 590, 3, 9), 9, 3),
+      Appears(Walk(kBlackWolfLeft, 100, 80, 10, 450, 4, 8), 9, 2),
       Appears(Walk(kGreyWolfLeft, 400, 400, 150, 590, 4, 2), 4),
-      Appears(Stand(kGunman, 280, 60, 6), 9, 2),
-      Appears(Fly(kWingedWolfRight, 200, 100, 50, 590, 60, 260, 4, 2, 3), 15, 2),
-      Appears(Walk(kMarkedBlackWolfRight, 500, 360, 150, 590, 4, 5), 19, 2),
-      Appears(Walk(kMarkedBlackWolfLeft, 60, 230, 10, 300, 4, 5), 19, 2),
-      Appears(Stand(kGunman, 420, 200, 6), 27, 2),
-      Appears(Walk(kBlackWolfRight, 150, 330, 10, 590, 4, 5), 30, 2),
+      Appears(Stand(kGunman, 280, 60, 9), 8, 2),
+      Appears(Fly(kWingedWolfRight, 200, 100, 50, 590, 60, 260, 4, 2, 3), 15, 4),
+      Appears(Walk(kMarkedBlackWolfRight, 500, 360, 150, 590, 4, 8), 21, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 60, 230, 10, 300, 4, 8), 19, 4),
+      Appears(Stand(kGunman, 420, 200, 9), 27, 2),
+      Appears(Walk(kBlackWolfRight, 150, 330, 10, 590, 4, 8), 31, 2),
       Appears(Stand(kCowLeft, 180, 296), 8),
       Appears(Stand(kSheepLeft, 400, 296), 14),
       Appears(Walk(kDogRight, 80, 310, 10, 140, 1), 20),
@@ -590,16 +582,16 @@ LevelSpec Level10() {
   Add(l.Areas, Black, 0, 0, 600, 1);  // above the dusk: the row the board and the stars hang from
 
   l.Sprites = {
-      Appears(Stand(kGunman, 90, 120, 7), 1, 2),
-      Appears(Stand(kGunman, 430, 150, 7), 1, 2),
-      Appears(Walk(kMarkedBlackWolfLeft, 140, 330, 10, 590, 4, 12), 1, 3),
-      Appears(Walk(kBlackWolfRight, 300, 200, 10, 590, 4, 7), 1, 2),
+      Appears(Stand(kGunman, 90, 120, 7), 4, 3),
+      Appears(Stand(kGunman, 430, 150, 7), 4, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 140, 330, 10, 590, 4, 12), 7, 3),
+      Appears(Walk(kBlackWolfRight, 300, 200, 10, 590, 4, 7), 6, 3),
       Appears(Fly(kWingedWolfLeft, 200, 60, 50, 590, 50, 250, 4, 3, 3), 8, 2),
-      Appears(Walk(kMarkedBlackWolfRight, 100, 400, 10, 590, 4, 5), 10, 2),
-      Appears(Stand(kGunman, 540, 380, 6), 5, 2),
+      Appears(Walk(kMarkedBlackWolfRight, 100, 400, 10, 590, 4, 5), 9, 2),
+      Appears(Stand(kGunman, 540, 380, 6), 6, 2),
       Appears(Walk(kGreyWolfLeft, 500, 270, 300, 590, 5, 3), 18),
       Appears(Fly(kWingedWolfRight, 300, 100, 50, 590, 50, 300, 4, 3, 3), 20, 2),
-      Appears(Walk(kMarkedBlackWolfLeft, 60, 210, 10, 400, 4, 5), 24, 2),
+      Appears(Walk(kMarkedBlackWolfLeft, 60, 210, 10, 400, 4, 5), 25, 2),
       Appears(Stand(kGunman, 320, 240, 7), 26, 2),
       Appears(Walk(kBlackWolfLeft, 400, 330, 300, 590, 4, 5), 30, 2),
       Appears(Walk(kMarkedBlackWolfRight, 250, 120, 10, 590, 3, 12), 36, 3),

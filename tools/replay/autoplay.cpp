@@ -32,7 +32,42 @@ class AutoplayDialogs final : public platform::Dialogs {
   std::string Input(const std::string&, const std::string&, const std::string&) override { return {}; }
 };
 
+// Frames run on the virtual clock as fast as the rules let them.
+int64_t RunIdle(LevelPlay& game, HeadlessHost& host, long long maxFrames, long long& frames) {
+  int64_t clock = 1000, first = 0;
+  frames = 0;
+  while (frames < maxFrames && game.S.Running) {
+    clock = std::max<int64_t>(clock, game.NextFrameAt());
+    if (!game.GameLoopPass(clock)) continue;
+    if (++frames == 1) first = clock;
+    host.EventStep();
+    host.Refresh();
+  }
+  return frames > 0 ? clock - first + (game.S.Delay + 1) : 0;
+}
+
 }  // namespace
+
+int WorstLoss(const std::vector<Loss>& losses, int64_t windowMs) {
+  int worst = 0, sum = 0;
+  size_t from = 0;
+  for (size_t i = 0; i < losses.size(); ++i) {
+    sum += losses[i].HP;
+    while (losses[i].AtMs - losses[from].AtMs >= windowMs) sum -= losses[from++].HP;
+    worst = std::max(worst, sum);
+  }
+  return worst;
+}
+
+double IdleSurvival(const std::string& level, long long maxFrames) {
+  HeadlessHost host;
+  LevelPlay game(Pictures(), host);
+  Session().CurrentLevelFile = level;
+  game.Activate(level);
+  long long frames = 0;
+  const int64_t ms = RunIdle(game, host, maxFrames, frames);
+  return static_cast<double>(ms) / 1000.0;
+}
 
 bool HasArgument(int argc, char** argv, const std::string& option) {
   for (int i = 1; i < argc; ++i)
@@ -191,6 +226,12 @@ int AutoplayMain(int argc, char** argv) {
       lowest = std::min<int>(lowest, game.S.PlayerHP);
     }
   };
+  // Every hit point lost (an attack, a shot animal), with the clock of its frame.
+  std::vector<Loss> losses;
+  auto noteLosses = [&] {
+    for (const PlayEvent& e : game.Feedback.Recent())
+      if (e.Frame == game.Feedback.Frame() && PlayerHPChange(e.Kind) < 0) losses.push_back({clock, -PlayerHPChange(e.Kind)});
+  };
 
   game.Activate(level);
   lowest = game.S.PlayerHP;
@@ -203,11 +244,15 @@ int AutoplayMain(int argc, char** argv) {
     host.EventStep();
     inFrame = false;
     host.Refresh();
+    noteLosses();
   }
   const bool won = ended && !dialogs.GameOver;
+  const int endHP = game.S.PlayerHP;
+  const int worst = WorstLoss(losses, kLossWindowMs);
+  const double idle = IdleSurvival(level, maxFrames);
   std::printf("{\"won\": %s, \"frames\": %lld, \"LowestPlayerHP\": %d", won ? "true" : "false",
               ended ? endFrame : frame, lowest);
   if (player) std::printf(", \"profile\": \"%s\", \"seed\": %llu", player->Name, static_cast<unsigned long long>(seed));
-  std::printf("}\n");
+  std::printf(", \"PlayerHP\": %d, \"Worst2sLoss\": %d, \"IdleSurvival\": %.2f}\n", endHP, worst, idle);
   return won ? 0 : 1;
 }

@@ -14,6 +14,18 @@
 #include "level/catalogue.h"
 #include "level/level_state.h"
 
+// A loss of hit points at a clock value.
+struct Loss {
+  int64_t AtMs = 0;
+  int HP = 0;
+};
+inline constexpr int64_t kLossWindowMs = 2000;
+// The most hit points lost within windowMs, losses in the order they came.
+int WorstLoss(const std::vector<Loss>& losses, int64_t windowMs);
+// Seconds from the first frame to the end of the game over for a player who
+// presses nothing; the seconds of maxFrames frames when it lasts that long.
+double IdleSurvival(const std::string& level, long long maxFrames);
+
 // True when argv holds the option (the tool's modes are picked by these).
 bool HasArgument(int argc, char** argv, const std::string& option);
 
