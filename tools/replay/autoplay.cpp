@@ -62,7 +62,6 @@ int WorstLoss(const std::vector<Loss>& losses, int64_t windowMs) {
 double IdleSurvival(const std::string& level, long long maxFrames) {
   HeadlessHost host;
   LevelPlay game(Pictures(), host);
-  Session().CurrentLevelFile = level;
   game.Activate(level);
   long long frames = 0;
   const int64_t ms = RunIdle(game, host, maxFrames, frames);
