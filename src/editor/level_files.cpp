@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "editor/level_open.h"
+#include "level/kinds.h"
 #include "editor/level_save.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -59,22 +60,32 @@ bool AskToSaveChanges(EditorModel& m) {
   }
 }
 
-bool SaveLevelAsked(EditorModel& m) {
-  if (m.ThePalette().txtNextLVL.empty()) {
-    platform::MsgBox("Error: Must have another file to load!");
-    return false;
-  }
-  const std::string answer =
-      platform::UserDialogs().Choose(kSavePrompt, "Enter File Name", m.FileName, ProgramFiles(".ini"));
-  if (answer.empty()) return false;
-  const std::string name = WithLevelExtension(answer);
+// The game plays the first sprite slots only.
+constexpr int kPlayedSprites = static_cast<int>(decltype(LevelState::Sprites)::size());
+
+std::vector<std::string> SaveWarnings(const EditorModel& m, const std::string& folder) {
+  std::vector<std::string> out;
+  const PaletteModel& p = m.Palette;
+  auto names = [&](const char* key, const std::string& name) {
+    std::string inFolder = name;
+    for (char& c : inFolder)
+      if (c == '\\') c = '/';
+    if (!platform::IsConfinedName(name) || !platform::IsRegularFile(folder + "/" + inFolder))
+      out.push_back(std::string(key) + " \"" + name + "\" names no file in the level's folder");
+  };
+  if (!p.txtNextLVL.empty() && p.txtNextLVL != "end") names("NEXT", p.txtNextLVL);
+  if (!p.txtMidi.empty()) names("MIDI", p.txtMidi);
+  bool raider = false;
+  for (int i = 1; i <= kPlayedSprites && !raider; ++i)
+    raider = m.Canvas.Enemy[static_cast<size_t>(i)].Visible && IsRaider(m.State.Sprites(static_cast<size_t>(i)).SpriteKind);
+  if (!raider) out.push_back("no raider is placed among the sprites that play: there is nothing to shoot");
+  return out;
+}
+
+namespace {
+
+bool WriteAsked(EditorModel& m, const std::string& name) {
   const std::string path = LevelPath(name);
-  std::error_code ec;
-  if (name != m.FileName && fs::exists(path, ec)) {
-    if (platform::UserDialogs().Message(name + " already exists. Replace it?", "", platform::MsgIcon::Warning,
-                                        platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
-      return false;
-  }
   std::string why;
   if (!WriteLevel(m, path, &why)) {
     platform::MsgBox("The level file \"" + path + "\" could not be saved (" + why + "); the file on disk is unchanged.",
@@ -87,6 +98,98 @@ bool SaveLevelAsked(EditorModel& m) {
   return true;
 }
 
+// The checks that come before any question of a name. True to go on.
+bool MaySave(EditorModel& m) {
+  if (m.ThePalette().txtNextLVL.empty()) {
+    platform::MsgBox("Error: Must have another file to load!");
+    return false;
+  }
+  const std::string folder = fs::path(LevelPath(m.FileName.empty() ? "x.ini" : m.FileName)).parent_path().string();
+  const std::vector<std::string> warnings = SaveWarnings(m, folder);
+  if (warnings.empty()) return true;
+  std::string text = "The level may not play as meant:\n";
+  for (const std::string& w : warnings) text += "\n- " + w;
+  text += "\n\nSave anyway?";
+  return platform::UserDialogs().Message(text, "", platform::MsgIcon::Warning, platform::MsgButtons::YesNo) ==
+         platform::MsgResult::Yes;
+}
+
+}  // namespace
+
+bool SaveLevelAsked(EditorModel& m) {
+  if (m.FileName.empty()) return SaveLevelAsAsked(m);
+  if (!MaySave(m)) return false;
+  return WriteAsked(m, m.FileName);
+}
+
+bool SaveLevelAsAsked(EditorModel& m) {
+  if (!MaySave(m)) return false;
+  const std::string answer =
+      platform::UserDialogs().Choose(kSavePrompt, "Enter File Name", m.FileName, ProgramFiles(".ini"));
+  if (answer.empty()) return false;
+  const std::string name = WithLevelExtension(answer);
+  const std::string path = LevelPath(name);
+  std::error_code ec;
+  if (name != m.FileName && fs::exists(path, ec)) {
+    if (platform::UserDialogs().Message(name + " already exists. Replace it?", "", platform::MsgIcon::Warning,
+                                        platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+      return false;
+  }
+  return WriteAsked(m, name);
+}
+
+void NewLevel(EditorModel& m) {
+  RecordEdit(m, "New level", [&] {
+    CanvasModel& c = m.TheCanvas();
+    for (auto& e : c.Enemy) e.Visible = false;
+    for (auto& g : c.bg) g.Visible = false;
+    for (auto& a : c.shpColor) a.Visible = false;
+    c.WidthPx = kFirstCanvasWidthPx;
+    c.HeightPx = kFirstCanvasHeightPx;
+    PaletteModel& p = m.ThePalette();
+    const PaletteModel fresh;
+    p.txtLvlName = fresh.txtLvlName;
+    p.txtLvlDesc = fresh.txtLvlDesc;
+    p.txtMidi = fresh.txtMidi;
+    p.txtCheat = fresh.txtCheat;
+    p.txtNextLVL = fresh.txtNextLVL;
+    p.opLvlType = fresh.opLvlType;
+    m.ChooseLevelColour(fresh.chkBGColor);
+  }, kMergeNone, true);
+  if (m.State.EditLayer == kLayerStretch) m.State.EditLayer = kLayerColour;
+  m.Selected.Clear();
+  m.FileName.clear();
+  m.JustSaved = false;
+  m.History.SetClean();
+}
+
+bool NewLevelAsked(EditorModel& m) {
+  if (!AskToSaveChanges(m)) return false;
+  NewLevel(m);
+  return true;
+}
+
+namespace {
+constexpr const char* kNameMark = "   - ";
+}
+
+std::vector<std::string> NamedLevelChoices(const std::vector<std::string>& files) {
+  std::vector<std::string> out;
+  for (const std::string& f : files) {
+    const platform::ProfileFile file(LevelPath(f));
+    const std::string name = file.Readable() ? file.Read("GEN", "NAME") : std::string();
+    out.push_back(name.empty() ? f : f + kNameMark + name);
+  }
+  return out;
+}
+
+std::string ChosenLevelFile(const std::string& answer, const std::vector<std::string>& files) {
+  const std::vector<std::string> offered = NamedLevelChoices(files);
+  for (size_t i = 0; i < offered.size(); ++i)
+    if (offered[i] == answer) return files[i];
+  return answer;
+}
+
 bool OpenLevelAsked(EditorModel& m) {
   if (m.Unsaved()) {
     // The question about the changes stands for the question whether to open.
@@ -95,7 +198,8 @@ bool OpenLevelAsked(EditorModel& m) {
                                              platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
     return false;
   }
-  const std::string answer = platform::UserDialogs().Choose(kOpenPrompt, "", "", ProgramFiles(".ini"));
+  const std::vector<std::string> files = ProgramFiles(".ini");
+  const std::string answer = ChosenLevelFile(platform::UserDialogs().Choose(kOpenPrompt, "", "", NamedLevelChoices(files)), files);
   if (answer.empty()) {
     platform::MsgBox("No file name was given, so nothing was opened.");
     return false;

@@ -20,8 +20,28 @@ std::string WithLevelExtension(const std::string& name);
 // the caller may go on. Without unsaved changes it asks nothing.
 bool AskToSaveChanges(EditorModel& m);
 
-// File > Save. True when the level was written; the level is then clean.
+// File > Save: a level with a file name is written to it without asking for
+// one; an untitled level asks as Save As does. True when the level was
+// written; the level is then clean.
 bool SaveLevelAsked(EditorModel& m);
+// File > Save As: always asks for the name.
+bool SaveLevelAsAsked(EditorModel& m);
+
+// What a save asks about before it writes, each a line: a NEXT or a MIDI that
+// names no file in folder, no raider among the sprites that play.
+std::vector<std::string> SaveWarnings(const EditorModel& m, const std::string& folder);
+
+// File > New: with unsaved changes asks first; then an untitled level with
+// every slot free and the level options at their start values. The values
+// new sprites start with, the page and the chosen kind stay. True when done.
+bool NewLevelAsked(EditorModel& m);
+// The same without asking; one step of the history, after which nothing is unsaved.
+void NewLevel(EditorModel& m);
+
+// The level files offered by Open, each with the level's NAME beside it, and
+// the file an answer names (an offered line, or a name typed as it stands).
+std::vector<std::string> NamedLevelChoices(const std::vector<std::string>& files);
+std::string ChosenLevelFile(const std::string& answer, const std::vector<std::string>& files);
 
 // File > Open: one step of the history, so that it can be undone. True when
 // a level was read; the level is then clean.

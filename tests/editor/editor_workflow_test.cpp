@@ -251,6 +251,7 @@ TEST_F(EditorWorkflow, NumberBoxesTakeDigitsAndTheStatusLineSaysWhatWasRefused) 
 
 TEST_F(EditorWorkflow, TheTitleMarksChangesAndSaysWhenSaved) {
   EXPECT_EQ(Canvas().windowTitle(), "Varnok: Editor");
+  Click(InPalette("imgSprite6"));  // a raider: the save has nothing to warn of
   Press(40, 50);
   EXPECT_EQ(Canvas().windowTitle(), "Varnok: Editor - Untitled*");
   model.Palette.txtNextLVL = "end";
@@ -263,6 +264,7 @@ TEST_F(EditorWorkflow, TheTitleMarksChangesAndSaysWhenSaved) {
 }
 
 TEST_F(EditorWorkflow, ClosingWithUnsavedChangesAsksAndCancelKeepsEverything) {
+  Click(InPalette("imgSprite6"));
   Press(40, 50);
   dialogs.Answers.push_back(MsgResult::Cancel);
   Canvas().close();
@@ -286,6 +288,7 @@ TEST_F(EditorWorkflow, ClosingWithUnsavedChangesAsksAndCancelKeepsEverything) {
 TEST_F(EditorWorkflow, SavingOverAnotherFileAsksFirst) {
   folder.Write("level1.ini", "[GEN]\r\nNAME=Campaign\r\n");
   model.Palette.txtNextLVL = "end";
+  Click(InPalette("imgSprite6"));
   Press(40, 50);
   dialogs.Inputs.push_back("level1.ini");
   dialogs.Answers.push_back(MsgResult::No);

@@ -18,9 +18,19 @@
 
 namespace {
 
-// The shared fake, also keeping the titles of the input boxes.
+// The shared fake, also keeping the titles of the input boxes, and saving
+// anyway past what a save warns of (its own tests are elsewhere).
 struct TitledDialogs : FakeDialogs {
   std::vector<std::string> InputTitles;
+  std::vector<std::string> Warnings;
+  platform::MsgResult Message(const std::string& t, const std::string& title, platform::MsgIcon i,
+                              platform::MsgButtons b) override {
+    if (t.starts_with("The level may not play as meant")) {
+      Warnings.push_back(t);
+      return platform::MsgResult::Yes;
+    }
+    return FakeDialogs::Message(t, title, i, b);
+  }
   std::string Input(const std::string& prompt, const std::string& title, const std::string& initial) override {
     InputTitles.push_back(title);
     return FakeDialogs::Input(prompt, title, initial);
@@ -50,7 +60,7 @@ class SaveLevelTest : public ::testing::Test {
   }
   void SaveAs(const std::string& name) {
     dialogs.Inputs.push_back(name);
-    windows.Palette()->findChild<QAction*>("mnuSave")->trigger();
+    windows.Palette()->findChild<QAction*>("mnuSaveAs")->trigger();
   }
 
   // The level of the fixture, built as a designer builds it.

@@ -43,6 +43,8 @@ class EditorShell {
   // File > Save and File > Open, from whichever window has the keyboard.
   virtual void FileSave() = 0;
   virtual void FileOpen() = 0;
+  virtual void FileNew() = 0;
+  virtual void FileSaveAs() = 0;
   virtual void Command(CanvasCommand what) = 0;
 
  protected:

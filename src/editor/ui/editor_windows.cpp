@@ -25,6 +25,8 @@ namespace {
 constexpr int kPaletteLeft = 10;
 constexpr int kPaletteTop = 28;
 constexpr int kCanvasLeft = kPaletteLeft + 405 + 10;
+// The open check list follows the edits once they pause this long.
+constexpr int kRecheckAfterMs = 300;
 }  // namespace
 
 namespace {
@@ -155,6 +157,7 @@ void EditorWindows::ModelChanged() {
   else if (model_.CanvasLoaded) ShowCanvas();
   if (palette_) palette_->ShowModel();
   if (config_ && config_->isVisible()) config_->Fill();
+  RecheckSoon();
 }
 
 void EditorWindows::Edited() {
@@ -167,6 +170,7 @@ void EditorWindows::Edited() {
   }
   if (canvas_) canvas_->ShowModel();
   if (palette_) palette_->ShowChosen();
+  RecheckSoon();
 }
 
 void EditorWindows::ShowStatus(const std::string& text) {
@@ -202,6 +206,16 @@ void EditorWindows::Command(CanvasCommand what) {
   if (canvas_) canvas_->Command(what);
 }
 
+void EditorWindows::FileNew() {
+  NewLevelAsked(model_);
+  ModelChanged();
+}
+
+void EditorWindows::FileSaveAs() {
+  SaveLevelAsAsked(model_);
+  ModelChanged();
+}
+
 void EditorWindows::FileOpen() {
   OpenLevelAsked(model_);
   ModelChanged();
@@ -219,7 +233,21 @@ std::unique_ptr<platform::ScratchFile> LevelScratch(EditorModel& m, const char* 
 }
 }  // namespace
 
-void EditorWindows::Check() {
+void EditorWindows::Check() { ShowCheck(true); }
+
+void EditorWindows::RecheckSoon() {
+  if (!check_ || !check_->isVisible()) return;
+  if (!recheck_) {
+    recheck_ = new QTimer(this);
+    recheck_->setSingleShot(true);
+    connect(recheck_, &QTimer::timeout, this, [this] {
+      if (check_ && check_->isVisible()) ShowCheck(false);
+    });
+  }
+  recheck_->start(kRecheckAfterMs);
+}
+
+void EditorWindows::ShowCheck(bool bringUp) {
   std::vector<std::string> findings;
   {
     const auto file = LevelScratch(model_, "check.ini");
@@ -231,6 +259,7 @@ void EditorWindows::Check() {
     check_->setAttribute(Qt::WA_DeleteOnClose);
   }
   check_->ShowFindings(findings);
+  if (!bringUp) return;
   check_->show();
   check_->raise();
 }

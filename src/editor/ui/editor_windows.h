@@ -75,6 +75,8 @@ class EditorWindows : public QObject, public EditorShell {
   class frmCheck* CheckWindow() const;
   void FileSave() override;
   void FileOpen() override;
+  void FileNew() override;
+  void FileSaveAs() override;
   void Command(CanvasCommand what) override;
   // A test play is running: the editor's windows wait hidden.
   bool TestPlaying() const { return testPlay_ != nullptr; }
@@ -94,6 +96,10 @@ class EditorWindows : public QObject, public EditorShell {
   class TestPlayNavigator;
   std::unique_ptr<TestPlayNavigator> testPlay_;
   void EndTestPlay();
+  // The check's findings again, while its window is open, a moment after the last edit.
+  void RecheckSoon();
+  void ShowCheck(bool bringUp);
+  class QTimer* recheck_ = nullptr;
   std::vector<QPointer<QWidget>> hiddenForPlay_;
 };
 

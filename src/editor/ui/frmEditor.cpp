@@ -79,6 +79,8 @@ frmEditor::frmEditor(EditorShell& editor)
   shortcut("actTestPlay", {QKeySequence(Qt::Key_F5)}, [this] { editor_.TestPlay(); });
   shortcut("actCheck", {QKeySequence(Qt::Key_F7)}, [this] { editor_.Check(); });
   shortcut("actSave", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { editor_.FileSave(); });
+  shortcut("actNew", {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { editor_.FileNew(); });
+  shortcut("actSaveAs", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { editor_.FileSaveAs(); });
   shortcut("actOpen", {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { editor_.FileOpen(); });
   shortcut("actCopy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { Command(CanvasCommand::Copy); });
   shortcut("actCut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { Command(CanvasCommand::Cut); });

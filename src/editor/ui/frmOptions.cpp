@@ -107,7 +107,12 @@ std::function<void(bool)> frmOptions::KeepCheck(bool PaletteModel::*field) {
 
 void frmOptions::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
+  QAction* fresh = file->addAction("&New", QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] { editor_.FileNew(); });
+  fresh->setObjectName("mnuNew");
   QAction* save = file->addAction("&Save", QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { Save(); });
+  QAction* saveAs = file->addAction("Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this,
+                                    [this] { editor_.FileSaveAs(); });
+  saveAs->setObjectName("mnuSaveAs");
   QAction* open = file->addAction("&Open", QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] { Open(); });
   // Ctrl+Q, which no text box takes (Ctrl+X is Cut).
   QAction* exit = file->addAction("E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { close(); });
