@@ -110,7 +110,6 @@ frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend
   cmdEditor_ = button("cmdEditor", "&Editor", 176);
   cmdExit_ = button("cmdExit", "E&xit", 224);
   cmdOptions_ = button("cmdOptions", "&Options", 200);
-  cmdOptions_->setEnabled(false);
   setTabOrder(cmdPlay_, cmdCustom_);
   setTabOrder(cmdCustom_, cmdEditor_);
   setTabOrder(cmdEditor_, cmdOptions_);
@@ -152,19 +151,22 @@ void frmIntro::Load() {
 
 void frmIntro::TitleMusicAfter(int ms) {
   // Already playing, it plays on rather than start again.
-  if (titleMusicOn_ || timers_ != frontend::Timers::Real) return;
-  timeTitleMusic_.start(ms);
+  if (titleMusicOn_) return;
+  titleMusicDue_ = true;
+  if (timers_ == frontend::Timers::Real) timeTitleMusic_.start(ms);
 }
 
 void frmIntro::TitleMusicTick() {
   timeTitleMusic_.stop();
+  if (!titleMusicDue_) return;
+  titleMusicDue_ = false;
   titleMusicOn_ = true;
   platform::Music().PlayMidi(kTitleMusic, true);
 }
 
 void frmIntro::LeaveTitleMusic() {
   timeTitleMusic_.stop();
-  titleMusicOn_ = false;
+  titleMusicDue_ = titleMusicOn_ = false;
 }
 
 void frmIntro::SyncAnimationTimer() {
@@ -209,7 +211,7 @@ void frmIntro::ShowTitleScene() {
   cmdCustom_->show();
   cmdExit_->show();
   cmdEditor_->show();
-  cmdOptions_->show();  // still disabled: seen, not chosen
+  cmdOptions_->show();
   shpSky_->show();
   for (int i = 0; i < 4; ++i) {
     imgTree_[static_cast<size_t>(i)]->show();

@@ -59,6 +59,7 @@ class frmIntro : public QWidget {
   // editor before then drops it.
   void TitleMusicAfter(int ms);
   void TitleMusicTick();
+  bool TitleMusicDue() const { return titleMusicDue_; }
   bool TitleMusicOn() const { return titleMusicOn_; }
   QTimer& TitleMusicTimer() { return timeTitleMusic_; }
 
@@ -85,6 +86,7 @@ class frmIntro : public QWidget {
   QTimer timeMidi_;
   QTimer timeAnimation_;
   QTimer timeTitleMusic_;
+  bool titleMusicDue_ = false;  // asked for, and not left since
   bool titleMusicOn_ = false;
   std::function<void()> musicPoll_;
   std::function<void()> programEnd_;

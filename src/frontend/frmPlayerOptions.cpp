@@ -5,18 +5,21 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QWindow>
 
 #include "frontend/form_parts.h"
-#include "platform/convert.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/profile.h"
-#include "platform/qt/codec.h"
+#include "platform/qt/display.h"
 #include "platform/qt/qt_text.h"
 
 using frontend::MakeLabel;
+
+namespace {
+// The largest zoom offered; the windows never open larger than fits the screen.
+constexpr int kMostZoom = 8;
+}  // namespace
 
 frmPlayerOptions::frmPlayerOptions(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -34,19 +37,6 @@ frmPlayerOptions::frmPlayerOptions(QWidget* parent)
     l->adjustSize();
     return l;
   };
-  label("lblGen(0)", 16, 8, "Speed:");
-  hSpeed_ = new QScrollBar(Qt::Horizontal, this);
-  hSpeed_->setObjectName("hSpeed");
-  hSpeed_->setGeometry(56, 24, 137, 17);
-  hSpeed_->setRange(1, 5);
-  hSpeed_->setSingleStep(1);
-  hSpeed_->setPageStep(1);
-  hSpeed_->setValue(3);
-  lblSpeed_ = MakeLabel(this, "lblSpeed", {200, 24, 49, 13}, SpeedName(3), sans, Qt::white, std::nullopt,
-                        Qt::AlignLeft | Qt::AlignTop);
-  connect(hSpeed_, &QScrollBar::valueChanged, this, [this](int v) { lblSpeed_->setText(SpeedName(v)); });
-
-  label("lblGen(1)", 16, 40, "Sound Effects:");
   auto check = [&](const char* name, const char* caption, const QRect& r) {
     auto* c = new QCheckBox(caption, this);
     c->setObjectName(name);
@@ -55,33 +45,58 @@ frmPlayerOptions::frmPlayerOptions(QWidget* parent)
     frontend::SetBackground(c, green);
     return c;
   };
-  chkSound_ = check("chkSound", "On", {56, 56, 41, 17});
-  label("lblGen(2)", 16, 72, "Music:");
-  chkMidi_ = check("chkMidi", "Off", {56, 88, 41, 17});
-  chkAlwaysOnTop_ = check("chkAlwaysOnTop", "Game Window Always On Top", {16, 112, 169, 17});
+  auto volume = [&](const char* name, const char* labelName, int top, QLabel** shown) {
+    auto* s = new QSlider(Qt::Horizontal, this);
+    s->setObjectName(name);
+    s->setGeometry(56, top, 170, 20);
+    s->setRange(0, 100);
+    s->setSingleStep(5);
+    s->setPageStep(10);
+    s->setValue(100);
+    *shown = MakeLabel(this, labelName, {234, top + 3, 56, 14}, "100 %", sans, Qt::white, std::nullopt,
+                       Qt::AlignLeft | Qt::AlignTop);
+    QLabel* l = *shown;
+    connect(s, &QSlider::valueChanged, this, [l](int v) { l->setText(QString::number(v) + " %"); });
+    return s;
+  };
+
+  label("lblGen(1)", 16, 8, "Sound Effects:");
+  chkSound_ = check("chkSound", "On", {120, 6, 60, 17});
+  sldEffects_ = volume("sldEffects", "lblEffects", 26, &lblEffects_);
+  label("lblGen(2)", 16, 54, "Music:");
+  chkMidi_ = check("chkMidi", "On", {120, 52, 60, 17});
+  sldMusic_ = volume("sldMusic", "lblMusic", 72, &lblMusic_);
+  chkMute_ = check("chkMute", "Mute (M while playing)", {16, 102, 270, 17});
+  chkClassic_ = check("chkClassic", "Classic sound (the original one sound at a time)", {16, 124, 285, 17});
+  label("lblZoom", 16, 152, "Zoom:");
+  spnZoom_ = new QSpinBox(this);
+  spnZoom_->setObjectName("spnZoom");
+  spnZoom_->setGeometry(56, 148, 56, 22);
+  spnZoom_->setRange(1, kMostZoom);
+  spnZoom_->setSuffix(" \u00d7");
+  spnZoom_->setFont(sans);
+  chkFullScreen_ = check("chkFullScreen", "Play levels full screen", {16, 178, 270, 17});
 
   cmdSave_ = new QPushButton("&Save", this);
   cmdSave_->setObjectName("cmdSave");
-  cmdSave_->setGeometry(16, 152, 97, 17);
+  cmdSave_->setGeometry(16, 212, 97, 23);
   cmdSave_->setFont(sans);
   cmdCancle_ = new QPushButton("&Cancel", this);
   cmdCancle_->setObjectName("cmdCancle");
-  cmdCancle_->setGeometry(168, 152, 97, 17);
+  cmdCancle_->setGeometry(168, 212, 97, 23);
   cmdCancle_->setFont(sans);
   connect(cmdSave_, &QPushButton::clicked, this, &frmPlayerOptions::cmdSave_Click);
   connect(cmdCancle_, &QPushButton::clicked, this, &frmPlayerOptions::cmdCancle_Click);
+  // A volume means nothing while its sound is off.
+  connect(chkSound_, &QCheckBox::toggled, sldEffects_, &QWidget::setEnabled);
+  connect(chkMidi_, &QCheckBox::toggled, sldMusic_, &QWidget::setEnabled);
 
-  // Coming back to the dialog from another window of the program reads the
-  // file again; coming back from another program does not.
+  // Coming back to the window from another window of the program reads the
+  // files again; coming back from another program does not.
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmPlayerOptions::FocusWindowChanged);
 }
 
-const char* frmPlayerOptions::SpeedName(int speed) {
-  static const char* const kNames[] = {"Slowest", "Slow", "Medium", "Fast", "Fastest"};
-  return speed >= 1 && speed <= 5 ? kNames[speed - 1] : "";
-}
-
-std::string frmPlayerOptions::SettingsPath() { return platform::ProgramPath("settings.ini"); }
+std::string frmPlayerOptions::SettingsPath() { return platform::PlayerSettingsPath(); }
 
 void frmPlayerOptions::ShowDialog() {
   ReadSettings();
@@ -98,31 +113,46 @@ void frmPlayerOptions::FocusWindowChanged(QWindow* now) {
 }
 
 void frmPlayerOptions::ReadSettings() {
-  const platform::ProfileFile settings(SettingsPath());
-  chkSound_->setChecked(settings.Read("GEN", "SOUND") == "ON");
-  chkMidi_->setChecked(settings.Read("GEN", "MIDI") == "ON");
-  const std::string read = settings.Read("GEN", "SPEED");
-  const std::string speed = read.empty() ? std::string(1, '1') : read;
-  // A speed that is no number or out of range leaves the bar where it is.
-  if (auto v = platform::ToInt16(speed); v && *v >= hSpeed_->minimum() && *v <= hSpeed_->maximum())
-    hSpeed_->setValue(*v);
-  lblSpeed_->setText(SpeedName(hSpeed_->value()));
+  const platform::PlayerSettings s = platform::ReadPlayerSettings();
+  chkSound_->setChecked(s.Effects);
+  chkMidi_->setChecked(s.Music);
+  sldEffects_->setEnabled(s.Effects);
+  sldMusic_->setEnabled(s.Music);
+  sldEffects_->setValue(s.EffectsVolume);
+  sldMusic_->setValue(s.MusicVolume);
+  chkMute_->setChecked(s.Mute);
+  chkClassic_->setChecked(s.Classic);
+  chkFullScreen_->setChecked(s.FullScreen);
+  spnZoom_->setValue(platform::Zoom::Instance().Level(platform::GameScreen()));
+}
+
+platform::PlayerSettings frmPlayerOptions::Chosen() const {
+  platform::PlayerSettings s;
+  // A box in the greyed third state counts as not ticked.
+  s.Effects = chkSound_->checkState() == Qt::Checked;
+  s.Music = chkMidi_->checkState() == Qt::Checked;
+  s.EffectsVolume = sldEffects_->value();
+  s.MusicVolume = sldMusic_->value();
+  s.Mute = chkMute_->checkState() == Qt::Checked;
+  s.Classic = chkClassic_->checkState() == Qt::Checked;
+  s.FullScreen = chkFullScreen_->checkState() == Qt::Checked;
+  return s;
 }
 
 void frmPlayerOptions::cmdSave_Click() {
-  const std::string path = SettingsPath();
-  // All three values reach the file with one replace, or none does.
-  platform::ProfileFile settings(path);
-  settings.Write("GEN", "SPEED", std::to_string(hSpeed_->value()));
-  settings.Write("GEN", "SOUND", chkSound_->checkState() == Qt::Checked ? "ON" : "OFF");
-  settings.Write("GEN", "MIDI", chkMidi_->checkState() == Qt::Checked ? "ON" : "OFF");
-  if (!settings.Save()) {
-    // The dialog stays up, so the player can try again or cancel.
-    platform::MsgBox("The settings could not be saved to \"" + path + "\" (" + settings.SaveError() +
+  const platform::PlayerSettings s = Chosen();
+  std::string why;
+  if (!platform::WritePlayerSettings(s, &why)) {
+    // The window stays up, so the player can try again or cancel.
+    platform::MsgBox("The settings could not be saved to \"" + SettingsPath() + "\" (" + why +
                          "); the file on disk is unchanged.",
                      "", platform::MsgIcon::Error);
     return;
   }
+  platform::SetPlayerSettings(s);
+  platform::Zoom& zoom = platform::Zoom::Instance();
+  const int wanted = spnZoom_->value(), now = zoom.Level(platform::GameScreen());
+  if (wanted != now) zoom.Step(wanted - now, nullptr);  // the windows follow its change
   platform::MsgBox("Settings saved!");
   QCoreApplication::processEvents();
   hide();

@@ -1,13 +1,20 @@
 #pragma once
-// The player settings dialog: speed, sound effects and music, kept in
-// "settings.ini" beside the program. Nothing else reads the file.
+// The player settings window behind the title's Options: sound effects and
+// music on or off with their volumes, mute (also M in play), classic sound,
+// the zoom and full screen. Kept per user in settings.ini (and the zoom in
+// display.ini, where the zoom keys keep it); what is saved is heard at once.
+// The speed bar and "always on top" of the first layout are left out: the
+// speed would change the rules' timing, and the desktop decides what stays on top.
 #include <QWidget>
 #include <string>
+
+#include "platform/player_settings.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QScrollBar;
+class QSlider;
+class QSpinBox;
 class QWindow;
 
 class frmPlayerOptions : public QWidget {
@@ -15,37 +22,45 @@ class frmPlayerOptions : public QWidget {
 
  public:
   static constexpr int kWidth = 310;
-  static constexpr int kHeight = 196;
+  static constexpr int kHeight = 250;
 
   explicit frmPlayerOptions(QWidget* parent = nullptr);
 
-  // The name of a speed, 1 "Slowest" to 5 "Fastest"; empty outside.
-  static const char* SpeedName(int speed);
-  // The settings file: the program folder and "settings.ini".
+  // The settings file.
   static std::string SettingsPath();
 
-  // Shows the dialog, read afresh from the file.
+  // Shows the window, read afresh from the files.
   void ShowDialog();
-  // The reading done whenever the dialog becomes the active window.
+  // The reading done whenever the window becomes the active window.
   void ReadSettings();
+  // What the controls say now.
+  platform::PlayerSettings Chosen() const;
 
   void cmdSave_Click();
   void cmdCancle_Click();
 
-  QScrollBar* Speed() const { return hSpeed_; }
   QCheckBox* Sound() const { return chkSound_; }
   QCheckBox* Midi() const { return chkMidi_; }
-  QCheckBox* AlwaysOnTop() const { return chkAlwaysOnTop_; }
-  QLabel* SpeedLabel() const { return lblSpeed_; }
+  QSlider* EffectsVolume() const { return sldEffects_; }
+  QSlider* MusicVolume() const { return sldMusic_; }
+  QCheckBox* Mute() const { return chkMute_; }
+  QCheckBox* Classic() const { return chkClassic_; }
+  QSpinBox* ZoomLevel() const { return spnZoom_; }
+  QCheckBox* FullScreen() const { return chkFullScreen_; }
 
  private:
   void FocusWindowChanged(QWindow* now);
 
-  QScrollBar* hSpeed_ = nullptr;
-  QLabel* lblSpeed_ = nullptr;
   QCheckBox* chkSound_ = nullptr;
+  QSlider* sldEffects_ = nullptr;
+  QLabel* lblEffects_ = nullptr;
   QCheckBox* chkMidi_ = nullptr;
-  QCheckBox* chkAlwaysOnTop_ = nullptr;
+  QSlider* sldMusic_ = nullptr;
+  QLabel* lblMusic_ = nullptr;
+  QCheckBox* chkMute_ = nullptr;
+  QCheckBox* chkClassic_ = nullptr;
+  QSpinBox* spnZoom_ = nullptr;
+  QCheckBox* chkFullScreen_ = nullptr;
   QPushButton* cmdSave_ = nullptr;
   QPushButton* cmdCancle_ = nullptr;
   QWindow* lastFocusWindow_ = nullptr;

@@ -79,6 +79,14 @@ void SetPlayerSettings(const PlayerSettings& s) {
   if (gApply) gApply(gCurrent);
 }
 
+void ToggleMute() {
+  // What the file holds now, so that a change made elsewhere is not undone.
+  PlayerSettings s = PlayerSettingsPath().empty() ? gCurrent : ReadPlayerSettings();
+  s.Mute = !gCurrent.Mute;
+  SetPlayerSettings(s);
+  WritePlayerSettings(s);  // a file that cannot be kept is said by the per-user files
+}
+
 void SetPlayerSettingsApplier(std::function<void(const PlayerSettings&)> apply) { gApply = std::move(apply); }
 
 }  // namespace platform

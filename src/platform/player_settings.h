@@ -43,5 +43,7 @@ MixLevels LevelsFor(const PlayerSettings& s);
 const PlayerSettings& CurrentPlayerSettings();
 void SetPlayerSettings(const PlayerSettings& s);
 void SetPlayerSettingsApplier(std::function<void(const PlayerSettings&)> apply);
+// The M key in play: mute turned on or off, heard at once and kept in the file.
+void ToggleMute();
 
 }  // namespace platform

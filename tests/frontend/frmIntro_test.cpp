@@ -129,7 +129,7 @@ TEST_F(IntroWindow, TheTitleSceneShowsTheFarmAndTheMenu) {
   EXPECT_EQ(Part("imgAnimal(3)")->geometry(), QRect(304, 224, 32, 32));
   EXPECT_EQ(Part("imgTitle")->geometry(), QRect(144, 80, 225, 169));
   for (const char* b : {"cmdPlay", "cmdCustom", "cmdEditor", "cmdOptions", "cmdExit"}) EXPECT_FALSE(Part(b)->isHidden()) << b;
-  EXPECT_FALSE(Part("cmdOptions")->isEnabled());
+  EXPECT_TRUE(Part("cmdOptions")->isEnabled());
   EXPECT_TRUE(Part("cmdPlay")->isEnabled());
   EXPECT_EQ(Part<QLabel>("lblVersion")->text(), version);
   EXPECT_TRUE(FullLine()->isHidden());
@@ -209,6 +209,38 @@ class IntroMenu : public IntroWindow {
   }
   void Click(const char* button) { QTest::mouseClick(Part<QPushButton>(button), Qt::LeftButton); }
 };
+
+TEST_F(IntroMenu, TheTitlePieceFollowsTheJingleUntilTheTitleIsLeft) {
+  EXPECT_TRUE(intro->TitleMusicDue()) << "asked for with the jingle";
+  EXPECT_TRUE(music.Calls.empty()) << "not under the jingle";
+  intro->TitleMusicTick();
+  EXPECT_EQ(music.Calls, std::vector<std::string>{"PlayMidi title.mid 1"});
+  EXPECT_TRUE(intro->TitleMusicOn());
+  intro->TitleMusicAfter(4000);  // back at the title while it plays: it plays on
+  intro->TitleMusicTick();
+  EXPECT_EQ(music.Calls.size(), 1u);
+  for (const char* leave : {"cmdPlay", "cmdEditor"}) {
+    SCOPED_TRACE(leave);
+    music.Calls.clear();
+    intro->TitleMusicAfter(4000);
+    Click(leave);
+    intro->TitleMusicTick();  // too late: the title was left
+    EXPECT_TRUE(music.Calls.empty());
+    EXPECT_FALSE(intro->TitleMusicOn());
+  }
+  intro->TitleMusicAfter(4000);  // back from a level
+  intro->TitleMusicTick();
+  EXPECT_EQ(music.Calls, std::vector<std::string>{"PlayMidi title.mid 1"});
+}
+
+TEST_F(IntroWindow, WithRealTimersTheTitlePieceWaitsForTheJinglesLength) {
+  frmIntro& w = Make(Timers::Real);
+  EXPECT_TRUE(w.TitleMusicTimer().isActive());
+  EXPECT_TRUE(w.TitleMusicTimer().isSingleShot());
+  EXPECT_EQ(w.TitleMusicTimer().interval(), frmIntro::kJingleMs);
+  w.close();
+  EXPECT_FALSE(w.TitleMusicTimer().isActive()) << "closing drops it";
+}
 
 TEST_F(IntroMenu, CampaignAlwaysStartsAtLevelOne) {
   // Left over from a level won before: the campaign starts afresh all the same.
@@ -295,11 +327,10 @@ TEST_F(IntroMenu, CustomOffersTheLevelFilesOfTheProgramFolder) {
   EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
 }
 
-TEST_F(IntroMenu, EditorOpensTheEditorAndOptionsCannotBeChosen) {
+TEST_F(IntroMenu, EditorOpensTheEditorAndOptionsTheSettings) {
   Click("cmdEditor");
   Click("cmdOptions");
-  QTest::keyClick(intro.get(), Qt::Key_O, Qt::AltModifier);
-  EXPECT_EQ(nav.Shown, std::vector<std::string>{"Editor"});
+  EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Editor", "PlayerOptions"}));
 }
 
 TEST_F(IntroMenu, ExitStopsTheMusicThenEndsTheProgram) {

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <filesystem>
 
@@ -12,125 +14,148 @@
 #include "frontend/frmPlayerOptions.h"
 #include "frontend_fixture.h"
 #include "level/modZozodLVL.h"
+#include "support/environment_value.h"
 
 namespace {
 
 class PlayerSettings : public ::testing::Test {
  protected:
-  std::string Settings() { return folder.File("settings.ini"); }
+  void SetUp() override {
+    std::filesystem::create_directories(config.File("varnok"));
+    platform::SetPlayerSettingsApplier([this](const platform::PlayerSettings& s) { applied.push_back(s); });
+  }
+  void TearDown() override {
+    platform::SetPlayerSettingsApplier(nullptr);
+    platform::SetPlayerSettings(platform::PlayerSettings{});
+  }
+  std::string Settings() { return config.File("varnok/settings.ini"); }
   std::string Value(const char* key) { return ReadINI("GEN", key, Settings()); }
   void Click(const char* button) { QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton); }
 
   TempFolder folder{true};
+  TempFolder config;
+  EnvironmentValue xdg{"XDG_CONFIG_HOME", config.Path()};
   FakeDialogs dialogs;
+  std::vector<platform::PlayerSettings> applied;
   frmPlayerOptions dialog;
 };
 
-TEST_F(PlayerSettings, WithoutAFileBothBoxesAreClearAndTheSpeedIsSlowest) {
-  EXPECT_EQ(frmPlayerOptions::SettingsPath(), folder.File("settings.ini"));
-  EXPECT_EQ(dialog.Speed()->value(), 3);
-  EXPECT_EQ(dialog.SpeedLabel()->text(), "Medium");
-  dialog.Sound()->setChecked(true);
-  dialog.Midi()->setChecked(true);
+TEST_F(PlayerSettings, WithoutAFileEverySoundIsOnAtFullVolume) {
+  EXPECT_EQ(frmPlayerOptions::SettingsPath(), Settings());
+  dialog.Sound()->setChecked(false);
+  dialog.Midi()->setChecked(false);
+  dialog.Mute()->setChecked(true);
   dialog.ShowDialog();
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.windowTitle(), "Options");
-  EXPECT_FALSE(dialog.Sound()->isChecked());
-  EXPECT_FALSE(dialog.Midi()->isChecked());
-  EXPECT_EQ(dialog.Speed()->value(), 1);
-  EXPECT_EQ(dialog.SpeedLabel()->text(), "Slowest");
-  // The boxes keep their captions whatever their state.
+  EXPECT_TRUE(dialog.Sound()->isChecked());
+  EXPECT_TRUE(dialog.Midi()->isChecked());
+  EXPECT_EQ(dialog.EffectsVolume()->value(), 100);
+  EXPECT_EQ(dialog.MusicVolume()->value(), 100);
+  EXPECT_FALSE(dialog.Mute()->isChecked());
+  EXPECT_FALSE(dialog.Classic()->isChecked());
+  EXPECT_FALSE(dialog.FullScreen()->isChecked());
+  EXPECT_GE(dialog.ZoomLevel()->value(), 1);
+  // A ticked box means on, and says so.
   EXPECT_EQ(dialog.Sound()->text(), "On");
-  EXPECT_EQ(dialog.Midi()->text(), "Off");
+  EXPECT_EQ(dialog.Midi()->text(), "On");
+  // The speed would change the rules' timing, and the desktop decides what stays on top.
+  EXPECT_EQ(dialog.findChild<QScrollBar*>("hSpeed"), nullptr);
+  EXPECT_EQ(dialog.findChild<QCheckBox*>("chkAlwaysOnTop"), nullptr);
 }
 
-TEST_F(PlayerSettings, SaveCreatesTheFileAndSaysSo) {
+TEST_F(PlayerSettings, SaveKeepsThemPerUserSaysSoAndAppliesThemAtOnce) {
+  folder.Write("settings.ini", "[GEN]\nSOUND=OFF\n");  // the program folder's is not the player's
   dialog.ShowDialog();
-  dialog.AlwaysOnTop()->setChecked(true);
+  EXPECT_TRUE(dialog.Sound()->isChecked());
+  dialog.Midi()->setCheckState(Qt::PartiallyChecked);  // the greyed state counts as off
+  dialog.EffectsVolume()->setValue(40);
+  dialog.Classic()->setChecked(true);
+  dialog.FullScreen()->setChecked(true);
   Click("cmdSave");
-  EXPECT_EQ(Value("SPEED"), "1");
-  EXPECT_EQ(Value("SOUND"), "OFF");
+  EXPECT_EQ(Value("SOUND"), "ON");
   EXPECT_EQ(Value("MIDI"), "OFF");
+  EXPECT_EQ(Value("EFFECTSVOLUME"), "40");
+  EXPECT_EQ(Value("MUSICVOLUME"), "100");
+  EXPECT_EQ(Value("MUTE"), "OFF");
+  EXPECT_EQ(Value("CLASSIC"), "ON");
+  EXPECT_EQ(Value("FULLSCREEN"), "ON");
+  EXPECT_EQ(folder.Read("settings.ini"), "[GEN]\nSOUND=OFF\n");
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_EQ(dialogs.Messages[0].Text, "Settings saved!");
   EXPECT_EQ(dialogs.Messages[0].Title, "");
   EXPECT_EQ(dialogs.Messages[0].Icon, platform::MsgIcon::None);
   EXPECT_FALSE(dialog.isVisible());
-  // "Game Window Always On Top" is not stored, and a reading leaves it alone.
-  EXPECT_EQ(folder.Read("settings.ini").find("TOP"), std::string::npos);
-  dialog.ShowDialog();
-  EXPECT_TRUE(dialog.AlwaysOnTop()->isChecked());
-  // Ticked boxes and another speed go in as ON and the number.
-  dialog.Sound()->setChecked(true);
-  dialog.Midi()->setCheckState(Qt::PartiallyChecked);  // the greyed state counts as off
-  dialog.Speed()->setValue(4);
-  Click("cmdSave");
-  EXPECT_EQ(Value("SPEED"), "4");
-  EXPECT_EQ(Value("SOUND"), "ON");
-  EXPECT_EQ(Value("MIDI"), "OFF");
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0], dialog.Chosen());
+  EXPECT_EQ(platform::CurrentPlayerSettings(), dialog.Chosen());
+  const platform::MixLevels l = platform::LevelsFor(applied[0]);
+  EXPECT_DOUBLE_EQ(l.Music, 0.0);
+  EXPECT_DOUBLE_EQ(l.Effects, 0.16);
 }
 
-struct ReadCase {
-  const char* what;
-  std::string file;
-  bool sound, midi;
-  int speed;  // the bar was at 4 before the reading
-};
-
-TEST_F(PlayerSettings, ReadingTakesOnlyExactValues) {
-  const ReadCase cases[] = {
-      {"all on", "[GEN]\nSPEED=5\nSOUND=ON\nMIDI=ON\n", true, true, 5},
-      {"lower case on is off", "[GEN]\nSPEED=2\nSOUND=on\nMIDI=On\n", false, false, 2},
-      {"OFF and other words", "[GEN]\nSOUND=OFF\nMIDI=yes\nSPEED=3\n", false, false, 3},
-      {"speed too high keeps the bar", "[GEN]\nSPEED=9\nSOUND=ON\n", true, false, 4},
-      {"speed zero keeps the bar", "[GEN]\nSPEED=0\n", false, false, 4},
-      {"speed no number keeps the bar", "[GEN]\nSPEED=fast\n", false, false, 4},
-      {"speed empty is 1", "[GEN]\nSPEED=\nMIDI=ON\n", false, true, 1},
-      {"no section", "[OTHER]\nSPEED=5\nSOUND=ON\n", false, false, 1},
-      {"a fraction rounds", "[GEN]\nSPEED=2.5\n", false, false, 2},
+TEST_F(PlayerSettings, ReadingTakesOnlyExactValuesAndASaveKeepsWhatItDoesNotShow) {
+  struct Case {
+    const char* what;
+    std::string file;
+    bool sound, midi, mute;
+    int effects, music;
+  };
+  const Case cases[] = {
+      {"all on", "[GEN]\nSOUND=ON\nMIDI=ON\n", true, true, false, 100, 100},
+      {"lower case on is off", "[GEN]\nSOUND=on\nMIDI=On\n", false, false, false, 100, 100},
+      {"OFF and other words", "[GEN]\nSOUND=OFF\nMIDI=yes\nMUTE=ON\n", false, false, true, 100, 100},
+      {"volumes", "[GEN]\nEFFECTSVOLUME=30\nMUSICVOLUME=120\n", true, true, false, 30, 100},
+      {"no section", "[OTHER]\nSOUND=OFF\n", true, true, false, 100, 100},
   };
   for (const auto& c : cases) {
-    folder.Write("settings.ini", c.file);
-    dialog.Speed()->setValue(4);
+    SCOPED_TRACE(c.what);
+    config.Write("varnok/settings.ini", c.file);
     dialog.ReadSettings();
-    EXPECT_EQ(dialog.Sound()->isChecked(), c.sound) << c.what;
-    EXPECT_EQ(dialog.Midi()->isChecked(), c.midi) << c.what;
-    EXPECT_EQ(dialog.Speed()->value(), c.speed) << c.what;
-    EXPECT_EQ(dialog.SpeedLabel()->text().toStdString(), frmPlayerOptions::SpeedName(c.speed)) << c.what;
+    EXPECT_EQ(dialog.Sound()->isChecked(), c.sound);
+    EXPECT_EQ(dialog.Midi()->isChecked(), c.midi);
+    EXPECT_EQ(dialog.Mute()->isChecked(), c.mute);
+    EXPECT_EQ(dialog.EffectsVolume()->value(), c.effects);
+    EXPECT_EQ(dialog.MusicVolume()->value(), c.music);
+    EXPECT_EQ(dialog.EffectsVolume()->isEnabled(), c.sound) << "a volume is greyed while its sound is off";
+    EXPECT_EQ(dialog.MusicVolume()->isEnabled(), c.midi);
   }
+  config.Write("varnok/settings.ini", "[GEN]\nSPEED=4\nSOUND=OFF\n");
+  dialog.ShowDialog();
+  Click("cmdSave");
+  EXPECT_EQ(Value("SPEED"), "4") << "the old speed stays in the file";
+  EXPECT_EQ(Value("SOUND"), "OFF");
 }
 
-TEST_F(PlayerSettings, TheSpeedNameFollowsTheBar) {
-  const char* names[] = {"Slowest", "Slow", "Medium", "Fast", "Fastest"};
-  for (int v = 5; v >= 1; --v) {
-    dialog.Speed()->setValue(v);
-    EXPECT_EQ(dialog.SpeedLabel()->text(), names[v - 1]);
-  }
-  dialog.show();
-  dialog.Speed()->setFocus();
-  QTest::keyClick(dialog.Speed(), Qt::Key_End);
-  EXPECT_EQ(dialog.SpeedLabel()->text(), "Fastest");
-  QTest::keyClick(dialog.Speed(), Qt::Key_Home);
-  EXPECT_EQ(dialog.SpeedLabel()->text(), "Slowest");
+TEST_F(PlayerSettings, AVolumeShowsItsPerCent) {
+  dialog.ShowDialog();
+  dialog.MusicVolume()->setValue(35);
+  auto* shown = dialog.findChild<QLabel*>("lblMusic");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(), "35 %");
+  dialog.MusicVolume()->setFocus();
+  QTest::keyClick(dialog.MusicVolume(), Qt::Key_Home);
+  EXPECT_EQ(shown->text(), "0 %");
 }
 
-TEST_F(PlayerSettings, CancelWritesNothingAndTheNextReadingShowsTheFile) {
-  const std::string file = "[GEN]\nSPEED=2\nSOUND=ON\nMIDI=OFF\n";
-  folder.Write("settings.ini", file);
+TEST_F(PlayerSettings, CancelWritesNothingAppliesNothingAndTheNextReadingShowsTheFile) {
+  const std::string file = "[GEN]\nSOUND=ON\nMIDI=OFF\n";
+  config.Write("varnok/settings.ini", file);
   dialog.ShowDialog();
   dialog.Sound()->setChecked(false);
   dialog.Midi()->setChecked(true);
-  dialog.Speed()->setValue(5);
+  dialog.Mute()->setChecked(true);
   Click("cmdCancle");
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(folder.Read("settings.ini"), file);
+  EXPECT_EQ(config.Read("varnok/settings.ini"), file);
   EXPECT_TRUE(dialogs.Messages.empty());
+  EXPECT_TRUE(applied.empty());
   // The changes stay in the controls until the next reading.
-  EXPECT_EQ(dialog.Speed()->value(), 5);
+  EXPECT_TRUE(dialog.Mute()->isChecked());
   dialog.ShowDialog();
   EXPECT_TRUE(dialog.Sound()->isChecked());
   EXPECT_FALSE(dialog.Midi()->isChecked());
-  EXPECT_EQ(dialog.Speed()->value(), 2);
+  EXPECT_FALSE(dialog.Mute()->isChecked());
 }
 
 TEST_F(PlayerSettings, ComingBackFromAnotherWindowReadsTheFileAgain) {
@@ -141,30 +166,32 @@ TEST_F(PlayerSettings, ComingBackFromAnotherWindowReadsTheFileAgain) {
   other.activateWindow();
   RunPending();
   if (QApplication::activeWindow() != &other) GTEST_SKIP() << "this platform does not move the focus";
-  folder.Write("settings.ini", "[GEN]\nSPEED=5\nSOUND=ON\n");
+  config.Write("varnok/settings.ini", "[GEN]\nMUTE=ON\n");
   dialog.activateWindow();
   RunPending();
   EXPECT_EQ(QApplication::activeWindow(), &dialog);
-  EXPECT_TRUE(dialog.Sound()->isChecked());
-  EXPECT_EQ(dialog.SpeedLabel()->text(), "Fastest");
+  EXPECT_TRUE(dialog.Mute()->isChecked());
 }
 
-TEST_F(PlayerSettings, AFailedSaveSaysWhereAndKeepsTheDialog) {
+TEST_F(PlayerSettings, AFailedSaveSaysWhereKeepsTheWindowAndAppliesNothing) {
   // A folder where the file should be: no write can succeed.
   std::filesystem::create_directory(Settings());
   dialog.ShowDialog();
+  dialog.Mute()->setChecked(true);
   Click("cmdSave");
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_NE(dialogs.Messages[0].Text, "Settings saved!");
   EXPECT_NE(dialogs.Messages[0].Text.find("could not be saved"), std::string::npos);
   EXPECT_NE(dialogs.Messages[0].Text.find(Settings()), std::string::npos);
   EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(applied.empty());
+  EXPECT_FALSE(platform::CurrentPlayerSettings().Mute);
 }
 
 // A settings file marked read-only is not replaced; the message says why
 // and that the file stayed as it was.
 TEST_F(PlayerSettings, AReadOnlyFileIsNotReplaced) {
-  folder.Write("settings.ini", "[GEN]\r\nSPEED=2\r\nSOUND=OFF\r\nMIDI=OFF\r\n");
+  config.Write("varnok/settings.ini", "[GEN]\r\nSOUND=OFF\r\nMIDI=OFF\r\n");
   ::chmod(Settings().c_str(), 0444);
   dialog.ShowDialog();
   dialog.Sound()->setChecked(true);
@@ -172,7 +199,7 @@ TEST_F(PlayerSettings, AReadOnlyFileIsNotReplaced) {
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_NE(dialogs.Messages[0].Text.find("read-only"), std::string::npos) << dialogs.Messages[0].Text;
   EXPECT_NE(dialogs.Messages[0].Text.find("unchanged"), std::string::npos) << dialogs.Messages[0].Text;
-  EXPECT_EQ(folder.Read("settings.ini"), "[GEN]\r\nSPEED=2\r\nSOUND=OFF\r\nMIDI=OFF\r\n");
+  EXPECT_EQ(config.Read("varnok/settings.ini"), "[GEN]\r\nSOUND=OFF\r\nMIDI=OFF\r\n");
   EXPECT_TRUE(dialog.isVisible());
 }
 

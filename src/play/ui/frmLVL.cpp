@@ -1,6 +1,7 @@
 #include "play/ui/frmLVL.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include "level/session.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/display.h"
+#include "platform/player_settings.h"
 #include "play/event_sounds.h"
 
 frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navigator& nav, QWidget* parent)
@@ -34,6 +36,15 @@ frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navi
   });
 }
 
+void frmLVL::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_M && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !e->isAutoRepeat()) {
+    platform::ToggleMute();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 void frmLVL::ShowForLevel() {
   // A level still running gives way to the new one: its frames stop here and
   // the activation loads over its state.
@@ -44,6 +55,8 @@ void frmLVL::ShowForLevel() {
   ApplySize();
   platform::PlaceGameWindow(this);
   show();
+  // The player's choice to play full screen, taken up as each level starts.
+  if (platform::CurrentPlayerSettings().FullScreen && !isFullScreen()) ToggleFullScreen();
   raise();
   activateWindow();
   // The activation loads the level once the showing handler has returned.

@@ -60,6 +60,8 @@ class frmLVL : public QWidget, public LevelHost {
   bool event(QEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
+  // M turns the sound off and on again.
+  void keyPressEvent(QKeyEvent*) override;
   void closeEvent(QCloseEvent*) override;
 
  private:

@@ -16,6 +16,8 @@
 #include "level_window_rig.h"
 #include "play/ui/pixel_scale.h"
 #include "platform/qt/display.h"
+#include "platform/player_settings.h"
+#include "support/environment_value.h"
 
 namespace {
 
@@ -709,5 +711,58 @@ TEST(frmLVL, PaintsOnlyWhatAFrameChangedAndShowsTheWholePicture) {
   for (int zoom : {1, 2}) playtest::RunOnScreen(96, false, [zoom] { return PaintsWhatChanged(zoom, 10); });
   playtest::RunOnScreen(144, true, [] { return PaintsWhatChanged(1, 20); });
 }
+
+}  // namespace
+
+namespace {
+
+// The player's settings in a fresh per-user folder, put back afterwards.
+struct PlayerSettingsRig {
+  TempFolder config;
+  EnvironmentValue xdg{"XDG_CONFIG_HOME", config.Path()};
+  std::vector<platform::PlayerSettings> applied;
+  PlayerSettingsRig() {
+    platform::SetPlayerSettingsApplier([this](const platform::PlayerSettings& s) { applied.push_back(s); });
+  }
+  ~PlayerSettingsRig() {
+    platform::SetPlayerSettingsApplier(nullptr);
+    platform::SetPlayerSettings(platform::PlayerSettings{});
+  }
+};
+
+TEST(frmLVL, MTurnsTheSoundOffAndOnAgainAndTheFileKeepsIt) {
+  PlayerSettingsRig settings;
+  Window t;
+  t.Start(LevelFile().Sprite(1, 6, 100, 100));
+  QTest::keyClick(&t.w, Qt::Key_M);
+  ASSERT_EQ(settings.applied.size(), 1u);
+  EXPECT_TRUE(settings.applied.back().Mute);
+  EXPECT_DOUBLE_EQ(platform::LevelsFor(settings.applied.back()).Effects, 0.0);
+  EXPECT_TRUE(platform::ReadPlayerSettings().Mute) << "kept for the next run";
+  QTest::keyClick(&t.w, Qt::Key_M, Qt::ControlModifier);  // not the plain key: nothing
+  EXPECT_EQ(settings.applied.size(), 1u);
+  QTest::keyClick(&t.w, Qt::Key_M);
+  ASSERT_EQ(settings.applied.size(), 2u);
+  EXPECT_FALSE(settings.applied.back().Mute);
+  EXPECT_FALSE(platform::ReadPlayerSettings().Mute);
+  EXPECT_TRUE(t.w.Game().S.Running) << "the level plays on";
+}
+
+bool StartsFullScreenWhenChosen() {
+  PlayerSettingsRig settings;
+  platform::PlayerSettings s;
+  s.FullScreen = true;
+  platform::SetPlayerSettings(s);
+  Window t;
+  t.Start(LevelFile().Sprite(1, 6, 100, 120));
+  QCoreApplication::processEvents();
+  if (!t.w.isFullScreen()) return false;
+  // F11 still leaves it.
+  QTest::keyClick(&t.w, Qt::Key_F11);
+  QCoreApplication::processEvents();
+  return !t.w.isFullScreen();
+}
+
+TEST(frmLVL, ALevelStartsFullScreenWhenThePlayerChoseSo) { playtest::RunOnScreen(96, false, StartsFullScreenWhenChosen); }
 
 }  // namespace
