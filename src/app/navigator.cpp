@@ -29,7 +29,9 @@ AppNavigator::~AppNavigator() = default;
 frmIntro& AppNavigator::Intro() {
   if (!intro_) {
     standInPoll_.stop();
-    intro_ = std::make_unique<frmIntro>(pictures_, *this, timers_);
+    // The intro plays once a run, when the program starts at the title; a
+    // level played first (from the command line) comes back to the title itself.
+    intro_ = std::make_unique<frmIntro>(pictures_, *this, timers_, !level_);
     intro_->SetProgramEnd([this] { EndProgram(); });
     intro_->SetMusicPoll(musicPoll_);
   }
@@ -72,8 +74,9 @@ void AppNavigator::ShowIntro() {
   if (ending_) return;
   if (levelExits_) return levelExits_->ShowIntro();
   // Back from a level, the title piece comes back once the level's end has been heard.
-  if (intro_) intro_->TitleMusicAfter(kTitleMusicReturnMs);
+  const bool back = intro_ || level_;
   frmIntro& w = Intro();
+  if (back) w.TitleMusicAfter(kTitleMusicReturnMs);
   w.show();
   w.raise();
   w.activateWindow();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,8 @@ constexpr int kLetterBaseline = 106;
 
 }  // namespace
 
-frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers, QWidget* parent)
+frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers, bool playIntro,
+                   QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       nav_(nav),
       timers_(timers),
@@ -139,7 +141,14 @@ frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend
   timeTitleMusic_.setSingleShot(true);
   connect(&timeTitleMusic_, &QTimer::timeout, this, &frmIntro::TitleMusicTick);
 
-  Load();
+  if (playIntro) {
+    Load();
+  } else {
+    // Back from a level played first: the title at once (its music follows
+    // as it does after any level).
+    anim_.Load();
+    SkipIntro();
+  }
 }
 
 void frmIntro::Load() {
@@ -232,13 +241,37 @@ void frmIntro::MusicPollTick() {
   if (musicPoll_) musicPoll_();
 }
 
+void frmIntro::SkipIntro() {
+  lblOrvoEnt_->hide();
+  ShowTitleScene();
+}
+
 void frmIntro::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     anim_.Escape();
     e->accept();
     return;
   }
+  // Any other key skips the intro; a modifier alone (the start of a shortcut,
+  // a switch to another window) does not.
+  const int k = e->key();
+  const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta ||
+                        k == Qt::Key_AltGr || k == Qt::Key_Super_L || k == Qt::Key_Super_R;
+  if (!anim_.TitleShown && !modifier) {
+    SkipIntro();
+    e->accept();
+    return;
+  }
   QWidget::keyPressEvent(e);
+}
+
+void frmIntro::mousePressEvent(QMouseEvent* e) {
+  if (!anim_.TitleShown) {
+    SkipIntro();
+    e->accept();
+    return;
+  }
+  QWidget::mousePressEvent(e);
 }
 
 void frmIntro::cmdPlay_Click() {

@@ -26,9 +26,11 @@ class frmIntro : public QWidget {
   // at its size, which the intro's timing rests on.
   static constexpr int kLetterHeight = 136;
 
-  // nav shows the windows this one leads to.
+  // nav shows the windows this one leads to. Without playIntro the window
+  // opens on the title scene: the intro plays once a run, when the program
+  // starts at the title, never when a level played first comes back to it.
   frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend::Timers timers = frontend::Timers::Real,
-           QWidget* parent = nullptr);
+           bool playIntro = true, QWidget* parent = nullptr);
 
   // The music poll's work (taking the music device's notice and replaying
   // on a normal end), installed by whoever owns the music. With real timers
@@ -72,10 +74,13 @@ class frmIntro : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
   void Load();
+  // A key or a click while the intro runs: the title scene at once.
+  void SkipIntro();
   void ApplyLetter();
   void SyncAnimationTimer();
   void LeaveTitleMusic();

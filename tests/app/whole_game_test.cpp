@@ -1,6 +1,8 @@
 // The whole program headless: the real windows, a manual clock, driven timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -128,6 +130,41 @@ TEST_F(WholeGame, ShootingTheAnimalsToNoHitPointsIsGameOverAndBackToTheTitle) {
   EXPECT_FALSE(nav.Level().isVisible());
   EXPECT_TRUE(nav.Intro().isVisible());
   EXPECT_FALSE(nav.Load().isVisible());
+}
+
+// A level played first (the designer's command line) that ends in a game
+// over, or whose window is closed, comes back to the title scene itself: the
+// intro plays once a run, when the program starts at the title.
+TEST_F(WholeGame, TheIntroPlaysOnceARunAndNeverAfterALevelPlayedFirst) {
+  for (const bool gameOver : {true, false}) {
+    SCOPED_TRACE(gameOver ? "game over" : "window closed");
+    AppNavigator fresh(pictures, &clock, frontend::Timers::Driven);
+    sound.Names.clear();
+    folder.Write("pigs.ini", "[GEN]\nNAME=Pigs\nNEXT=end\nWIDTH=7800\nHEIGHT=6000\n"
+                             "[SPRITE1]\nTYPE=0\nLEFT=100\nTOP=100\nSPEEDX=0\nSPEEDY=0\nHP=1\n");
+    Session().Choose(folder.File("pigs.ini"));
+    Session().LevelPath = folder.File("pigs.ini");
+    fresh.ShowLevel();
+    RunPending();
+    ASSERT_TRUE(fresh.Level().isVisible());
+    if (gameOver) {
+      fresh.Level().Game().S.PlayerHP = 0;
+      clock.Advance(36);
+      fresh.Level().Pass();
+    } else {
+      fresh.Level().close();
+    }
+    RunPending();
+    ASSERT_TRUE(fresh.Intro().isVisible());
+    EXPECT_TRUE(fresh.Intro().Animation().TitleShown) << "the title, not the intro";
+    EXPECT_FALSE(fresh.Intro().AnimationTimerOn());
+    EXPECT_TRUE(fresh.Intro().findChild<QPushButton*>("cmdPlay")->isVisible());
+    EXPECT_TRUE(std::find(sound.Names.begin(), sound.Names.end(), "intromusic") == sound.Names.end());
+  }
+  // Started at the title, the intro plays, and a game over comes back to the title scene.
+  nav.ShowIntro();
+  EXPECT_FALSE(nav.Intro().Animation().TitleShown);
+  EXPECT_EQ(std::count(sound.Names.begin(), sound.Names.end(), "intromusic"), 1);
 }
 
 TEST_F(WholeGame, TheWindowsShowOneAnotherThroughTheNavigatorThatOwnsThem) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "frontend/form_parts.h"
 #include "frontend/frmIntro.h"
@@ -151,13 +152,47 @@ TEST_F(IntroWindow, EscapeDuringTheFirstLetterBringsTheFullLineAfterItsBounce) {
   EXPECT_EQ(TicksToTitle(), 8 + 7);
 }
 
-TEST_F(IntroWindow, OtherKeysAndLateEscapesChangeNothing) {
+// Any key but Escape, and a click anywhere on the window, skip the intro: the
+// title scene at once, the letter gone. A modifier alone does not.
+TEST_F(IntroWindow, AKeyOrAClickSkipsTheIntro) {
+  const struct {
+    const char* what;
+    int ticks;  // into the intro
+    std::function<void(frmIntro&)> act;
+  } cases[] = {
+      {"Space during the first letter", 5, [](frmIntro& w) { QTest::keyClick(&w, Qt::Key_Space); }},
+      {"Return", 40, [](frmIntro& w) { QTest::keyClick(&w, Qt::Key_Return); }},
+      {"a letter key", 100, [](frmIntro& w) { QTest::keyClick(&w, Qt::Key_A); }},
+      {"a left click on the field", 5, [](frmIntro& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(400, 280)); }},
+      {"a right click", 60, [](frmIntro& w) { QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(20, 20)); }},
+      {"a click while the full line shows", 250, [](frmIntro& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(5, 300)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmIntro& w = Make();
+    w.show();
+    for (int t = 0; t < c.ticks; ++t) w.AnimationTick();
+    ASSERT_FALSE(w.Animation().TitleShown);
+    c.act(w);
+    EXPECT_TRUE(w.Animation().TitleShown);
+    EXPECT_FALSE(w.AnimationTimerOn());
+    EXPECT_TRUE(Letter()->isHidden());
+    EXPECT_TRUE(FullLine()->isHidden());
+    EXPECT_TRUE(Part<QPushButton>("cmdPlay")->isVisible());
+    EXPECT_EQ(w.windowTitle(), "Varnok: Quenmarch");
+  }
   frmIntro& w = Make();
   w.show();
   for (int t = 0; t < 5; ++t) w.AnimationTick();
-  for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_A, Qt::Key_Shift}) QTest::keyClick(&w, k);
+  for (Qt::Key k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt}) QTest::keyClick(&w, k);
+  EXPECT_FALSE(w.Animation().TitleShown) << "a modifier alone";
   EXPECT_EQ(w.Animation().LetterCount, 0);
-  for (int t = 5; t < 272; ++t) w.AnimationTick();
+}
+
+TEST_F(IntroWindow, LateEscapesChangeNothing) {
+  frmIntro& w = Make();
+  w.show();
+  for (int t = 0; t < 272; ++t) w.AnimationTick();
   ASSERT_FALSE(FullLine()->isHidden());
   QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_EQ(w.Animation().LetterCount, IntroAnimation::N);
