@@ -1,5 +1,6 @@
 // Scene rendering: coloured rectangles, holes and splats, background objects,
 // the status text, and the screen shake.
+#include <algorithm>
 #include <iterator>
 
 #include "level/catalogue.h"
@@ -27,8 +28,20 @@ bool DrawPicture(platform::Bitmap& img, const Catalogue& pics, bool sprite, int6
 }  // namespace
 
 bool LevelPlay::DrawSpritePicture(int64_t index, int32_t left, int32_t top, int32_t width, int32_t height) {
-  if (overBackdrop_ && frontCount_ > 0 && width > 0 && height > 0) PutBackFrontUnder({left, top, width, height});
-  return DrawPicture(Image, pictures_, true, index, left, top, width, height);
+  if (!DrawPicture(Image, pictures_, true, index, left, top, width, height)) return false;
+  // Over the kept front layer: it is drawn again where the sprite landed.
+  if (overBackdrop_) {
+    int64_t x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
+    int64_t x1 = std::min<int64_t>(int64_t{left} + width, Image.width);
+    int64_t y1 = std::min<int64_t>(int64_t{top} + height, Image.height);
+    if (x0 < x1 && y0 < y1) {
+      // Past the room kept (never, with 20 slots), the whole image is fresh.
+      if (freshCount_ == kMostFresh) freshCount_ = 0, x0 = 0, y0 = 0, x1 = Image.width, y1 = Image.height;
+      fresh_[freshCount_++] = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                               static_cast<int>(y1 - y0)};
+    }
+  }
+  return true;
 }
 
 void LevelPlay::DrawColors() {

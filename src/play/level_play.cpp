@@ -46,15 +46,14 @@ bool LevelPlay::GameLoopPass(int64_t now) {
   Feedback.NoteWarnings(S);
   DrawUnderSprites();
   MoveSprites();
-  // What the sprites wrote is put back next frame. The front layer is too,
-  // unless it is left standing from frame to frame (see DrawUnderSprites).
+  // What the sprites wrote is put back next frame. The front layer stands
+  // from frame to frame: the window has to show it, but it is not put back.
   NoteWrites();
+  if (overBackdrop_) MergeFresh();
   DrawBG(false);
   overBackdrop_ = false;
-  if (keepFront_) {
-    sinceShown_.Add(Image.Written);
-    Image.Written.Clear();
-  }
+  sinceShown_.Add(Image.Written);
+  Image.Written.Clear();
   DrawText();
   return true;
 }
@@ -80,26 +79,64 @@ void LevelPlay::PutBack(const platform::PixelRect& r) {
   Image.Written.Clear();
 }
 
-void LevelPlay::PutBackFrontUnder(const platform::PixelRect& r) {
-  for (size_t i = 0; i < frontCount_;) {
-    const platform::PixelRect& f = front_[i];
-    if (r.x < f.x + f.w && f.x < r.x + r.w && r.y < f.y + f.h && f.y < r.y + r.h) {
-      // No sprite of this frame is in that box yet, or it would be back already.
-      PutBack(f);
-      front_[i] = front_[--frontCount_];
-    } else {
-      ++i;
-    }
+namespace {
+
+int64_t Area(const platform::PixelRect& r) { return r.Empty() ? 0 : int64_t{r.w} * r.h; }
+
+platform::PixelRect Overlap(const platform::PixelRect& a, const platform::PixelRect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int64_t x1 = std::min(int64_t{a.x} + a.w, int64_t{b.x} + b.w), y1 = std::min(int64_t{a.y} + a.h, int64_t{b.y} + b.h);
+  return {x0, y0, static_cast<int>(std::max<int64_t>(x1 - x0, 0)), static_cast<int>(std::max<int64_t>(y1 - y0, 0))};
+}
+
+platform::PixelRect Bounds(const platform::PixelRect& a, const platform::PixelRect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void LevelPlay::MergeFresh() {
+  // A sprite's place before and after its step overlap: one box round both
+  // draws the front layer over no more pixels than the two apart.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < freshCount_; ++i)
+      for (size_t j = i + 1; j < freshCount_; ++j) {
+        const platform::PixelRect both = Bounds(fresh_[i], fresh_[j]);
+        if (Area(both) > Area(fresh_[i]) + Area(fresh_[j])) continue;
+        fresh_[i] = both;
+        fresh_[j--] = fresh_[--freshCount_];
+        merged = true;
+      }
   }
 }
 
 void LevelPlay::DrawUnderSprites() {
   NoteWrites();
   freshCount_ = 0;
-  frontCount_ = 0;
   const bool reuse = backdrop_.Matches(S, Image);
   if (reuse) {
-    for (const platform::PixelRect& r : sinceKept_) PutBack(r);
+    // Putting back what was drawn over the backdrop and drawing the front
+    // layer again there, against putting back the whole backdrop and drawing
+    // the whole front layer: the frame does whichever writes fewer pixels,
+    // so that it never costs more than one built from the kept backdrop.
+    const platform::PixelRect whole{0, 0, Image.width, Image.height};
+    int64_t piecewise = 0, rebuilt = Area(whole);
+    for (size_t i = 1; i <= S.BGs.size(); ++i) {
+      const LevelBG& b = S.BGs(i);
+      if (!b.Active || b.Facing != 2) continue;
+      const platform::PixelRect f = Overlap({b.Left, b.Top, b.Width, b.Height}, whole);
+      rebuilt += Area(f);
+      for (const platform::PixelRect& r : sinceKept_) piecewise += Area(Overlap(r, f));
+    }
+    for (const platform::PixelRect& r : sinceKept_) piecewise += Area(Overlap(r, whole));
+    if (piecewise <= rebuilt) {
+      for (const platform::PixelRect& r : sinceKept_) PutBack(r);
+    } else {
+      PutBack(whole);
+    }
   } else {
     ClearImage();
     DrawColors();
@@ -107,29 +144,7 @@ void LevelPlay::DrawUnderSprites() {
     DrawBG(true);
     backdrop_.Keep(S, Image);
   }
-  // The boxes of the front objects, on the image.
-  int64_t frontArea = 0;
-  for (size_t i = 1; i <= S.BGs.size(); ++i) {
-    const LevelBG& b = S.BGs(i);
-    if (!b.Active || b.Facing != 2) continue;
-    const int64_t x0 = std::max<int64_t>(b.Left, 0), y0 = std::max<int64_t>(b.Top, 0);
-    const int64_t x1 = std::min<int64_t>(int64_t{b.Left} + b.Width, Image.width);
-    const int64_t y1 = std::min<int64_t>(int64_t{b.Top} + b.Height, Image.height);
-    if (x0 >= x1 || y0 >= y1) continue;
-    front_[frontCount_++] = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                             static_cast<int>(y1 - y0)};
-    frontArea += (x1 - x0) * (y1 - y0);
-  }
-  if (!reuse) {
-    // A front layer of a few objects is left standing between frames. One that
-    // covers much of the field is put back and drawn again each frame like the
-    // sprites, since the sprites would bring most of it back anyway. Chosen with
-    // each new backdrop, so that a frame always finds the image as the last
-    // one meant to leave it.
-    keepFront_ = frontArea * 4 <= int64_t{Image.width} * Image.height;
-  }
-  overBackdrop_ = reuse && keepFront_;
-  if (!overBackdrop_) frontCount_ = 0;
+  overBackdrop_ = reuse;
   sinceKept_.Clear();
   // What was written here is the backdrop itself: only the window still has to show it.
   sinceShown_.Add(Image.Written);

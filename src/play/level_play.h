@@ -112,9 +112,9 @@ class LevelPlay {
   void NoteWrites();
   // Puts the backdrop back in r, as a part of the frame's fresh picture.
   void PutBack(const platform::PixelRect& r);
-  // Before a sprite is drawn in r: the front objects' boxes it touches get
-  // their backdrop back first.
-  void PutBackFrontUnder(const platform::PixelRect& r);
+  // The front layer drawn again over the fresh parts of a frame over the
+  // backdrop, fewer and larger where that draws no more.
+  void MergeFresh();
 
   const Catalogue& pictures_;
   LevelHost& host_;
@@ -126,18 +126,16 @@ class LevelPlay {
   Backdrop backdrop_;
   platform::WriteRecord sinceKept_;   // drawn over the backdrop since it was last put back
   platform::WriteRecord sinceShown_;  // written since the window last took the changes
-  // A frame over the kept backdrop, the front layer left standing. Outside
-  // what sprites and the status text wrote, the image still holds the
-  // backdrop with the front layer over it, as the last frame left it. The
-  // frame puts the backdrop back where they wrote (fresh_), and in the box of
-  // each front object the first time a sprite lands in it; the front layer is
-  // then drawn only over fresh_.
-  bool keepFront_ = false;     // the front layer is left standing between frames
+  // A frame over the kept backdrop. Outside what sprites and the status text
+  // wrote, the image still holds the backdrop with the front layer over it,
+  // as the last frame left it. The frame puts the backdrop back where they
+  // wrote, draws the sprites (over the front layer where it stands: the
+  // masked draws are bitwise, so drawing the front layer again over a sprite
+  // gives the same pixels as drawing the sprite under it), then draws the
+  // front layer only over those parts (fresh_).
   bool overBackdrop_ = false;  // this frame builds on the kept backdrop and front layer
-  // Room for every rectangle put back: the record's and one for each front object.
-  static constexpr size_t kMostFront = decltype(LevelState::BGs)::size();
-  platform::PixelRect fresh_[platform::WriteRecord::kMost + kMostFront];
+  // Room for every rectangle put back and for each sprite slot's picture.
+  static constexpr size_t kMostFresh = platform::WriteRecord::kMost + decltype(LevelState::Sprites)::size();
+  platform::PixelRect fresh_[kMostFresh];
   size_t freshCount_ = 0;
-  platform::PixelRect front_[kMostFront];
-  size_t frontCount_ = 0;
 };

@@ -179,4 +179,116 @@ TEST(KeptLayers, ChangesToEachLayerBetweenFrames) {
   EXPECT_FALSE(S.Running) << "the game over ends the level";
 }
 
+// Scenery in front over much or all of the field, with walkers under it: the
+// frames over the kept layers redraw the front layer only where something
+// was drawn, or put the backdrop back whole when that writes fewer pixels;
+// either way the image is the frame drawn from nothing.
+TEST(KeptLayers, FrontLayerOverMuchOfTheField) {
+  RealText text;
+  const auto walkers = [](LevelFile& f, int count, int left, int top, int step) {
+    for (int i = 1; i <= count; ++i)
+      f.Sprite(i, i % 3 == 0 ? 0 : 6, left + step * i, top + step * i,
+               {{"SPEEDX", std::to_string(1 + i % 4)}, {"SPEEDY", std::to_string(i % 3)}, {"LIMITLEFT", "5"},
+                {"LIMITRIGHT", "480"}, {"LIMITTOP", "20"}, {"LIMITBOTTOM", "380"}, {"HP", "50"},
+                {"SHOWHIDE", i % 4 == 0 ? "TRUE" : "FALSE"}, {"SHOW", "1"}, {"HIDE", "1"}});
+  };
+  struct Case {
+    const char* what;
+    std::function<LevelFile()> level;
+  };
+  const Case cases[] = {
+      {"40 barns in front, overlapping, over 20 walkers",
+       [&] {
+         LevelFile f;
+         for (int j = 1; j <= 40; ++j) f.BG(j, 1, (j * 53) % 420, (j * 37) % 300, true);
+         for (int k = 1; k <= 20; ++k) f.Colour(k, std::to_string(0x00408000 + 0x000F0F * k), (k * 23) % 400, (k * 17) % 300, 494, 396);
+         walkers(f, 20, 20, 30, 15);
+         return f;
+       }},
+      {"a few objects in front and behind, walkers crossing them",
+       [&] {
+         LevelFile f;
+         f.BG(1, 1, 150, 120, false).BG(2, 0, 180, 140, true).BG(3, 4, 60, 300, true).BG(4, 1, 300, 200, true);
+         walkers(f, 8, 40, 60, 30);
+         return f;
+       }},
+      {"a 60 x 60 field under a barn, twenty walkers over each other",
+       [&] {
+         LevelFile f;
+         f.Gen("WIDTH", "900").Gen("HEIGHT", "900").BG(1, 1, -40, -40, true).BG(2, 0, 10, 0, true);
+         for (int i = 1; i <= 20; ++i)
+           f.Sprite(i, 6, i % 5, i % 7, {{"SPEEDX", std::to_string(1 + i % 3)}, {"SPEEDY", "1"}, {"LIMITLEFT", "-20"},
+                                          {"LIMITRIGHT", "80"}, {"LIMITTOP", "-20"}, {"LIMITBOTTOM", "80"}});
+         return f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h(RealCatalogue());
+    h.Load(c.level());
+    Checked run(h);
+    for (int frame = 0; frame < 80; ++frame) {
+      if (frame == 30) h.Press(1, 30, 370);  // a hole: the backdrop is drawn again
+      if (frame == 50) h.Press(1, h.Sprite(1).Left + 5, h.Sprite(1).Top + 5);
+      ASSERT_TRUE(run.Frame());
+    }
+  }
+}
+
+// In a steady frame a front object is drawn again only where a sprite was or
+// is now, and one that no sprite comes near is not drawn at all.
+TEST(KeptLayers, FrontObjectsAreDrawnAgainOnlyWhereSpritesTouchThem) {
+  RealText text;
+  Harness h(RealCatalogue());
+  // A walker going right along a band that crosses the first barn; the
+  // second barn stands far below it.
+  h.Load(LevelFile()
+             .BG(1, 1, 150, 40, true)
+             .BG(2, 1, 200, 220, true)
+             .Sprite(1, 6, 20, 100, {{"SPEEDX", "3"}, {"LIMITLEFT", "10"}, {"LIMITRIGHT", "480"}}));
+  h.Frames(3);
+  h.game.TakeChanges();
+  const platform::PixelRect far{200, 220, 225, 169};
+  int crossing = 0;
+  for (int frame = 0; frame < 80; ++frame) {
+    const LevelSprite before = h.Sprite(1);
+    h.Frame();
+    const LevelSprite& after = h.Sprite(1);
+    // Where the walker was and is, and the status text at the top left.
+    const int x0 = std::min(before.Left, after.Left), x1 = std::max(before.Left, after.Left) + after.Width;
+    const int y0 = std::min(before.Top, after.Top), y1 = std::max(before.Top, after.Top) + after.Height;
+    crossing += after.Left + after.Width > 150 && after.Left < 375;
+    for (const platform::PixelRect& r : h.game.TakeChanges()) {
+      SCOPED_TRACE(::testing::Message() << "frame " << h.frames << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h);
+      EXPECT_FALSE(r.x < far.x + far.w && far.x < r.x + r.w && r.y < far.y + far.h && far.y < r.y + r.h);
+      const bool walker = r.x >= x0 && r.x + r.w <= x1 && r.y >= y0 && r.y + r.h <= y1;
+      const bool status = r.x + r.w <= 120 && r.y + r.h <= 30;
+      EXPECT_TRUE(walker || status);
+    }
+  }
+  EXPECT_GT(crossing, 20) << "the walker did not pass under the first barn";
+}
+
+// When putting back what the sprites wrote and drawing the front layer over it
+// would write more pixels than putting back the whole backdrop and drawing the
+// whole front layer, the frame does the latter.
+TEST(KeptLayers, AStackOfSpritesOnASmallFieldPutsTheWholeBackdropBack) {
+  Harness h(RealCatalogue());
+  LevelFile f;
+  f.Gen("WIDTH", "900").Gen("HEIGHT", "900").BG(1, 4, 0, 0, true);  // 60 x 60, a fire in front
+  for (int i = 1; i <= 20; ++i)
+    f.Sprite(i, 6, i % 5, i % 7, {{"SPEEDX", std::to_string(1 + i % 3)}, {"SPEEDY", "1"}, {"LIMITLEFT", "-20"},
+                                   {"LIMITRIGHT", "80"}, {"LIMITTOP", "-20"}, {"LIMITBOTTOM", "80"}});
+  h.Load(f);
+  h.Frames(3);
+  for (int frame = 0; frame < 10; ++frame) {
+    h.game.TakeChanges();
+    h.Frame();
+    const platform::WriteRecord changes = h.game.TakeChanges();
+    ASSERT_EQ(changes.Size(), 1u) << "frame " << h.frames;
+    const platform::PixelRect& r = *changes.begin();
+    EXPECT_TRUE(r.x == 0 && r.y == 0 && r.w == 60 && r.h == 60) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+}
+
 }  // namespace
