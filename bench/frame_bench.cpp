@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_levels.h"
 #include "level/catalogue.h"
 #include "platform/bitmap.h"
 #include "platform/qt/qt_text.h"
@@ -75,26 +76,10 @@ std::string Folder() {
   return dir;
 }
 
-// A level file of sprites, background objects and coloured areas.
-std::string WriteLevel(const std::string& name, int sprites, int bgs, int colours, bool worst = false) {
-  std::string t = "[GEN]\r\nWIDTH=7410\r\nHEIGHT=5940\r\nNAME=Bench\r\nMIDI=\r\nNEXT=end\r\n";
-  const int animals[] = {0, 2, 4, 17};
-  for (int i = 1; i <= sprites; ++i) {
-    // Animals and raiders that do not attack, some hiding on timers; all keep walking.
-    const int kind = i % 3 == 0 ? animals[i % 4] : (i % 2 ? 6 : 8);
-    t += "[SPRITE" + std::to_string(i) + "]\r\nTYPE=" + std::to_string(kind) + "\r\nLEFT=" +
-         std::to_string(20 + 21 * i) + "\r\nTOP=" + std::to_string(30 + 15 * i) + "\r\nHP=3\r\nLIMITLEFT=10\r\n" +
-         "LIMITRIGHT=480\r\nLIMITTOP=20\r\nLIMITBOTTOM=380\r\nSPEEDX=" + std::to_string(1 + i % 3) + "\r\nSPEEDY=" +
-         std::to_string(i % 2) + "\r\nSHOWHIDE=" + (i % 4 == 0 ? "TRUE" : "FALSE") + "\r\nSHOW=2\r\nHIDE=1\r\nHIDDEN=FALSE\r\n";
-  }
-  for (int j = 1; j <= bgs; ++j)
-    t += "[BG" + std::to_string(j) + "]\r\nTYPE=" + std::to_string(worst ? 1 : j % 5) + "\r\nLEFT=" + std::to_string((j * 53) % 420) +
-         "\r\nTOP=" + std::to_string((j * 37) % 300) + "\r\nFORE=" + (j % 3 == 0 ? "T" : "F") + "\r\n";
-  for (int k = 1; k <= colours; ++k)
-    t += "[COL" + std::to_string(k) + "]\r\nCOLOR=" + std::to_string(0x00408000 + 0x000F0Fu * k) + "\r\nLEFT=" +
-         std::to_string((k * 23) % 400) + "\r\nTOP=" + std::to_string((k * 17) % 300) + (worst ? "\r\nWIDTH=494\r\nHEIGHT=396" : "\r\nWIDTH=60\r\nHEIGHT=40") + "\r\nVISIBLE=T\r\n";
+// One of the benchmarks' levels, written to a file.
+std::string WriteLevel(const std::string& name, bench::LevelKind kind) {
   const std::string path = Folder() + "/" + name;
-  std::ofstream(path, std::ios::binary) << t;
+  std::ofstream(path, std::ios::binary) << bench::LevelText(kind);
   return path;
 }
 
@@ -127,7 +112,7 @@ struct Level {
 };
 
 void BM_CrowdedFrame(benchmark::State& state) {
-  Level level(WriteLevel("crowded.ini", 20, 40, 20), 3, 10);
+  Level level(WriteLevel("crowded.ini", bench::LevelKind::Crowded), 3, 10);
   for (auto _ : state) {
     level.Frame();
     benchmark::DoNotOptimize(level.game.Image.pixels.data());
@@ -135,10 +120,10 @@ void BM_CrowdedFrame(benchmark::State& state) {
   if (!level.game.S.Running) state.SkipWithError("the crowded level stopped");
 }
 
-// The most a frame can draw: 40 barns, 20 coloured areas the size of the
-// window, 20 sprites, every hole and splat.
+// The most a frame can draw: 40 barns in front of 20 sprites, 20 coloured
+// areas the size of the window, every hole and splat; in steady frames.
 void BM_WorstFrame(benchmark::State& state) {
-  Level level(WriteLevel("worst.ini", 20, 40, 20, true), 3, 10);
+  Level level(WriteLevel("worst.ini", bench::LevelKind::Worst), 3, 10);
   for (auto _ : state) {
     level.Frame();
     benchmark::DoNotOptimize(level.game.Image.pixels.data());
@@ -147,10 +132,10 @@ void BM_WorstFrame(benchmark::State& state) {
 }
 
 // The worst level again, with a new hole in every frame (a player shooting
-// at nothing as fast as frames come): the layers under the sprites are drawn
-// again each frame instead of kept.
+// at nothing as fast as frames come): each frame is rebuilt, every layer
+// drawn again instead of kept.
 void BM_WorstFrameNewHole(benchmark::State& state) {
-  Level level(WriteLevel("worst.ini", 20, 40, 20, true), 3, 10);
+  Level level(WriteLevel("worst.ini", bench::LevelKind::Worst), 3, 10);
   for (auto _ : state) {
     LevelBG& hole = level.game.S.Holes(1);
     hole.Left = hole.Left == 100 ? 101 : 100;
@@ -177,7 +162,7 @@ void BM_Level1Frame(benchmark::State& state) {
 }
 
 void BM_TypicalFrame(benchmark::State& state) {
-  Level level(WriteLevel("typical.ini", 6, 8, 2), 1, 2);
+  Level level(WriteLevel("typical.ini", bench::LevelKind::Typical), 1, 2);
   for (auto _ : state) {
     level.Frame();
     benchmark::DoNotOptimize(level.game.Image.pixels.data());
@@ -187,7 +172,7 @@ void BM_TypicalFrame(benchmark::State& state) {
 
 // The status text alone: the one step that goes through the window system's painter.
 void BM_StatusText(benchmark::State& state) {
-  Level level(WriteLevel("text.ini", 1, 0, 0), 0, 0);
+  Level level(WriteLevel("text.ini", bench::LevelKind::Typical), 0, 0);
   for (auto _ : state) {
     level.game.DrawText();
     benchmark::DoNotOptimize(level.game.Image.pixels.data());

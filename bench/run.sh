@@ -138,9 +138,12 @@ if [ -x "$benchdir/pacing_bench" ]; then
   grep -q "plain" "$work/pacing.txt" && pace_note="$pace_note, plain pictures"
 fi
 
-# --- The game against a bare Qt window, side by side under Xvfb -------------
-bench/window_bench.sh build "$level" >"$work/window.txt" 2>/dev/null || true
-wb() { awk -v k="$1" '$1 == k { print $2 }' "$work/window.txt"; }
+# --- The game against bare Qt windows, side by side under Xvfb --------------
+# On the campaign's first level and the benchmarks' crowded and worst levels.
+bench/window_bench.sh build >"$work/window.txt" 2>/dev/null || true
+wb() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print }' "$work/window.txt"; }
+wb_range() { wb "$1" | awk '{ if (NF == 3) printf "%s / %s / %s", $1, $2, $3; else print $0 }'; }
+wb_runs() { echo "${VARNOK_BENCH_RUNS:-3}"; }
 
 echo "Level: ${level#$root/}"
 echo
@@ -159,10 +162,14 @@ echo "| Frame pacing, median time between frame starts | $pace_med${pace_note:+ 
 echo "| Frame pacing, 99th percentile | $pace_p99 | < 40 ms |"
 echo "| Start-up time, to a visible start-up window | $(fmt_ms "$startup_ms")${app_ms:+ (+ $app_ms ms for the application object, once a run)} | < 500 ms |"
 echo "| Peak memory, varnok LEVELFILE | $peak | |"
-echo "| CPU in play, the game against a bare Qt window of the level's size (bench/window_bench.sh) | $(wb cpu_ratio)× ($(wb cpu_game_percent) % against $(wb cpu_bare_percent) %) | ≤ 2× |"
-echo "| CPU in play: of which the sound threads (synthesiser and resampler, rendering ahead; mixer); the rest against the bare window | $(wb cpu_game_sound_thread_percent) %; $(wb cpu_ratio_without_sound_thread)× | |"
+for t in level1 crowded worst; do
+  name=$(case $t in level1) echo "level 1" ;; crowded) echo "the crowded level" ;; worst) echo "the worst level" ;; esac)
+  echo "| CPU in play, $name: the game against the bare window with music (lowest, median, highest of $(wb_runs) runs; bench/window_bench.sh) | $(wb_range "cpu_${t}_ratio_music")× ($(wb "cpu_${t}_game_percent") % against $(wb "cpu_${t}_music_percent") %; load $(wb "cpu_${t}_load_average" | cut -d' ' -f1)) | $([ $t = worst ] && echo "≤ 1.5×" || { [ $t = level1 ] && echo "≤ 1.15×"; }) |"
+  echo "| CPU in play, $name: against the silent bare window | $(wb_range "cpu_${t}_ratio_silent")× (against $(wb "cpu_${t}_silent_percent") %; of the game's, $(wb "cpu_${t}_game_sound_thread_percent") % in its sound threads) | |"
+done
+echo "| Peak memory of level 1, against the bare window with music | $(wb mem_level1_game_mb) MB against $(wb mem_level1_music_mb) MB ($(wb mem_level1_ratio_music)×; silent bare window $(wb mem_level1_silent_mb) MB) | ≤ 1.1× |"
 echo "| Start-up to the first mapped window, against the bare window | $(wb startup_ratio)× ($(wb startup_game_ms) ms against $(wb startup_bare_ms) ms) | ≤ 2× |"
-echo "| Worst frame (40 barns, 20 window-sized areas, 20 sprites, every hole and splat), drawn from scratch; in steady frames | $(wb frame_worst_us) µs ($(wb frame_worst_ratio)× clear-and-copy); $(wb frame_worst_steady_us) µs | < 500 µs |"
+echo "| Worst frame (40 barns in front of 20 sprites, 20 window-sized areas, every hole and splat): steady; rebuilt in every frame | $(wb frame_worst_steady_us) µs ($(wb frame_worst_steady_ratio)× clear-and-copy); $(wb frame_worst_us) µs ($(wb frame_worst_ratio)×) | steady < 300 µs and under rebuilt |"
 echo "| Crowded frame, steady, against one clear-and-copy (bench/window_bench.sh) | $(wb frame_crowded_us) µs ($(wb frame_crowded_ratio)×) | ≤ 4× |"
 echo "| Audio: PlayWav to the effect heard (one buffer of playout) | $(fmt_ms "$audio_latency") | < 25 ms |"
 echo "| Audio: CPU share of one core while level music plays | $([ -n "$audio_cpu" ] && echo "$audio_cpu %" || echo n/a) | < 2 % |"
