@@ -3,15 +3,18 @@
 // index chosen last in the palette, and the values of every sprite and
 // background slot. It lives as long as the program; closing an editor window
 // never clears it.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "level/level_schema.h"
 #include "level/level_state.h"  // VBool, Slots
 
-inline constexpr int kSpriteSlots = 40;    // Enemy(1..40)
-inline constexpr int kBGSlots = 30;        // bg(1..30)
-inline constexpr int kBGArraySlots = 40;   // BGKind/BGFore run to 40; 31..40 stay unused
-inline constexpr int kColourSlots = 20;    // shpColor(1..20)
+inline constexpr int kSpriteSlots = levelfile::kSprites.EditorSlots;  // Enemy(1..40)
+inline constexpr int kBGSlots = levelfile::kBGs.EditorSlots;          // bg(1..30): where new objects go
+// Background slots a file may hold, all of them shown: the game plays them.
+inline constexpr int kBGArraySlots = std::max(levelfile::kBGs.EditorSlots, levelfile::kBGs.PlayedSlots);
+inline constexpr int kColourSlots = levelfile::kColours.EditorSlots;  // shpColor(1..20)
 inline constexpr int16_t kNoSlot = 999;    // CurrentSlot when a press filled nothing
 
 // Values of EditLayer.

@@ -4,6 +4,8 @@
 // level colour and the level options. A new palette starts with these.
 #include <string>
 
+#include "level/level_schema.h"
+
 // The boxes the palette's sprite frame and the properties dialog share.
 struct SpriteBoxes {
   std::string txtX = "0";
@@ -23,10 +25,10 @@ struct SpriteBoxes {
 inline constexpr int kMaxSpeedChars = 2;   // txtX, txtY
 inline constexpr int kMaxLimitChars = 3;   // the four limits
 inline constexpr int kMaxHPChars = 2;      // txtHP
-inline constexpr int kMaxNameChars = 20;   // txtLvlName
-inline constexpr int kMaxMidiChars = 60;   // txtMidi
-inline constexpr int kMaxCheatChars = 15;  // txtCheat
-inline constexpr int kMaxNextChars = 20;   // txtNextLVL
+inline constexpr int kMaxNameChars = levelfile::gen::Name.Max;    // txtLvlName
+inline constexpr int kMaxMidiChars = levelfile::gen::Midi.Max;    // txtMidi
+inline constexpr int kMaxCheatChars = levelfile::gen::Cheat.Max;  // txtCheat
+inline constexpr int kMaxNextChars = levelfile::gen::Next.Max;    // txtNextLVL
 
 enum class PaletteLayer { Sprite, Background, Colors, LevelOptions };  // opSprite .. opLevel
 
@@ -54,6 +56,6 @@ struct PaletteModel {
   std::string txtMapY = "0";
 };
 
-inline constexpr int kLevelTypes = 4;
+inline constexpr int kLevelTypes = levelfile::gen::LvlType.Max + 1;
 inline constexpr const char* kLevelTypeCaptions[kLevelTypes] = {"Regular Level", "Bonus Level", "Boss Level",
                                                                 "Cinematic"};

@@ -11,6 +11,7 @@
 
 #include "frontend/form_zoom.h"
 #include "level/catalogue.h"
+#include "level/level_schema.h"
 #include "level/modZozodLVL.h"
 #include "level/progress.h"
 #include "level/session.h"
@@ -281,7 +282,7 @@ void frmIntro::cmdPlay_Click() {
   if (!furthest.empty()) {
     const std::vector<std::string> chain = CampaignChain();
     const auto at = std::find(chain.begin(), chain.end(), furthest) - chain.begin() + 1;
-    std::string name = ReadINI("GEN", "NAME", platform::ResolvePath(platform::ProgramPath(furthest)));
+    std::string name = ReadINI(std::string(levelfile::gen::kSection), levelfile::gen::Name, platform::ResolvePath(platform::ProgramPath(furthest)));
     if (name.empty()) name = furthest;
     const auto answer = platform::UserDialogs().Message(
         "Continue the campaign at level " + std::to_string(at) + ", \"" + name +

@@ -8,6 +8,7 @@
 
 #include "frontend/form_zoom.h"
 #include "level/catalogue.h"
+#include "level/level_schema.h"
 #include "level/modZozodLVL.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
@@ -111,9 +112,10 @@ void frmLoad::StartStep() {
     Refuse("The level file \"" + path + "\" could not be found or read: " + level.ReadError() + ".");
     return;
   }
-  lblText_->setText(platform::FromCp1252(level.Read("GEN", "DESC")));
-  lblTitle_->setText(platform::FromCp1252(level.Read("GEN", "NAME")));
-  lblCheat_->setText(platform::FromCp1252(level.Read("GEN", "CHEAT")));
+  namespace gen = levelfile::gen;
+  lblText_->setText(platform::FromCp1252(level.Read(gen::kSection, gen::Desc)));
+  lblTitle_->setText(platform::FromCp1252(level.Read(gen::kSection, gen::Name)));
+  lblCheat_->setText(platform::FromCp1252(level.Read(gen::kSection, gen::Cheat)));
   walk_.Start();
   if (timers_ == frontend::Timers::Real) timeLoad_.start();
   state_ = State::Walking;

@@ -5,6 +5,7 @@
 // whose thumbnails are their game pictures.
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 struct BGKindSize {
   int32_t Width;
@@ -59,5 +60,9 @@ inline constexpr BGKindInfo kBGKinds[] = {
 };
 
 inline constexpr int kBGKindCount = static_cast<int>(std::size(kBGKinds));
+// The pictures the game draws for the marks shots leave: a bullet hole, a blood splat.
+inline constexpr int kHoleKind = 2;
+inline constexpr int kBloodKind = 3;
+static_assert(std::string_view(kBGKinds[kHoleKind].Name) == "Hole" && std::string_view(kBGKinds[kBloodKind].Name) == "Blood");
 // The first kind of the scenery kit.
 inline constexpr int kFirstKitKind = 5;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "level/level_schema.h"
+
 // Booleans are kept as the original 16-bit values: true is -1, false is 0.
 using VBool = int16_t;
 inline constexpr VBool kTrue = -1;
@@ -69,14 +71,14 @@ struct Slots {
 struct LevelState {
   int16_t Delay = 0;
   int32_t FPS = 0;
-  Slots<ColorBlock, 20> Colors;
+  Slots<ColorBlock, levelfile::kColours.PlayedSlots> Colors;
   std::string MusicFile;
   int32_t ShakeCount = 0;
   VBool Running = kFalse;
-  Slots<LevelSprite, 20> Sprites;
-  Slots<LevelBG, 3> Holes;
-  Slots<LevelBG, 10> Splats;
-  Slots<LevelBG, 40> BGs;
+  Slots<LevelSprite, levelfile::kSprites.PlayedSlots> Sprites;
+  Slots<LevelBG, levelfile::kHoles.Slots> Holes;
+  Slots<LevelBG, levelfile::kSplats.Slots> Splats;
+  Slots<LevelBG, levelfile::kBGs.PlayedSlots> BGs;
   int16_t SplatIndex = 0;
   int16_t PlayerHP = 0;
   int16_t HoleIndex = 0;

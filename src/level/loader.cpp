@@ -1,13 +1,17 @@
 #include "level/loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "level/kinds.h"
+#include "level/level_schema.h"
 #include "platform/convert.h"
 #include "platform/profile.h"
 
 namespace {
+
+namespace lf = levelfile;
 
 using platform::AssignInt16;
 using platform::AssignInt32;
@@ -30,40 +34,40 @@ void AssignSize(int32_t& twips, const std::string& text) {
 }
 
 void LoadSprite(LevelState& S, const Catalogue& pictures, const platform::ProfileFile& F, int i) {
-  const std::string sec = "SPRITE" + std::to_string(i);
+  const std::string sec = lf::kSprites(i);
   LevelSprite& s = S.Sprites(static_cast<size_t>(i));
   // A section the file does not have is an empty slot. (Only a TYPE that
   // reads empty needs the look for the section itself.)
-  std::string t = F.Read(sec, "TYPE");
+  std::string t = F.Read(sec, lf::sprite::Type);
   const bool present = !t.empty() || F.HasSection(sec);
-  if (!present) t = "N";
-  if (t == "N") s.Type = kEmptySlot;
+  if (!present) t = lf::kEmpty;
+  if (t == lf::kEmpty) s.Type = kEmptySlot;
   else AssignInt32(s.Type, t);
   if (present) {
-    AssignInt16(s.Left, F.Read(sec, "LEFT"));
-    AssignInt16(s.Top, F.Read(sec, "TOP"));
-    AssignInt16(s.SpeedX, F.Read(sec, "SPEEDX"));
-    AssignInt16(s.SpeedY, F.Read(sec, "SPEEDY"));
-    AssignInt16(s.HP, F.Read(sec, "HP"));
-    AssignInt16(s.LimitTop, F.Read(sec, "LIMITTOP"));
-    AssignInt16(s.LimitLeft, F.Read(sec, "LIMITLEFT"));
-    AssignInt16(s.LimitRight, F.Read(sec, "LIMITRIGHT"));
-    AssignInt16(s.LimitBottom, F.Read(sec, "LIMITBOTTOM"));
+    AssignInt16(s.Left, F.Read(sec, lf::sprite::Left));
+    AssignInt16(s.Top, F.Read(sec, lf::sprite::Top));
+    AssignInt16(s.SpeedX, F.Read(sec, lf::sprite::SpeedX));
+    AssignInt16(s.SpeedY, F.Read(sec, lf::sprite::SpeedY));
+    AssignInt16(s.HP, F.Read(sec, lf::sprite::HP));
+    AssignInt16(s.LimitTop, F.Read(sec, lf::sprite::LimitTop));
+    AssignInt16(s.LimitLeft, F.Read(sec, lf::sprite::LimitLeft));
+    AssignInt16(s.LimitRight, F.Read(sec, lf::sprite::LimitRight));
+    AssignInt16(s.LimitBottom, F.Read(sec, lf::sprite::LimitBottom));
   }
   s.DirX = 1;
   s.DirY = 1;
   s.Hidden = kFalse;
-  if (present && F.Read(sec, "SHOWHIDE") == "TRUE") {
+  if (present && F.Read(sec, lf::sprite::ShowHide) == lf::kTrueText) {
     s.ShowHide = kTrue;
-    AssignInt32(s.ShowFrames, F.Read(sec, "SHOW"));
-    AssignInt32(s.HideFrames, F.Read(sec, "HIDE"));
+    AssignInt32(s.ShowFrames, F.Read(sec, lf::sprite::Show));
+    AssignInt32(s.HideFrames, F.Read(sec, lf::sprite::Hide));
     s.ShowFrames = TimesFPS(s.ShowFrames, S.FPS);
     s.HideFrames = TimesFPS(s.HideFrames, S.FPS);
     s.FrameCount = 0;
   } else {
     s.ShowHide = kFalse;
   }
-  s.Hidden = (present && F.Read(sec, "HIDDEN") == "TRUE") ? kTrue : kFalse;
+  s.Hidden = (present && F.Read(sec, lf::sprite::Hidden) == lf::kTrueText) ? kTrue : kFalse;
   if (s.Type != kEmptySlot) {
     s.Active = kTrue;
     if (auto size = pictures.Size(PictureSet::Sprite, s.Type)) {
@@ -80,14 +84,14 @@ void LoadSprite(LevelState& S, const Catalogue& pictures, const platform::Profil
 }
 
 void LoadColour(LevelState& S, const platform::ProfileFile& F, int i) {
-  const std::string sec = "COL" + std::to_string(i);
+  const std::string sec = lf::kColours(i);
   ColorBlock& c = S.Colors(static_cast<size_t>(i));
-  if (F.Read(sec, "VISIBLE") == "T") {
-    AssignInt16(c.Left, F.Read(sec, "LEFT"));
-    AssignInt16(c.Top, F.Read(sec, "TOP"));
-    AssignInt16(c.Height, F.Read(sec, "HEIGHT"));
-    AssignInt16(c.Width, F.Read(sec, "WIDTH"));
-    c.Color = F.Read(sec, "COLOR");
+  if (F.Read(sec, lf::col::Visible) == lf::kT) {
+    AssignInt16(c.Left, F.Read(sec, lf::col::Left));
+    AssignInt16(c.Top, F.Read(sec, lf::col::Top));
+    AssignInt16(c.Height, F.Read(sec, lf::col::Height));
+    AssignInt16(c.Width, F.Read(sec, lf::col::Width));
+    c.Color = F.Read(sec, lf::col::Color);
     c.Visible = kTrue;
   } else {
     c.Visible = kFalse;
@@ -101,16 +105,16 @@ struct LastPosition {
 
 void LoadBackground(LevelState& S, const Catalogue& pictures, const platform::ProfileFile& F, int j,
                     LastPosition& last) {
-  const std::string sec = "BG" + std::to_string(j);
+  const std::string sec = lf::kBGs(j);
   LevelBG& b = S.BGs(static_cast<size_t>(j));
   b.Active = kFalse;
-  std::string t = F.Read(sec, "TYPE");
+  std::string t = F.Read(sec, lf::bg::Type);
   const bool present = !t.empty() || F.HasSection(sec);
-  if (!present) t = "N";
-  std::string left = present ? F.Read(sec, "LEFT") : "";
-  std::string top = present ? F.Read(sec, "TOP") : "";
-  std::string f = present ? F.Read(sec, "FORE") : "";
-  if (t != "N") {
+  if (!present) t = lf::kEmpty;
+  std::string left = present ? F.Read(sec, lf::bg::Left) : "";
+  std::string top = present ? F.Read(sec, lf::bg::Top) : "";
+  std::string f = present ? F.Read(sec, lf::bg::Fore) : "";
+  if (t != lf::kEmpty) {
     AssignInt16(last.Left, left);
     AssignInt16(last.Top, top);
     b.Active = kTrue;
@@ -121,24 +125,24 @@ void LoadBackground(LevelState& S, const Catalogue& pictures, const platform::Pr
       b.Width = size->Width;
       b.Height = size->Height;
     }
-    b.Facing = (f == "T") ? 2 : 1;
+    b.Facing = (f == lf::kT) ? 2 : 1;
   } else {
     b.Active = kFalse;
     b.Type = kEmptySlot;
   }
-  if (j <= 3) {
+  if (j <= lf::kHoles.Slots) {
     LevelBG& h = S.Holes(static_cast<size_t>(j));
     h.Active = kFalse;
-    if (auto size = pictures.Size(PictureSet::BG, 2)) {
+    if (auto size = pictures.Size(PictureSet::BG, lf::kHoles.Kind)) {
       h.Width = size->Width;
       h.Height = size->Height;
     }
     S.HoleIndex = 1;
     S.Splats(static_cast<size_t>(j)).Active = kFalse;
   }
-  if (j <= 10) {
+  if (j <= lf::kSplats.Slots) {
     LevelBG& sp = S.Splats(static_cast<size_t>(j));
-    if (auto size = pictures.Size(PictureSet::BG, 3)) {
+    if (auto size = pictures.Size(PictureSet::BG, lf::kSplats.Kind)) {
       sp.Width = size->Width;
       sp.Height = size->Height;
     }
@@ -156,19 +160,19 @@ void LoadLevelState(LevelState& S, const Catalogue& pictures, const std::string&
   S.ShakeCount = 0;
   // A size too small for one pixel, or below zero, cannot be shown: it counts
   // as a size that does not convert, each on its own.
-  AssignSize(S.OuterWidthTwips, F.Read("GEN", "WIDTH"));
-  AssignSize(S.OuterHeightTwips, F.Read("GEN", "HEIGHT"));
-  std::string name = F.Read("GEN", "NAME");
+  AssignSize(S.OuterWidthTwips, F.Read(lf::gen::kSection, lf::gen::Width));
+  AssignSize(S.OuterHeightTwips, F.Read(lf::gen::kSection, lf::gen::Height));
+  std::string name = F.Read(lf::gen::kSection, lf::gen::Name);
   if (name.empty()) name = "Unnamed Level";
   S.Caption = "Varnok: " + name;
-  S.NextLevel = F.Read("GEN", "NEXT");
+  S.NextLevel = F.Read(lf::gen::kSection, lf::gen::Next);
   S.FPS = FramesPerSecond(S.Delay);
-  S.MusicFile = F.Read("GEN", "MIDI");
+  S.MusicFile = F.Read(lf::gen::kSection, lf::gen::Midi);
   S.PlayerHP = 100;
-  for (int i = 1; i <= 20; ++i) {
-    LoadSprite(S, pictures, F, i);
-    LoadColour(S, F, i);
+  for (int i = 1; i <= std::max(lf::kSprites.PlayedSlots, lf::kColours.PlayedSlots); ++i) {
+    if (i <= lf::kSprites.PlayedSlots) LoadSprite(S, pictures, F, i);
+    if (i <= lf::kColours.PlayedSlots) LoadColour(S, F, i);
   }
   LastPosition last;
-  for (int j = 1; j <= 40; ++j) LoadBackground(S, pictures, F, j, last);
+  for (int j = 1; j <= lf::kBGs.PlayedSlots; ++j) LoadBackground(S, pictures, F, j, last);
 }

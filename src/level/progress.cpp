@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/level_schema.h"
 #include "level/modZozodLVL.h"
 #include "platform/files.h"
 #include "platform/user_files.h"
@@ -25,11 +26,11 @@ std::string ProgressFilePath() { return platform::UserFilePath("progress.ini"); 
 std::vector<std::string> CampaignChain() {
   std::vector<std::string> chain;
   std::string name = "level1.ini";
-  while (name != "end" && chain.size() < kLongestChain) {
+  while (name != levelfile::kEndOfChain && chain.size() < kLongestChain) {
     if (!platform::IsConfinedName(name) || !platform::IsRegularFile(platform::ProgramPath(name))) break;
     if (std::find(chain.begin(), chain.end(), name) != chain.end()) break;
     chain.push_back(name);
-    name = ReadINI("GEN", "NEXT", platform::ResolvePath(platform::ProgramPath(name)));
+    name = ReadINI(std::string(levelfile::gen::kSection), levelfile::gen::Next, platform::ResolvePath(platform::ProgramPath(name)));
   }
   return chain;
 }

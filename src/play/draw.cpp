@@ -45,7 +45,7 @@ bool LevelPlay::DrawSpritePicture(int64_t index, int32_t left, int32_t top, int3
 }
 
 void LevelPlay::DrawColors() {
-  platform::Box boxes[20];
+  platform::Box boxes[decltype(S.Colors)::size()];
   size_t n = 0;
   for (size_t i = 1; i <= S.Colors.size() && n < std::size(boxes); ++i) {
     const ColorBlock& c = S.Colors(i);
@@ -62,13 +62,17 @@ void LevelPlay::DrawColors() {
 }
 
 void LevelPlay::DrawHoles() {
-  for (size_t i = 1; i <= 10; ++i) {
-    if (i <= 3) {
+  // Hole i before splat i, slot by slot.
+  for (size_t i = 1; i <= std::max(S.Holes.size(), S.Splats.size()); ++i) {
+    if (i <= S.Holes.size()) {
       const LevelBG& h = S.Holes(i);
-      if (h.Active && !DrawPicture(Image, pictures_, false, 2, h.Left, h.Top, h.Width, h.Height)) return;
+      if (h.Active && !DrawPicture(Image, pictures_, false, levelfile::kHoles.Kind, h.Left, h.Top, h.Width, h.Height))
+        return;
     }
+    if (i > S.Splats.size()) continue;
     const LevelBG& s = S.Splats(i);
-    if (s.Active && !DrawPicture(Image, pictures_, false, 3, s.Left, s.Top, s.Width, s.Height)) return;
+    if (s.Active && !DrawPicture(Image, pictures_, false, levelfile::kSplats.Kind, s.Left, s.Top, s.Width, s.Height))
+      return;
   }
 }
 

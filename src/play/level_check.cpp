@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "level/kinds.h"
+#include "level/level_schema.h"
 #include "level/loader.h"
 #include "level/modZozodLVL.h"
 #include "platform/convert.h"
@@ -15,6 +16,11 @@
 #include "play/level_play.h"
 
 namespace {
+
+namespace lf = levelfile;
+namespace sp = levelfile::sprite;
+
+std::string Name(std::string_view name) { return std::string(name); }
 
 // How many frames of walking are looked at; every path the editor can give
 // repeats long before this.
@@ -31,16 +37,17 @@ bool FitsField(int64_t l, int64_t t, int64_t w, int64_t h, int fieldW, int field
 void AddCause(std::string& causes, const std::string& cause) { causes += (causes.empty() ? "" : "; ") + cause; }
 
 // A name from inside the level that must be a file beside it.
-void CheckNamedFile(std::vector<std::string>& out, const std::string& key, const std::string& name,
+void CheckNamedFile(std::vector<std::string>& out, const lf::Key& key, const std::string& name,
                     const std::string& folder) {
+  const std::string at = Name(lf::gen::kSection) + ": " + Name(key);
   if (!platform::IsConfinedName(name)) {
-    out.push_back("GEN: " + key + " \"" + name + "\" is not a file name in the level's folder");
+    out.push_back(at + " \"" + name + "\" is not a file name in the level's folder");
     return;
   }
   std::string inFolder = name;
   for (char& c : inFolder) if (c == '\\') c = '/';
   if (!platform::IsRegularFile(folder + "/" + inFolder))
-    out.push_back("GEN: " + key + " \"" + name + "\" names no file in " + folder);
+    out.push_back(at + " \"" + name + "\" names no file in " + folder);
 }
 
 }  // namespace
@@ -119,7 +126,7 @@ void CheckPaths(std::vector<std::string>& out, const LevelState& loaded, const C
       const int64_t picture = static_cast<int64_t>(s.Type) + s.Facing - 1;
       w.Pictures.insert(picture);
       if (!FitsField(s.Left, s.Top, s.Width, s.Height, fieldW, fieldH)) {
-        out.push_back("SPRITE" + std::to_string(i) + ": its path leaves the playfield (" + std::to_string(fieldW) +
+        out.push_back(lf::kSprites(static_cast<int>(i)) + ": its path leaves the playfield (" + std::to_string(fieldW) +
                       "x" + std::to_string(fieldH) + "): in frame " + std::to_string(frame) + " it stands at " +
                       Box(s.Left, s.Top, s.Width, s.Height) +
                       (limitCauses.count(i) ? "; " + limitCauses.at(i) : std::string()));
@@ -136,18 +143,18 @@ void CheckPaths(std::vector<std::string>& out, const LevelState& loaded, const C
     }
   }
   for (const auto& [i, cause] : limitCauses)
-    if (!watch[i].Off) out.push_back("SPRITE" + std::to_string(i) + ": " + cause);
+    if (!watch[i].Off) out.push_back(lf::kSprites(static_cast<int>(i)) + ": " + cause);
   for (size_t i = 1; i <= walk.S.Sprites.size(); ++i) {
     bool drawable = true;
     for (int64_t p : watch[i].Pictures) {
       if (p < 0 || p > INT32_MAX || !pictures.Picture(PictureSet::Sprite, static_cast<int>(p))) {
         drawable = false;
-        out.push_back("SPRITE" + std::to_string(i) + ": kind " + std::to_string(loaded.Sprites(i).Type) +
+        out.push_back(lf::kSprites(static_cast<int>(i)) + ": kind " + std::to_string(loaded.Sprites(i).Type) +
                       " walks with picture " + std::to_string(p) + ", which does not exist: it is never seen");
       }
     }
     if (drawable && !watch[i].Off && watch[i].MostShown < kSeenPart)
-      out.push_back("SPRITE" + std::to_string(i) + ": it never shows more than " +
+      out.push_back(lf::kSprites(static_cast<int>(i)) + ": it never shows more than " +
                     std::to_string(static_cast<int>(watch[i].MostShown * 100)) +
                     "% of itself from behind the scenery in front of it");
   }
@@ -158,7 +165,7 @@ void CheckPaths(std::vector<std::string>& out, const LevelState& loaded, const C
 std::vector<std::string> CheckLevel(const std::string& path, const std::string& folder, const Catalogue& pictures) {
   std::vector<std::string> out;
   if (!platform::IsRegularFile(path) || !platform::ReadSmallFile(path, platform::kMaxProfileFileBytes)) {
-    out.push_back("GEN: the level file cannot be read");
+    out.push_back(Name(lf::gen::kSection) + ": the level file cannot be read");
     return out;
   }
   const std::string F = platform::ResolvePath(path);
@@ -167,59 +174,62 @@ std::vector<std::string> CheckLevel(const std::string& path, const std::string& 
   LevelState S;
   LoadLevelState(S, pictures, F);
 
-  for (const char* key : {"WIDTH", "HEIGHT"})
-    if (!platform::ToInt16(ReadINI("GEN", key, F)))
-      out.push_back(std::string("GEN: ") + key + " \"" + ReadINI("GEN", key, F) + "\" is not a size in twips");
+  const std::string gen = Name(lf::gen::kSection);
+  for (const lf::Key* key : {&lf::gen::Width, &lf::gen::Height})
+    if (!platform::ToInt16(ReadINI(gen, *key, F)))
+      out.push_back(gen + ": " + Name(*key) + " \"" + ReadINI(gen, *key, F) + "\" is not a size in twips");
   const int fieldW = S.OuterWidthTwips / kTwipsPerPixel, fieldH = S.OuterHeightTwips / kTwipsPerPixel;
 
-  const std::string next = ReadINI("GEN", "NEXT", F);
-  if (next.empty()) out.push_back("GEN: NEXT is empty: no level follows and the chain has no end");
-  else if (next != "end") CheckNamedFile(out, "NEXT", next, folder);
-  const std::string midi = ReadINI("GEN", "MIDI", F);
-  if (!midi.empty()) CheckNamedFile(out, "MIDI", midi, folder);
+  const std::string next = ReadINI(gen, lf::gen::Next, F);
+  if (next.empty()) out.push_back(gen + ": " + Name(lf::gen::Next) + " is empty: no level follows and the chain has no end");
+  else if (next != lf::kEndOfChain) CheckNamedFile(out, lf::gen::Next, next, folder);
+  const std::string midi = ReadINI(gen, lf::gen::Midi, F);
+  if (!midi.empty()) CheckNamedFile(out, lf::gen::Midi, midi, folder);
 
-  // The editor keeps 40 sprite slots; the game plays the first 20.
+  // The editor keeps more sprite slots than the game plays.
   int used = 0;
-  for (int i = 1; i <= 40; ++i) {
-    const std::string sec = "SPRITE" + std::to_string(i);
-    if (platform::ProfileHasSection(sec, F) && ReadINI(sec, "TYPE", F) != "N") ++used;
+  for (int i = 1; i <= lf::kSprites.EditorSlots; ++i) {
+    const std::string sec = lf::kSprites(i);
+    if (platform::ProfileHasSection(sec, F) && ReadINI(sec, lf::sprite::Type, F) != lf::kEmpty) ++used;
   }
-  if (used > 20)
-    out.push_back("GEN: " + std::to_string(used) + " sprite slots are used; the game plays only 20 (SPRITE1 to SPRITE20)");
+  const int played = lf::kSprites.PlayedSlots;
+  if (used > played)
+    out.push_back(gen + ": " + std::to_string(used) + " sprite slots are used; the game plays only " +
+                  std::to_string(played) + " (" + lf::kSprites(1) + " to " + lf::kSprites(played) + ")");
 
   std::map<size_t, std::string> limitCauses;  // why a walk leaves the field, told with the walk
   for (size_t i = 1; i <= S.Sprites.size(); ++i) {
     const LevelSprite& s = S.Sprites(i);
     if (!s.Active) continue;
-    const std::string sec = "SPRITE" + std::to_string(i);
+    const std::string sec = lf::kSprites(static_cast<int>(i));
     // Values the game cannot read count as 0 there, or keep what the slot held.
-    std::vector<const char*> keys = {"LEFT", "TOP", "HP", "LIMITLEFT", "LIMITRIGHT", "LIMITTOP", "LIMITBOTTOM",
-                                     "SPEEDX", "SPEEDY"};
-    if (ReadINI(sec, "SHOWHIDE", F) == "TRUE") {
-      keys.push_back("SHOW");
-      keys.push_back("HIDE");
+    std::vector<const lf::Key*> keys = {&sp::Left,       &sp::Top,      &sp::HP,     &sp::LimitLeft, &sp::LimitRight,
+                                        &sp::LimitTop,   &sp::LimitBottom, &sp::SpeedX, &sp::SpeedY};
+    if (ReadINI(sec, sp::ShowHide, F) == lf::kTrueText) {
+      keys.push_back(&sp::Show);
+      keys.push_back(&sp::Hide);
     }
-    for (const char* key : keys) {
-      const std::string v = ReadINI(sec, key, F);
-      if (!platform::ToInt32(v)) out.push_back(sec + ": " + key + " \"" + v + "\" is not a number");
+    for (const lf::Key* key : keys) {
+      const std::string v = ReadINI(sec, *key, F);
+      if (!platform::ToInt32(v)) out.push_back(sec + ": " + Name(*key) + " \"" + v + "\" is not a number");
     }
     // A speed needs turning lines to walk between.
     if (s.SpeedX != 0 && s.LimitLeft == 0 && s.LimitRight == 0) {
-      AddCause(limitCauses[i], "SPEEDX " + std::to_string(s.SpeedX) + " with LIMITLEFT and LIMITRIGHT both 0: it has no line to turn at");
+      AddCause(limitCauses[i], Name(sp::SpeedX) + " " + std::to_string(s.SpeedX) + " with " + Name(sp::LimitLeft) + " and " + Name(sp::LimitRight) + " both 0: it has no line to turn at");
     } else if (s.SpeedX != 0 && (s.LimitLeft < 0 || s.LimitRight > fieldW)) {
-      AddCause(limitCauses[i], "its turning lines LIMITLEFT " + std::to_string(s.LimitLeft) + " and LIMITRIGHT " +
+      AddCause(limitCauses[i], "its turning lines " + Name(sp::LimitLeft) + " " + std::to_string(s.LimitLeft) + " and " + Name(sp::LimitRight) + " " +
                        std::to_string(s.LimitRight) + " lie outside the playfield (0 to " + std::to_string(fieldW) + ")");
     }
     if (s.SpeedY != 0 && s.LimitTop == 0 && s.LimitBottom == 0) {
-      AddCause(limitCauses[i], "SPEEDY " + std::to_string(s.SpeedY) + " with LIMITTOP and LIMITBOTTOM both 0: it has no line to turn at");
+      AddCause(limitCauses[i], Name(sp::SpeedY) + " " + std::to_string(s.SpeedY) + " with " + Name(sp::LimitTop) + " and " + Name(sp::LimitBottom) + " both 0: it has no line to turn at");
     } else if (s.SpeedY != 0 && (s.LimitTop < 0 || s.LimitBottom > fieldH)) {
-      AddCause(limitCauses[i], "its turning lines LIMITTOP " + std::to_string(s.LimitTop) + " and LIMITBOTTOM " +
+      AddCause(limitCauses[i], "its turning lines " + Name(sp::LimitTop) + " " + std::to_string(s.LimitTop) + " and " + Name(sp::LimitBottom) + " " +
                        std::to_string(s.LimitBottom) + " lie outside the playfield (0 to " + std::to_string(fieldH) + ")");
     }
-    const std::string type = ReadINI(sec, "TYPE", F);
+    const std::string type = ReadINI(sec, sp::Type, F);
     auto kind = platform::ToInt32(type);
     if (!kind) {
-      out.push_back(sec + ": TYPE \"" + type + "\" is not a sprite kind");
+      out.push_back(sec + ": " + Name(sp::Type) + " \"" + type + "\" is not a sprite kind");
       continue;
     }
     const std::string what = (IsRaider(s.Type) ? "raider" : IsAnimal(s.Type) ? "animal" : "sprite") +
@@ -233,20 +243,20 @@ std::vector<std::string> CheckLevel(const std::string& path, const std::string& 
     if (s.Hidden && !s.ShowHide)
       out.push_back(sec + ": " + what + " is hidden at the start and has no timer: it never shows");
     else if (s.Hidden && s.HideFrames <= 0)
-      out.push_back(sec + ": " + what + " is hidden at the start with HIDE " + ReadINI(sec, "HIDE", F) +
+      out.push_back(sec + ": " + what + " is hidden at the start with " + Name(sp::Hide) + " " + ReadINI(sec, sp::Hide, F) +
                     ": it never shows");
     else if (s.ShowHide && !s.Hidden && s.ShowFrames > 0 && s.HideFrames <= 0)
-      out.push_back(sec + ": " + what + " hides after " + ReadINI(sec, "SHOW", F) + " s and with HIDE " +
-                    ReadINI(sec, "HIDE", F) + " never shows again");
+      out.push_back(sec + ": " + what + " hides after " + ReadINI(sec, sp::Show, F) + " s and with " + Name(sp::Hide) + " " +
+                    ReadINI(sec, sp::Hide, F) + " never shows again");
   }
   CheckPaths(out, S, pictures, fieldW, fieldH, limitCauses);
 
   for (size_t j = 1; j <= S.BGs.size(); ++j) {
     const LevelBG& b = S.BGs(j);
     if (!b.Active) continue;
-    const std::string sec = "BG" + std::to_string(j);
+    const std::string sec = lf::kBGs(static_cast<int>(j));
     if (!pictures.Size(PictureSet::BG, b.Type)) {
-      out.push_back(sec + ": background kind " + ReadINI(sec, "TYPE", F) + " has no picture");
+      out.push_back(sec + ": background kind " + ReadINI(sec, lf::bg::Type, F) + " has no picture");
       continue;
     }
     if (!FitsField(b.Left, b.Top, b.Width, b.Height, fieldW, fieldH))
@@ -256,7 +266,8 @@ std::vector<std::string> CheckLevel(const std::string& path, const std::string& 
   for (size_t k = 1; k <= S.Colors.size(); ++k) {
     const ColorBlock& c = S.Colors(k);
     if (c.Visible && !platform::ToInt32(c.Color))
-      out.push_back("COL" + std::to_string(k) + ": COLOR \"" + c.Color + "\" is not a colour value");
+      out.push_back(lf::kColours(static_cast<int>(k)) + ": " + Name(lf::col::Color) + " \"" + c.Color +
+                    "\" is not a colour value");
   }
   return out;
 }

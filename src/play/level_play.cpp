@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/level_schema.h"
 #include "level/loader.h"
 #include "level/progress.h"
 #include "level/session.h"
@@ -161,7 +162,7 @@ platform::WriteRecord LevelPlay::TakeChanges() {
 void LevelPlay::LoadNextLvl() {
   if (OnLoadNextLvl) OnLoadNextLvl();
   platform::Music().CloseMidi();
-  const bool last = Session().NextLevel == "end";
+  const bool last = Session().NextLevel == levelfile::kEndOfChain;
   S.Running = kFalse;
   ClearImage();
   host_.HideWindow();

@@ -39,8 +39,9 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
       S.ShakeCount = 1;
       if (s.HP == 0) {
         AddGuarded(S.SplatIndex, 1);
-        if (S.SplatIndex == 11) S.SplatIndex = 1;
-        if (S.SplatIndex >= 1 && S.SplatIndex <= 10) {
+        constexpr int16_t kSplats = decltype(S.Splats)::size();
+        if (S.SplatIndex == kSplats + 1) S.SplatIndex = 1;
+        if (S.SplatIndex >= 1 && S.SplatIndex <= kSplats) {
           LevelBG& splat = S.Splats(static_cast<size_t>(S.SplatIndex));
           splat.Active = kTrue;
           splat.Left = X - 5;
@@ -56,8 +57,9 @@ void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
   if (!hit && Button == 1) {
     AddGuarded(S.HoleIndex, 1);
     PlayWav("gundead");
-    if (S.HoleIndex == 4) S.HoleIndex = 1;
-    if (S.HoleIndex >= 1 && S.HoleIndex <= 3) {
+    constexpr int16_t kHoles = decltype(S.Holes)::size();
+    if (S.HoleIndex == kHoles + 1) S.HoleIndex = 1;
+    if (S.HoleIndex >= 1 && S.HoleIndex <= kHoles) {
       LevelBG& hole = S.Holes(static_cast<size_t>(S.HoleIndex));
       hole.Active = kTrue;
       hole.Left = X - 5;

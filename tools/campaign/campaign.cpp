@@ -13,6 +13,7 @@
 #include "editor/editor_model.h"
 #include "editor/level_save.h"
 #include "level/catalogue.h"
+#include "level/level_schema.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/qt/picture_file.h"
@@ -91,6 +92,10 @@ void BuildAndSave(const LevelSpec& l, const Catalogue& pictures, const std::stri
   }
 
   m.ChooseLayer(PaletteLayer::Sprite);
+  // The editor would take more, but the game plays only the first slots.
+  if (l.Sprites.size() > static_cast<size_t>(levelfile::kSprites.PlayedSlots))
+    Fail(l, std::to_string(l.Sprites.size()) + " sprites, and the game plays " +
+                std::to_string(levelfile::kSprites.PlayedSlots));
   for (const SpriteSpec& s : l.Sprites) {
     SpriteBoxes& b = p.NewSprite;
     b.txtX = Typed(l, s.SpeedX, kMaxSpeedChars, "X:");

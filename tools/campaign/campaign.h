@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "level/bg_kinds.h"
+
 // Swatch indexes of the palette's colour layer.
 enum Swatch { Black = 0, Blue = 1, Cyan = 2, Green = 3, Red = 4, White = 5, Yellow = 6, LightGrey = 7 };
 
 // Background kinds: the farm's first five, then the scenery kit (level/bg_kinds.h).
 enum Scenery {
-  Tree = 0, Barn = 1, Hole = 2, Blood = 3, Fire = 4,
+  Tree = 0, Barn = 1, Hole = kHoleKind, Blood = kBloodKind, Fire = 4,
   Bush, Hedge, ShortFence, LongFence, Gate, Haystack, BurningHaystack, HayBale, Pond, Rocks, WheatField,
   CornRows, PathAcross, PathDown, Well, Scarecrow, Cart, SignPost, Flowers, GrassTuft, SmallCloud, LargeCloud,
   Sun, Moon, Stars, DaySky, DuskSky, NightSky, NightField, BarnAtNight, TreeAtNight, Board, MiddleFence

@@ -15,6 +15,7 @@
 #include "campaign.h"
 #include "level/bg_kinds.h"
 #include "level/kinds.h"
+#include "level/level_schema.h"
 
 namespace {
 
@@ -574,7 +575,7 @@ LevelSpec Level10() {
   l.Name = "Last Stand";
   l.Desc = "Everything that ever raided the farm comes back: gunmen, black and winged wolves, and two pack leaders of twelve shots each. Make it count.";
   l.Midi = "farm5.mid";
-  l.Next = "end";
+  l.Next = levelfile::kEndOfChain;
   l.Cheat = "LASTSTAND";
   l.LevelType = 2;
   l.Width = 600;

@@ -11,6 +11,7 @@
 #include "editor/ui/frmConfig.h"
 #include "editor/ui/frmEditor.h"
 #include "editor/ui/frmOptions.h"
+#include "level/level_schema.h"
 #include "level/modZozodLVL.h"
 #include "level/session.h"
 #include "platform/dialogs.h"
@@ -273,7 +274,8 @@ void EditorWindows::TestPlay() {
   // The level as it stands goes to a file of its own; the level's own file is
   // never touched. Winning leads to the loading screen rather than the
   // campaign's closing words.
-  auto file = LevelScratch(model_, "test-play.ini", {{"GEN", "NEXT", "test play"}});
+  auto file = LevelScratch(model_, "test-play.ini",
+                           {{levelfile::gen::kSection.data(), levelfile::gen::Next.Name.data(), "test play"}});
   if (!file->Made()) {
     platform::MsgBox("The level could not be written for the test play: " + file->Error() +
                          ". The level in the editor is as it was.",

@@ -5,13 +5,15 @@
 
 #include "editor/ui/editor_shell.h"
 #include "editor/ui/editor_widgets.h"
+#include "level/level_schema.h"
 #include "platform/qt/codec.h"
 
 CanvasHit FindingTarget(const std::string& finding) {
-  struct Section { const char* name; CanvasTarget target; };
-  for (const Section s : {Section{"SPRITE", CanvasTarget::Sprite}, Section{"BG", CanvasTarget::BG},
-                          Section{"COL", CanvasTarget::Area}}) {
-    const std::string name = s.name;
+  struct Section { std::string_view name; CanvasTarget target; };
+  for (const Section s : {Section{levelfile::kSprites.Prefix, CanvasTarget::Sprite},
+                          Section{levelfile::kBGs.Prefix, CanvasTarget::BG},
+                          Section{levelfile::kColours.Prefix, CanvasTarget::Area}}) {
+    const std::string name(s.name);
     if (finding.rfind(name, 0) != 0) continue;
     size_t end = name.size();
     int slot = 0;
