@@ -2,7 +2,7 @@
 # Usage: . ./scripts_common.sh; varnok_setup BUILD_DIR [cmake options...]
 # VARNOK_TARGETS, when set, names the targets to build instead of all of them.
 
-VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libpng-dev libfontconfig-dev libsdl2-dev libfluidsynth-dev libsoxr-dev \
+VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libpng-dev libfontconfig-dev libsdl2-dev libfluidsynth-dev libsoxr-dev libboost-dev \
 timgm6mb-soundfont libebur128-dev libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
 xvfb xauth openbox libxcb1-dev"
 

@@ -186,31 +186,36 @@ TEST_F(MusicAhead, AStopOrARestartInMidPieceIsHeardWhenItIsAsked) {
 TEST_F(MusicAhead, OnADeviceAnEndIsNoticedWhenTheOutputReachesIt) {
   // The dummy card plays in real time, so the music is truly rendered ahead:
   // the notice must wait for the output, not come when the synthesiser is done.
+  // Counted in frames of music the mixer took: a music thread held up by a
+  // loaded machine leaves gaps of silence that are no part of the piece.
   EnvironmentValue driver("SDL_AUDIODRIVER", "dummy");
   dir.Write("second.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 1800, 60}}, 1920)}));  // 1 s
   AudioEngine engine;
   ASSERT_TRUE(engine.HasDevice());
   ASSERT_TRUE(engine.HasInstruments());
   std::atomic<int64_t> postedAt{-1};
-  engine.SetNoticeHook([&] { postedAt = engine.FramesRendered(); });
+  engine.SetNoticeHook([&] { postedAt = engine.MusicFramesHeard(); });
   ASSERT_EQ(engine.Open(dir.File("second.mid")), kMusicOk);
-  // The play begins at some frame between these two.
-  const int64_t before = engine.FramesRendered();
   ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
-  const int64_t after = engine.FramesRendered();
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Carried out when the call returns: the frame the play is heard from is known.
+  const int64_t startedAt = engine.LastChangeHeardAt();
+  ASSERT_GE(startedAt, 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (postedAt < 0 && std::chrono::steady_clock::now() < limit) {
     EXPECT_TRUE(engine.IsPlaying() || postedAt >= 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_GE(postedAt.load(), 0) << "no notice";
-  // Its last note ends at 0.94 s, where the end is seen within a block (and
-  // the resampler's few milliseconds). The notice is posted from the callback
-  // whose buffer reaches it, before that buffer is counted. Posted when the
-  // synthesiser got there, it would have come at once.
-  const double buffer = double(engine.DeviceBufferFrames()) / kMixRate;
-  EXPECT_GE(double(postedAt - after) / kMixRate, 0.94 - buffer - 0.04);
-  EXPECT_LE(double(postedAt - before) / kMixRate, 0.94 + 2 * buffer);
+  // Its last note ends at 0.94 s, where the end is seen within 50 ms (a
+  // block, the resampler's few milliseconds, the check that no note is held).
+  // The callback that reaches it tells the music thread, which posts the
+  // notice; by then the callback has taken at most what was queued and what
+  // the music thread queued before it looked. Posted when the synthesiser got
+  // there, it would have come at once.
+  const double queue = double(engine.MusicQueueFrames()) / kMixRate;
+  ASSERT_GT(queue, 0);
+  EXPECT_GE(double(postedAt - startedAt) / kMixRate, 0.94 - 0.04);
+  EXPECT_LE(double(postedAt - startedAt) / kMixRate, 0.94 + 0.05 + 2 * queue);
   int flags = 0;
   EXPECT_TRUE(engine.TakeNotice(flags));
   EXPECT_EQ(flags, kNoticeSuccessful);
@@ -227,10 +232,12 @@ TEST_F(MusicAhead, OnADeviceAStopIsHeardAtOnce) {
   dir.Write("organ.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 7600, 48}, {0, 7600, 55}}, 7680, 16)}));
   // The stop is heard from some frame between these two.
   int64_t askedAt = 0, stoppedAt = 0;
+  int queued = 0;
   {
     AudioEngine engine;
     ASSERT_TRUE(engine.HasDevice());
     ASSERT_EQ(engine.DriverName(), "disk");
+    queued = engine.MusicQueueFrames();
     ASSERT_EQ(engine.Open(dir.File("organ.mid")), kMusicOk);
     ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
     while (engine.FramesRendered() < kMixRate) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -243,11 +250,13 @@ TEST_F(MusicAhead, OnADeviceAStopIsHeardAtOnce) {
   ASSERT_GT(samples.size(), size_t(stoppedAt + kMixRate / 2) * kMixChannels);
   const double held = Levels(samples, size_t(askedAt) - kMixRate / 5, size_t(askedAt) - kMixRate / 5 + 441)[0];
   ASSERT_GT(held, -40) << "the chord sounds, 200 ms before the stop";
-  // From two buffers after the stop the chord is in its release: 6 dB down
-  // and falling. Had the stop waited for what was rendered ahead, the chord
-  // would sound on for up to a second.
+  // Once what was on its way to the card has played (the music queue, the
+  // buffer and the fade) the chord is in its release: 6 dB down and falling.
+  // Had the stop waited for what was rendered ahead, the chord would sound on
+  // for up to a second.
   const auto levels = Levels(samples, size_t(stoppedAt), size_t(stoppedAt) + kMixRate / 2);
-  const size_t after = 4;  // 10 ms steps: two 512-frame buffers and the fade
+  // in 10 ms steps
+  const size_t after = size_t(queued + 512 + kMixRate / 100 + kMixRate / 100 - 1) / size_t(kMixRate / 100);
   ASSERT_LT(after + 10, levels.size());
   EXPECT_LT(levels[after + 5], held - 6);
   EXPECT_LT(levels[after + 10], levels[after]);

@@ -647,11 +647,12 @@ TEST(AudioDevice, TheDeviceCallbackPlaysMusicToItsEndAndTheEffect) {
     engine.PlayWave("a", dir.File("a.wav"));
     ASSERT_EQ(engine.Open(dir.File("tune.mid")), kMusicOk);
     ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
-    // Driven by what the device has rendered, never by the clock (the disk
-    // driver runs at full speed).
-    const int64_t start = engine.FramesRendered();
+    // Driven by the music the device has taken, never by the clock: the disk
+    // driver runs at full speed, faster than the music thread, whose music
+    // comes between gaps of silence.
+    const int64_t start = engine.MusicFramesHeard();
     int flags = 0;
-    while (!engine.TakeNotice(flags) && engine.FramesRendered() - start < 10 * kMixRate) std::this_thread::yield();
+    while (!engine.TakeNotice(flags) && engine.MusicFramesHeard() - start < 10 * kMixRate) std::this_thread::yield();
     EXPECT_EQ(flags, kNoticeSuccessful);
   }
   const std::vector<int16_t> samples = audiotest::ReadRawSamples(out);

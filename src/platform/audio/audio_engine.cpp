@@ -4,12 +4,13 @@
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <pthread.h>
+#include <semaphore.h>
 #include <soxr.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -22,6 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include <boost/lockfree/spsc_queue.hpp>
+
+#include "platform/audio/effect_mixer.h"
 #include "platform/audio/midi_file.h"
 #include "platform/files.h"
 
@@ -38,6 +42,11 @@ constexpr int64_t kQuietFramesBeforeSleep = 3 * kMixRate;
 // long (a note without its note-off) is taken as ended all the same.
 constexpr int64_t kHangingNoteFrames = 2 * kMixRate;
 constexpr size_t kMaxWaitingNotices = 64;
+// The most music frames on their way to the device's callback (the largest
+// buffer a card is asked for and a block more), and the most effects.
+constexpr int kMaxQueueFrames = 8192 + 2 * kBlockFrames;
+constexpr size_t kEffectQueueLength = 64;
+constexpr uint64_t kNoEnd = ~uint64_t(0);
 constexpr int kDummyBufferFrames = 1024;
 // The synthesiser renders for the resampler what it asks for, at most this
 // many frames at a time.
@@ -50,10 +59,6 @@ constexpr int kMusicFadeFrames = kMixRate / 100;
 // moment instead of clipped; anything under the ceiling passes untouched.
 constexpr float kCeiling = 0.97f;
 const float kLimiterRelease = std::exp(-1.0f / (0.08f * kMixRate));
-
-struct Wave {
-  std::vector<int16_t> Samples;  // interleaved stereo at kMixRate
-};
 
 // Decodes a wave file's bytes into the mixer's format; nullptr when it cannot.
 std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
@@ -156,30 +161,13 @@ std::string DefaultSoundFont() {
 
 struct AudioEngine::Impl {
   EngineOptions Options;
-  AudioEngine* Owner = nullptr;
 
-  // The device. Every call into the synthesiser and every change of the
-  // mixer's state happens under this lock, which the device's callback holds
-  // while it mixes.
-  mutable std::mutex Lock;
-  // Those waiting for the lock while the thread that renders ahead holds it:
-  // it steps aside after each block, so that nobody waits for a whole burst.
-  mutable std::atomic<int> Waiters{0};
-  std::unique_lock<std::mutex> Turn() const {
-    std::unique_lock<std::mutex> lock(Lock, std::try_to_lock);
-    if (!lock) {
-      Waiters.fetch_add(1);
-      lock.lock();
-      Waiters.fetch_sub(1);
-    }
-    return lock;
-  }
   bool SdlAudio = false;
   SDL_AudioDeviceID Device = 0;
   std::string Driver;
   int DeviceFrames = 0;
 
-  // Something done once on another thread, that others wait for.
+  // Something done once on another thread, that others wait for or look at.
   struct Latch {
     mutable std::mutex Lock;
     mutable std::condition_variable Changed;
@@ -187,6 +175,10 @@ struct AudioEngine::Impl {
     void Wait() const {
       std::unique_lock<std::mutex> lock(Lock);
       Changed.wait(lock, [this] { return Done; });
+    }
+    bool IsSet() const {
+      std::lock_guard<std::mutex> lock(Lock);
+      return Done;
     }
     void Set() {
       {
@@ -202,16 +194,18 @@ struct AudioEngine::Impl {
   Latch DeviceOpened;
   void WaitUntilDeviceOpen() const { DeviceOpened.Wait(); }
 
-  // The soundfont's read: Synth is set (under Lock) once it is done, and
-  // Ready then says so to whoever waits for it.
+  // The soundfont's read: the synthesiser's fields below are the loader's
+  // until SynthReady is set.
   std::thread Loader;
   Latch SynthReady;
   void WaitUntilReady() const { SynthReady.Wait(); }
-  void SetReady() { SynthReady.Set(); }
 
+  // ---- The music side: the synthesiser, the music rendered ahead and the
+  // watch over the piece. With a device the music thread alone touches it;
+  // without one, whoever holds Side (the owner's Render and the music calls).
+  std::mutex Side;
   fluid_settings_t* Settings = nullptr;
   fluid_synth_t* Synth = nullptr;
-  std::vector<float> Mix = std::vector<float>(kBlockFrames * kMixChannels);
   // The synthesiser's own rate, and the resampler to the mixer's when they differ.
   int SynthRate = kMixRate;
   soxr_t Resampler = nullptr;
@@ -221,8 +215,8 @@ struct AudioEngine::Impl {
   int64_t QuietFrames = 0;
 
   // Music rendered ahead of the output: a ring of frames at the mixer's
-  // rate, taken by the mixer in order. MusicMade counts every frame of music
-  // made (less what was dropped), MusicHeard every one the mixer has taken.
+  // rate, taken in order. MusicMade counts every frame of music made (less
+  // what was dropped), MusicHeard every one the mixer has taken.
   int Lead = 0;
   std::vector<float> Ahead;
   size_t AheadCap = 0, AheadStart = 0, AheadCount = 0;  // in frames
@@ -255,66 +249,58 @@ struct AudioEngine::Impl {
   // Fades into the first frames of into what is left of the tail, from
   // TailAt on; returns how many frames it took.
   int BlendTail(float* into, int frames) const;
-  // The thread that renders ahead while a device plays; it is idle only
-  // when it exists, so waking it without one does nothing.
-  std::thread Renderer;
-  std::condition_variable RenderWanted;
-  bool RendererIdle = false;
-  bool Quit = false;
-  void RenderAheadLoop();
-  // The ring is down to half its lead while a piece is rendered ahead.
-  bool RefillWanted() const { return RenderingAhead() && AheadCount * 2 <= size_t(Lead); }
-  void WakeRenderer() {
-    if (RendererIdle && RefillWanted()) RenderWanted.notify_one();
-  }
-  float Limit = 0;  // the limiter's envelope
 
-  // Effects: the cache belongs to the caller's thread; the current effect and
-  // the ones fading out to the mixer. The cache keeps every wave that plays,
-  // so the mixer never frees one.
-  struct Voice {
-    std::shared_ptr<const Wave> Sound;  // null: free
-    double Pos = 0;                     // in frames
-    double Step = 1;                    // frames of the wave per frame played
-    float Gain = 1;                     // this play's level
-    int FadeLeft = 0;                   // while fading: frames to go
-  };
-  std::mutex CacheLock;
-  std::map<std::string, std::shared_ptr<const Wave>> Cache;
-  Voice Effect;
-  std::array<Voice, 4> Fading;
-  std::minstd_rand Rng;
-  // The player's levels: set from any thread, ramped to by the mixer over a
-  // block. The effects are mixed apart first, so that each has its own level.
-  std::atomic<float> MusicLevel{1}, EffectsLevel{1};
-  float MusicNow = 1, EffectsNow = 1;
-  std::vector<float> EffectsMix = std::vector<float>(kBlockFrames * kMixChannels);
-  void FadeOut(Voice& v);
-  // Adds v into mix; false once it has played or faded to its end.
-  bool MixVoice(Voice& v, float* mix, int frames, bool fading);
-
-  // Music.
-  std::string OpenBytes;
-  bool IsOpen = false;
   fluid_player_t* Player = nullptr;
-  bool Playing = false;     // the play is heard: it has not ended, failed or been stopped
-  bool Notify = false;
-  bool Sequencing = false;  // the synthesiser plays it, and has not seen its end
+  bool Sequencing = false;  // the synthesiser plays a piece, and has not seen its end
+  uint32_t SequenceSerial = 0;  // which play that is
   bool Loaded = false;  // the sequencer has read the piece and started its clock
-  int64_t OpenTicks = 0;  // the open piece's length as we parsed it
+  int64_t SequenceTicks = 0;  // its length as we parsed it
   int64_t Overtime = 0;
   // The sequencer's length of the playing piece, asked once its clock runs:
   // the library walks every event of every track to answer, and the piece
   // cannot change under a play. -1: not asked yet.
   int PlayerTicks = -1;
+  void SequenceEnded(int flags) {
+    Sequencing = false;
+    End = EndMark{MusicMade, flags};
+  }
+  // A play or a stop, as the music side carries it out.
+  struct PlayOrder {
+    std::shared_ptr<const std::string> Bytes;
+    int64_t Ticks = 0;
+    uint32_t Serial = 0;
+  };
+  void StopMusic();
+  int32_t StartMusic(const PlayOrder& order);
+  void DropPlayer();
+  void ResetChannels();
+  void WatchMusic(int frames);
+  bool AnyNoteHeld();
+  std::vector<fluid_voice_t*> Voices;
+  // Without a device: the music of one block of the mix, as the owner renders it.
+  void MusicBlock(float* mix, int frames);
+
+  // ---- What the callers see, and the orders on their way to the music
+  // thread. Control is held for a few steps at a time, never while rendering,
+  // and never by the device's callback.
+  mutable std::mutex Control;
+  std::condition_variable OrderTaken;
+  struct Order {
+    bool Play = false;  // false: stop
+    PlayOrder What;
+  };
+  std::vector<Order> Orders;
+  uint64_t OrdersGiven = 0, OrdersTaken = 0;
+  bool IsOpen = false;
+  std::shared_ptr<const std::string> OpenBytes;
+  int64_t OpenTicks = 0;
+  bool Playing = false;  // the play is heard: it has not ended, failed or been stopped
+  bool Notify = false;
+  uint32_t Serial = 0;  // of the latest play
   int Plays = 0;
   std::deque<int> Notices;
   std::function<void()> NoticeHook;
-
-  std::atomic<int64_t> Rendered{0};
-
-  void StartSynth();
-  void OpenSdlDevice();
+  bool Quit = false;
   void Post(int flags) {
     if (Notices.size() >= kMaxWaitingNotices) return;
     try {
@@ -322,29 +308,87 @@ struct AudioEngine::Impl {
       if (NoticeHook) NoticeHook();
     } catch (const std::bad_alloc&) {
       // No room for the notice: the music plays on unrepeated rather than
-      // the mixer's thread ending the program.
+      // the music's thread ending the program.
     }
   }
-  // Ends the current play: its pending notice reports flags.
+  // Ends the current play (Control held): its pending notice reports flags.
   void EndPlay(int flags) {
     if (Playing && Notify) Post(flags);
     Playing = false;
     Notify = false;
-    Sequencing = false;
-    End.reset();
   }
-  // The synthesiser has reached the end of the piece (or found it cannot
-  // play it); the output gets there once what was rendered ahead is heard.
-  void SequenceEnded(int flags) {
-    Sequencing = false;
-    End = EndMark{MusicMade, flags};
+  // The play serial has ended, as the output heard it.
+  void PlayEnded(uint32_t serial, int flags) {
+    std::lock_guard<std::mutex> lock(Control);
+    if (serial == Serial) EndPlay(flags);
   }
-  void DropPlayer();
-  void ResetChannels();
-  void RenderBlock(int16_t* out, int frames);
-  void WatchMusic(int frames);
-  bool AnyNoteHeld();
-  std::vector<fluid_voice_t*> Voices;
+  // Hands a stop or a play to the music thread and waits until it has been
+  // carried out (a play whose soundfont is still being read: until it is put
+  // by to start once it is there).
+  void Give(Order order);
+
+  // ---- With a device: the music thread and what passes between it and the
+  // device's callback, none of it behind a lock.
+  std::thread MusicThread;
+  sem_t Wake;  // posted by the callback, the callers and the loader; the music thread waits on it
+  bool WakeMade = false;
+  void WakeMusic() {
+    if (WakeMade) sem_post(&Wake);
+  }
+  void MusicLoop();
+  // Music frames on their way to the callback: the music thread pushes, the
+  // callback pops. Held short (QueueFrames) so that a change is soon heard.
+  boost::lockfree::spsc_queue<float> Queue{size_t(kMaxQueueFrames) * kMixChannels};
+  int QueueFrames = 0;
+  int64_t Pushed = 0;                   // music frames pushed, by the music thread
+  std::atomic<int64_t> Heard{0};        // music frames the callback has taken
+  std::atomic<int64_t> ChangeHeardAt{-1};  // where the latest play or stop is heard from
+  // The end the output is to reach (play serial and frame, packed), and the
+  // one the callback has found it reached; kNoEnd for none.
+  std::atomic<uint64_t> EndAt{kNoEnd}, EndReached{kNoEnd};
+  static uint64_t EndKey(uint32_t serial, int64_t at) {
+    return (uint64_t(serial & 0xFFFFFF) << 40) | (uint64_t(at) & ((uint64_t(1) << 40) - 1));
+  }
+  static int64_t EndFrame(uint64_t key) { return int64_t(key & ((uint64_t(1) << 40) - 1)); }
+  uint64_t PublishedEnd = kNoEnd;
+  void PublishEnd();
+  bool SynthSeen = false;  // the music thread has seen the soundfont's read done
+  std::optional<PlayOrder> PendingPlay;  // a play that waits for the soundfont
+  bool Bursting = false;  // rendering ahead, from half the lead until it is full
+  void CarryOut(std::vector<Order>& orders);
+  void TakeReachedEnd();
+  // Keeps the queue to the callback full; true while rendering ahead wants
+  // another block straight away.
+  bool FeedQueue();
+  std::vector<float> Chunk = std::vector<float>(size_t(kBlockFrames) * kMixChannels);
+
+  // ---- The mixer, on the device's callback (or the owner's Render).
+  std::vector<float> Mix = std::vector<float>(size_t(kBlockFrames) * kMixChannels);
+  EffectMixer Effects;
+  // The player's levels: set from any thread, ramped to by the mixer over a
+  // block. The effects are mixed apart first, so that each has its own level.
+  std::atomic<float> MusicLevel{1}, EffectsLevel{1};
+  float MusicNow = 1, EffectsNow = 1;
+  std::vector<float> EffectsMix = std::vector<float>(size_t(kBlockFrames) * kMixChannels);
+  float Limit = 0;  // the limiter's envelope
+  // Effects asked for, on their way to the callback.
+  boost::lockfree::spsc_queue<EffectStart, boost::lockfree::capacity<kEffectQueueLength>> EffectQueue;
+  std::atomic<bool> EffectSounding{false};
+  void DeviceRender(int16_t* out, int frames);
+  // Adds the effects and turns the block into the output's samples.
+  void FinishBlock(float* mix, int16_t* out, int frames);
+
+  // Effects: the cache belongs to the callers; it keeps every wave that
+  // plays, so the mixer never frees one.
+  std::mutex CacheLock;
+  std::map<std::string, std::shared_ptr<const Wave>> Cache;
+  std::mutex Asking;  // the callers of PlayWave take turns: one producer for the effect queue
+  std::minstd_rand Rng;
+
+  std::atomic<int64_t> Rendered{0};
+
+  void StartSynth();
+  void OpenSdlDevice();
 };
 
 void AudioEngine::Impl::StartSynth() {
@@ -401,7 +445,7 @@ void AudioEngine::Impl::StartSynth() {
       return;
     }
   }
-  std::lock_guard<std::mutex> lock(Lock);
+  std::lock_guard<std::mutex> lock(Side);
   SynthRate = rate;
   Resampler = resampler;
   SynthBlock.assign(static_cast<size_t>(kSynthStepMax) * kMixChannels, 0.0f);
@@ -412,8 +456,8 @@ void AudioEngine::Impl::StartSynth() {
 }
 
 extern "C" void VarnokAudioCallback(void* userdata, Uint8* stream, int len) {
-  auto* engine = static_cast<AudioEngine*>(userdata);
-  engine->Render(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t) * kMixChannels));
+  static_cast<AudioEngine::Impl*>(userdata)->DeviceRender(reinterpret_cast<int16_t*>(stream),
+                                                         len / int(sizeof(int16_t) * kMixChannels));
 }
 
 void AudioEngine::Impl::OpenSdlDevice() {
@@ -434,7 +478,7 @@ void AudioEngine::Impl::OpenSdlDevice() {
     const bool dummy = driver && std::strcmp(driver, "dummy") == 0;
     want.samples = static_cast<Uint16>(dummy ? kDummyBufferFrames : std::clamp(Options.BufferFrames, 64, 8192));
     want.callback = VarnokAudioCallback;
-    want.userdata = Owner;
+    want.userdata = this;
     // No changes allowed: SDL converts to whatever the card takes.
     Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (Device == 0) {
@@ -516,7 +560,7 @@ void AudioEngine::Impl::WatchMusic(int frames) {
   }
   if (PlayerTicks < 0) PlayerTicks = fluid_player_get_total_ticks(Player);
   const int total = PlayerTicks;
-  if (total == 0 && OpenTicks > 0) {
+  if (total == 0 && SequenceTicks > 0) {
     // Its clock runs, but over nothing: it dropped the piece it was given.
     SequenceEnded(kNoticeFailure);
     return;
@@ -548,49 +592,6 @@ void AudioEngine::Impl::RenderSynth(float* mix, int frames) {
   // The resampler asks the synthesiser for what it lacks as it goes.
   const size_t got = soxr_output(Resampler, mix, size_t(frames));
   std::fill(mix + got * kMixChannels, mix + size_t(frames) * kMixChannels, 0.0f);
-}
-
-void AudioEngine::Impl::FadeOut(Voice& v) {
-  // One that has not been heard yet goes without a sound.
-  if (!v.Sound || v.Pos == 0) {
-    v = Voice{};
-    return;
-  }
-  // The slot nearest the end of its fade makes room when all are taken.
-  Voice* slot = &Fading[0];
-  for (Voice& f : Fading) {
-    if (!f.Sound) {
-      slot = &f;
-      break;
-    }
-    if (f.FadeLeft < slot->FadeLeft) slot = &f;
-  }
-  *slot = std::move(v);
-  slot->FadeLeft = kEffectFadeFrames;
-  v = Voice{};
-}
-
-bool AudioEngine::Impl::MixVoice(Voice& v, float* mix, int frames, bool fading) {
-  const std::vector<int16_t>& s = v.Sound->Samples;
-  const size_t length = s.size() / kMixChannels;
-  constexpr float kScale = 1.0f / 32768.0f;
-  for (int i = 0; i < frames; ++i) {
-    if (fading && v.FadeLeft <= 0) return false;
-    const size_t at = static_cast<size_t>(v.Pos);
-    if (at >= length) return false;
-    const float gain = v.Gain * (fading ? kScale * float(v.FadeLeft--) / float(kEffectFadeFrames) : kScale);
-    const float frac = float(v.Pos - double(at));
-    for (int c = 0; c < kMixChannels; ++c) {
-      float x = float(s[at * kMixChannels + c]);
-      if (frac != 0.0f) {
-        const float next = at + 1 < length ? float(s[(at + 1) * kMixChannels + c]) : 0.0f;
-        x += (next - x) * frac;
-      }
-      mix[size_t(i) * kMixChannels + c] += x * gain;
-    }
-    v.Pos += v.Step;
-  }
-  return static_cast<size_t>(v.Pos) < length;
 }
 
 void AudioEngine::Impl::RenderMusic(float* to, int frames) {
@@ -660,28 +661,39 @@ void AudioEngine::Impl::DropAhead() {
   AheadStart = 0;
 }
 
-void AudioEngine::Impl::RenderAheadLoop() {
-  pthread_setname_np(pthread_self(), "VarnokMusic");
-  std::unique_lock<std::mutex> lock(Lock);
-  while (!Quit) {
-    if (RenderingAhead() && AheadCount < size_t(Lead)) {
-      FillAhead(AheadCount + kBlockFrames);
-      if (Waiters.load() > 0) {
-        lock.unlock();
-        while (Waiters.load() > 0) std::this_thread::yield();
-        lock.lock();
-      }
-      continue;
-    }
-    RendererIdle = true;
-    RenderWanted.wait(lock, [this] { return Quit || RefillWanted(); });
-    RendererIdle = false;
-  }
+void AudioEngine::Impl::StopMusic() {
+  Sequencing = false;
+  End.reset();
+  DropAhead();
+  DropPlayer();
 }
 
-void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
-  float* mix = Mix.data();
-  const size_t samples = static_cast<size_t>(frames) * kMixChannels;
+int32_t AudioEngine::Impl::StartMusic(const PlayOrder& order) {
+  Sequencing = false;
+  End.reset();
+  DropAhead();
+  DropPlayer();
+  ResetChannels();
+  Player = new_fluid_player(Synth);
+  if (!Player) return kMusicCannotStart;
+  Loaded = false;
+  Overtime = 0;
+  PlayerTicks = -1;
+  SequenceTicks = order.Ticks;
+  fluid_player_set_tick_callback(Player, VarnokTickCallback, &Loaded);
+  if (fluid_player_add_mem(Player, order.Bytes->data(), order.Bytes->size()) != FLUID_OK ||
+      fluid_player_play(Player) != FLUID_OK) {
+    delete_fluid_player(Player);
+    Player = nullptr;
+    return kMusicCannotStart;
+  }
+  Sequencing = true;
+  SequenceSerial = order.Serial;
+  QuietFrames = 0;
+  return kMusicOk;
+}
+
+void AudioEngine::Impl::MusicBlock(float* mix, int frames) {
   // The music: what was rendered ahead, then (the piece has ended, or none
   // plays) what the synthesiser makes now.
   int have = 0;
@@ -691,23 +703,26 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
       TakeAhead(mix + size_t(have) * kMixChannels, size_t(n));
       have += n;
     } else if (RenderingAhead()) {
-      // Run dry: the blocks this one lacks, here and now. Without a thread
-      // to render ahead, this is where it is done, as far as it goes.
-      FillAhead(Renderer.joinable() ? size_t(frames - have) : size_t(Lead));
+      FillAhead(size_t(Lead));  // run dry: rendered here, as far as it goes
     } else {
       RenderMusic(mix + size_t(have) * kMixChannels, frames - have);
       have = frames;
     }
   }
   MusicHeard += frames;
-  if (End && MusicHeard >= End->At) EndPlay(End->Flags);
-  WakeRenderer();
+  if (End && MusicHeard >= End->At) {
+    const int flags = End->Flags;
+    End.reset();
+    PlayEnded(SequenceSerial, flags);
+  }
   TailAt += BlendTail(mix, frames);
+}
+
+void AudioEngine::Impl::FinishBlock(float* mix, int16_t* out, int frames) {
+  const size_t samples = static_cast<size_t>(frames) * kMixChannels;
   float* fx = EffectsMix.data();
   std::fill(fx, fx + samples, 0.0f);
-  if (Effect.Sound && !MixVoice(Effect, fx, frames, false)) Effect = Voice{};
-  for (Voice& v : Fading)
-    if (v.Sound && !MixVoice(v, fx, frames, true)) v = Voice{};
+  Effects.MixInto(fx, frames);
   // The levels move to what the player set over this block, never in a step.
   const float musicTo = MusicLevel.load(std::memory_order_relaxed);
   const float effectsTo = EffectsLevel.load(std::memory_order_relaxed);
@@ -728,11 +743,145 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int frames) {
   }
 }
 
+void AudioEngine::Impl::DeviceRender(int16_t* out, int frames) {
+  EffectStart start;
+  while (EffectQueue.pop(start)) Effects.Start(start);
+  int done = 0;
+  while (done < frames) {
+    const int n = std::min(kBlockFrames, frames - done);
+    float* mix = Mix.data();
+    // What the music thread has not made in time is silence; the music goes
+    // on from where it was when it comes.
+    const size_t got = Queue.pop(mix, size_t(n) * kMixChannels);
+    std::fill(mix + got, mix + size_t(n) * kMixChannels, 0.0f);
+    const int64_t heard = Heard.load(std::memory_order_relaxed) + int64_t(got / kMixChannels);
+    Heard.store(heard, std::memory_order_release);
+    const uint64_t end = EndAt.load(std::memory_order_acquire);
+    if (end != kNoEnd && EndFrame(end) <= heard && EndReached.load(std::memory_order_relaxed) != end) {
+      EndReached.store(end, std::memory_order_release);
+      WakeMusic();
+    }
+    FinishBlock(mix, out + size_t(done) * kMixChannels, n);
+    done += n;
+  }
+  EffectSounding.store(Effects.EffectIsPlaying(), std::memory_order_relaxed);
+  Rendered.fetch_add(frames, std::memory_order_relaxed);
+  WakeMusic();  // to fill the queue up again
+}
+
+void AudioEngine::Impl::PublishEnd() {
+  const uint64_t key = End ? EndKey(SequenceSerial, End->At) : kNoEnd;
+  if (key == PublishedEnd) return;
+  PublishedEnd = key;
+  EndAt.store(key, std::memory_order_release);
+}
+
+void AudioEngine::Impl::TakeReachedEnd() {
+  const uint64_t reached = EndReached.exchange(kNoEnd, std::memory_order_acq_rel);
+  if (reached == kNoEnd || !End || reached != EndKey(SequenceSerial, End->At)) return;
+  const int flags = End->Flags;
+  End.reset();
+  PublishEnd();
+  PlayEnded(SequenceSerial, flags);
+}
+
+void AudioEngine::Impl::CarryOut(std::vector<Order>& orders) {
+  for (Order& order : orders) {
+    if (!order.Play) {
+      PendingPlay.reset();
+      StopMusic();
+    } else if (!SynthSeen) {
+      PendingPlay = std::move(order.What);  // started once the soundfont is read
+      continue;
+    } else if (!Synth || StartMusic(order.What) != kMusicOk) {
+      PlayEnded(order.What.Serial, kNoticeFailure);
+    }
+    PublishEnd();
+    ChangeHeardAt.store(Pushed, std::memory_order_relaxed);
+  }
+}
+
+bool AudioEngine::Impl::FeedQueue() {
+  // (Until the soundfont is read there is no music, and the callback's
+  // silence is none of it.)
+  while (SynthSeen && QueueFrames > 0 && Pushed + kBlockFrames - Heard.load(std::memory_order_acquire) <= QueueFrames) {
+    float* chunk = Chunk.data();
+    int n = kBlockFrames;
+    if (AheadCount == 0 && RenderingAhead()) FillAhead(kBlockFrames);  // run dry
+    if (AheadCount > 0) {
+      n = static_cast<int>(std::min<size_t>(AheadCount, kBlockFrames));
+      TakeAhead(chunk, size_t(n));
+    } else {
+      RenderMusic(chunk, n);
+    }
+    TailAt += BlendTail(chunk, n);
+    Queue.push(chunk, size_t(n) * kMixChannels);  // there is room: only this thread pushes
+    Pushed += n;
+    PublishEnd();
+  }
+  // Rendering ahead goes in bursts, from half the lead until it is full, a
+  // block at a time so that orders and the queue are seen to in between.
+  if (!SynthSeen || !RenderingAhead()) {
+    Bursting = false;
+    return false;
+  }
+  if (!Bursting && AheadCount * 2 <= size_t(Lead)) Bursting = true;
+  if (Bursting && AheadCount < size_t(Lead)) {
+    FillAhead(AheadCount + kBlockFrames);
+    PublishEnd();
+    return true;
+  }
+  Bursting = false;
+  return false;
+}
+
+void AudioEngine::Impl::MusicLoop() {
+  pthread_setname_np(pthread_self(), "VarnokMusic");
+  std::vector<Order> orders;
+  bool deviceSeen = false;
+  for (;;) {
+    uint64_t given = 0;
+    {
+      std::lock_guard<std::mutex> lock(Control);
+      if (Quit) return;
+      orders.swap(Orders);
+      given = OrdersGiven;
+    }
+    if (!SynthSeen && SynthReady.IsSet()) SynthSeen = true;
+    if (SynthSeen && PendingPlay) {
+      std::vector<Order> waiting(1, Order{true, std::move(*PendingPlay)});
+      PendingPlay.reset();
+      CarryOut(waiting);
+    }
+    CarryOut(orders);
+    orders.clear();
+    {
+      std::lock_guard<std::mutex> lock(Control);
+      OrdersTaken = given;
+    }
+    OrderTaken.notify_all();
+    if (!deviceSeen && DeviceOpened.IsSet()) deviceSeen = true;
+    TakeReachedEnd();
+    if (deviceSeen && FeedQueue()) continue;
+    while (sem_wait(&Wake) != 0 && errno == EINTR) {
+    }
+  }
+}
+
+void AudioEngine::Impl::Give(Order order) {
+  std::unique_lock<std::mutex> lock(Control);
+  Orders.push_back(std::move(order));
+  const uint64_t mine = ++OrdersGiven;
+  lock.unlock();
+  WakeMusic();
+  lock.lock();
+  OrderTaken.wait(lock, [&] { return OrdersTaken >= mine; });
+}
+
 AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<Impl>()) {
-  impl_->Options = options;
-  impl_->Owner = this;
+  Impl& m = *impl_;
+  m.Options = options;
   if (options.MusicLeadFrames > 0 && !options.SoundFont.empty()) {
-    Impl& m = *impl_;
     m.Lead = (std::min(options.MusicLeadFrames, 10 * kMixRate) + kBlockFrames - 1) / kBlockFrames * kBlockFrames;
     // Room for the lead and the block that passes it.
     m.AheadCap = size_t(m.Lead) + kBlockFrames;
@@ -741,67 +890,71 @@ AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<
     m.Tail.assign(size_t(kMusicFadeFrames) * kMixChannels, 0.0f);
     m.NextTail = m.Tail;
   }
-  impl_->Rng.seed(options.Seed ? options.Seed : std::random_device{}());
+  m.Rng.seed(options.Seed ? options.Seed : std::random_device{}());
+  if (options.OpenDevice) m.WakeMade = sem_init(&m.Wake, 0, 0) == 0;
+  Impl* p = &m;
+  auto load = [p] {
+    p->StartSynth();
+    p->SynthReady.Set();
+    p->WakeMusic();
+  };
   if (options.SoundFont.empty()) {
-    impl_->SetReady();
+    m.SynthReady.Set();
   } else {
-    Impl* m = impl_.get();
     try {
-      impl_->Loader = std::thread([m] {
-        m->StartSynth();
-        m->SetReady();
-      });
+      m.Loader = std::thread(load);
     } catch (const std::system_error&) {  // no thread to be had: read it here
-      m->StartSynth();
-      m->SetReady();
+      load();
     }
   }
-  if (options.OpenDevice && impl_->Lead > 0) {
-    Impl* m = impl_.get();
+  if (options.OpenDevice && m.WakeMade) {
     try {
-      impl_->Renderer = std::thread([m] { m->RenderAheadLoop(); });
+      m.MusicThread = std::thread([p] { p->MusicLoop(); });
     } catch (const std::system_error&) {
-      // No thread to be had: the mixer renders the music block by block.
+      // No thread to be had: effects play, and the music cannot be opened.
     }
   }
   if (options.OpenDevice) {
-    Impl* m = impl_.get();
-    auto open = [m] {
-      m->OpenSdlDevice();
-      if (m->Device) SDL_PauseAudioDevice(m->Device, 0);
-      m->DeviceOpened.Set();
+    auto open = [p] {
+      p->OpenSdlDevice();
+      // The queue holds a device buffer and a block more: the music thread
+      // has a block's time to fill it again after each callback.
+      const int buffer = (std::max(p->DeviceFrames, kBlockFrames) + kBlockFrames - 1) / kBlockFrames * kBlockFrames;
+      p->QueueFrames = p->Device ? std::min(buffer + kBlockFrames, kMaxQueueFrames) : 0;
+      if (p->Device) SDL_PauseAudioDevice(p->Device, 0);
+      p->DeviceOpened.Set();
+      p->WakeMusic();
     };
     try {
-      impl_->Opener = std::thread(open);
+      m.Opener = std::thread(open);
     } catch (const std::system_error&) {  // no thread to be had: open it here
       open();
     }
   } else {
-    impl_->DeviceOpened.Set();
+    m.DeviceOpened.Set();
   }
 }
 
 AudioEngine::~AudioEngine() {
-  if (impl_->Opener.joinable()) impl_->Opener.join();
-  if (impl_->Loader.joinable()) impl_->Loader.join();
-  if (impl_->Device) SDL_CloseAudioDevice(impl_->Device);  // the callback has stopped when this returns
-  if (impl_->Renderer.joinable()) {
+  Impl& m = *impl_;
+  if (m.Opener.joinable()) m.Opener.join();
+  if (m.Loader.joinable()) m.Loader.join();
+  if (m.Device) SDL_CloseAudioDevice(m.Device);  // the callback has stopped when this returns
+  if (m.MusicThread.joinable()) {
     {
-      std::lock_guard<std::mutex> lock(impl_->Lock);
-      impl_->Quit = true;
+      std::lock_guard<std::mutex> lock(m.Control);
+      m.Quit = true;
     }
-    impl_->RenderWanted.notify_all();
-    impl_->Renderer.join();
+    m.WakeMusic();
+    m.MusicThread.join();
   }
-  if (impl_->Resampler) soxr_delete(impl_->Resampler);
-  if (impl_->SdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  {
-    std::lock_guard<std::mutex> lock(impl_->Lock);
-    if (impl_->Player) delete_fluid_player(impl_->Player);
-    impl_->Player = nullptr;
-  }
-  if (impl_->Synth) delete_fluid_synth(impl_->Synth);
-  if (impl_->Settings) delete_fluid_settings(impl_->Settings);
+  if (m.WakeMade) sem_destroy(&m.Wake);
+  if (m.Resampler) soxr_delete(m.Resampler);
+  if (m.SdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (m.Player) delete_fluid_player(m.Player);
+  m.Player = nullptr;
+  if (m.Synth) delete_fluid_synth(m.Synth);
+  if (m.Settings) delete_fluid_settings(m.Settings);
 }
 
 void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
@@ -809,16 +962,18 @@ void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
   // The wave's converters and the device's opening share the audio library's
   // set-up; the opening, begun at start-up, has long been done by now.
   m.WaitUntilDeviceOpen();
-  std::shared_ptr<const Wave> wave;
+  const Wave* wave = nullptr;
   try {
     const std::string resolved = ResolvePath(path);
     std::lock_guard<std::mutex> cache(m.CacheLock);
     auto it = m.Cache.find(resolved);
     if (it != m.Cache.end()) {
-      wave = it->second;
+      wave = it->second.get();
     } else if (auto bytes = ReadSmallFile(resolved, kMaxWaveFileBytes)) {
-      wave = DecodeWave(*bytes);
-      if (wave) m.Cache.emplace(resolved, wave);
+      if (auto decoded = DecodeWave(*bytes)) {
+        wave = decoded.get();
+        m.Cache.emplace(resolved, std::move(decoded));
+      }
     }
   } catch (const std::bad_alloc&) {
     wave = nullptr;  // no room to decode it: played as a file that cannot be played
@@ -826,16 +981,19 @@ void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
   const auto& varied = m.Options.VariedEffects;
   const bool vary = (m.Options.PitchSpread > 0 || m.Options.GainSpreadDb > 0) &&
                     std::find(varied.begin(), varied.end(), name) != varied.end();
-  const auto lock = m.Turn();
-  m.FadeOut(m.Effect);
-  if (wave && !wave->Samples.empty()) {
-    m.Effect.Sound = std::move(wave);
-    if (vary) {
-      m.Effect.Step = 1.0 + std::uniform_real_distribution<double>(-m.Options.PitchSpread, m.Options.PitchSpread)(m.Rng);
-      const double db =
-          std::uniform_real_distribution<double>(-m.Options.GainSpreadDb, m.Options.GainSpreadDb)(m.Rng);
-      m.Effect.Gain = static_cast<float>(std::pow(10.0, db / 20.0));
-    }
+  std::lock_guard<std::mutex> asking(m.Asking);
+  EffectStart start{wave, 1.0, 1.0f};
+  if (wave && !wave->Samples.empty() && vary) {
+    start.Step = 1.0 + std::uniform_real_distribution<double>(-m.Options.PitchSpread, m.Options.PitchSpread)(m.Rng);
+    const double db = std::uniform_real_distribution<double>(-m.Options.GainSpreadDb, m.Options.GainSpreadDb)(m.Rng);
+    start.Gain = static_cast<float>(std::pow(10.0, db / 20.0));
+  }
+  if (m.Options.OpenDevice) {
+    // Full only when the callback has not run for dozens of sounds: this one is lost.
+    m.EffectQueue.push(start);
+  } else {
+    std::lock_guard<std::mutex> side(m.Side);
+    m.Effects.Start(start);
   }
 }
 
@@ -846,24 +1004,40 @@ void AudioEngine::SetMixLevels(const MixLevels& levels) {
 }
 
 int32_t AudioEngine::StopAll() {
-  const auto lock = impl_->Turn();
-  // A normal end still waiting speaks of music that is now gone: restarting
-  // it would start nothing or the wrong piece.
-  auto& q = impl_->Notices;
-  q.erase(std::remove(q.begin(), q.end(), int(kNoticeSuccessful)), q.end());
-  impl_->EndPlay(kNoticeAborted);
-  impl_->DropAhead();
-  impl_->DropPlayer();
-  impl_->OpenBytes.clear();
-  impl_->IsOpen = false;
+  Impl& m = *impl_;
+  const bool device = m.Options.OpenDevice;
+  std::unique_lock<std::mutex> side(m.Side, std::defer_lock);
+  if (!device) {
+    side.lock();
+    m.StopMusic();
+    m.ChangeHeardAt.store(m.MusicHeard, std::memory_order_relaxed);
+  }
+  {
+    std::lock_guard<std::mutex> lock(m.Control);
+    // A normal end still waiting speaks of music that is now gone: restarting
+    // it would start nothing or the wrong piece.
+    auto& q = m.Notices;
+    q.erase(std::remove(q.begin(), q.end(), int(kNoticeSuccessful)), q.end());
+    m.EndPlay(kNoticeAborted);
+    m.OpenBytes.reset();
+    m.IsOpen = false;
+  }
+  if (device && m.MusicThread.joinable()) m.Give(Impl::Order{});
   return kMusicOk;
 }
 
 int32_t AudioEngine::Open(const std::string& path) {
   StopAll();
-  impl_->WaitUntilReady();
-  impl_->WaitUntilDeviceOpen();
-  if (!impl_->Synth || (impl_->Options.OpenDevice && !impl_->Device)) return kMusicNoDevice;
+  Impl& m = *impl_;
+  if (!m.Options.OpenDevice) {
+    m.WaitUntilReady();
+    if (!m.Synth) return kMusicNoDevice;
+  } else if (!m.MusicThread.joinable() || (m.SynthReady.IsSet() && !m.Synth) ||
+             (m.DeviceOpened.IsSet() && !m.Device)) {
+    // (What is still being read or opened is taken to come: a play that
+    // finds it missing ends with a failure notice.)
+    return kMusicNoDevice;
+  }
   const std::string resolved = ResolvePath(path);
   if (!IsRegularFile(resolved)) return kMusicFileNotFound;
   struct stat st;
@@ -873,10 +1047,11 @@ int32_t AudioEngine::Open(const std::string& path) {
     if (!bytes) return kMusicFileNotFound;
     const auto info = ParseMidi(*bytes);
     if (!info) return kMusicNotMidi;
-    const auto lock = impl_->Turn();
-    impl_->OpenTicks = info->TotalTicks;
-    impl_->OpenBytes = std::move(*bytes);
-    impl_->IsOpen = true;
+    auto piece = std::make_shared<const std::string>(std::move(*bytes));
+    std::lock_guard<std::mutex> lock(m.Control);
+    m.OpenTicks = info->TotalTicks;
+    m.OpenBytes = std::move(piece);
+    m.IsOpen = true;
     return kMusicOk;
   } catch (const std::bad_alloc&) {
     return kMusicFileTooBig;  // no room to hold it: the game plays on without it
@@ -884,36 +1059,39 @@ int32_t AudioEngine::Open(const std::string& path) {
 }
 
 int32_t AudioEngine::PlayFromStart(bool notify) {
-  const auto lock = impl_->Turn();
   Impl& m = *impl_;
-  if (!m.IsOpen) return kMusicNotOpen;
-  m.EndPlay(kNoticeSuperseded);
-  m.DropAhead();
-  m.DropPlayer();
-  m.ResetChannels();
-  m.Player = new_fluid_player(m.Synth);
-  if (!m.Player) return kMusicCannotStart;
-  m.Loaded = false;
-  m.Overtime = 0;
-  m.PlayerTicks = -1;
-  fluid_player_set_tick_callback(m.Player, VarnokTickCallback, &m.Loaded);
-  if (fluid_player_add_mem(m.Player, m.OpenBytes.data(), m.OpenBytes.size()) != FLUID_OK ||
-      fluid_player_play(m.Player) != FLUID_OK) {
-    delete_fluid_player(m.Player);
-    m.Player = nullptr;
-    return kMusicCannotStart;
+  const bool device = m.Options.OpenDevice;
+  std::unique_lock<std::mutex> side(m.Side, std::defer_lock);
+  if (!device) side.lock();
+  Impl::Order order{true, {}};
+  {
+    std::lock_guard<std::mutex> lock(m.Control);
+    if (!m.IsOpen) return kMusicNotOpen;
+    m.EndPlay(kNoticeSuperseded);
+    order.What = Impl::PlayOrder{m.OpenBytes, m.OpenTicks, ++m.Serial};
+    if (device) {
+      // Heard once the music thread has it, and the soundfont is read.
+      m.Playing = true;
+      m.Notify = notify;
+      ++m.Plays;
+    }
   }
+  if (device) {
+    m.Give(std::move(order));
+    return kMusicOk;
+  }
+  const int32_t result = m.StartMusic(order.What);
+  m.ChangeHeardAt.store(m.MusicHeard, std::memory_order_relaxed);
+  if (result != kMusicOk) return result;
+  std::lock_guard<std::mutex> lock(m.Control);
   m.Playing = true;
-  m.Sequencing = true;
   m.Notify = notify;
-  m.QuietFrames = 0;
   ++m.Plays;
-  m.WakeRenderer();
   return kMusicOk;
 }
 
 bool AudioEngine::TakeNotice(int& flags) {
-  const auto lock = impl_->Turn();
+  std::lock_guard<std::mutex> lock(impl_->Control);
   if (impl_->Notices.empty()) return false;
   flags = impl_->Notices.front();
   impl_->Notices.pop_front();
@@ -921,19 +1099,26 @@ bool AudioEngine::TakeNotice(int& flags) {
 }
 
 void AudioEngine::SetNoticeHook(std::function<void()> hook) {
-  const auto lock = impl_->Turn();
+  std::lock_guard<std::mutex> lock(impl_->Control);
   impl_->NoticeHook = std::move(hook);
 }
 
 void AudioEngine::Render(int16_t* out, int frames) {
-  const auto lock = impl_->Turn();
+  Impl& m = *impl_;
+  if (m.Options.OpenDevice) {
+    m.DeviceRender(out, frames);
+    return;
+  }
+  std::lock_guard<std::mutex> side(m.Side);
   int done = 0;
   while (done < frames) {
     const int n = std::min(kBlockFrames, frames - done);
-    impl_->RenderBlock(out + static_cast<size_t>(done) * kMixChannels, n);
+    float* mix = m.Mix.data();
+    m.MusicBlock(mix, n);
+    m.FinishBlock(mix, out + static_cast<size_t>(done) * kMixChannels, n);
     done += n;
   }
-  impl_->Rendered.fetch_add(frames, std::memory_order_relaxed);
+  m.Rendered.fetch_add(frames, std::memory_order_relaxed);
 }
 
 bool AudioEngine::HasDevice() const {
@@ -952,22 +1137,35 @@ int AudioEngine::DeviceBufferFrames() const {
   impl_->WaitUntilDeviceOpen();
   return impl_->DeviceFrames;
 }
+int AudioEngine::MusicQueueFrames() const {
+  impl_->WaitUntilDeviceOpen();
+  return impl_->QueueFrames;
+}
 
 bool AudioEngine::IsOpen() const {
-  const auto lock = impl_->Turn();
+  std::lock_guard<std::mutex> lock(impl_->Control);
   return impl_->IsOpen;
 }
 bool AudioEngine::IsPlaying() const {
-  const auto lock = impl_->Turn();
+  std::lock_guard<std::mutex> lock(impl_->Control);
   return impl_->Playing;
 }
 bool AudioEngine::EffectIsPlaying() const {
-  const auto lock = impl_->Turn();
-  return impl_->Effect.Sound != nullptr;
+  Impl& m = *impl_;
+  if (m.Options.OpenDevice) return m.EffectSounding.load(std::memory_order_relaxed);
+  std::lock_guard<std::mutex> side(m.Side);
+  return m.Effects.EffectIsPlaying();
 }
 int64_t AudioEngine::FramesRendered() const { return impl_->Rendered.load(std::memory_order_relaxed); }
+int64_t AudioEngine::MusicFramesHeard() const {
+  Impl& m = *impl_;
+  if (m.Options.OpenDevice) return m.Heard.load(std::memory_order_acquire);
+  std::lock_guard<std::mutex> side(m.Side);
+  return m.MusicHeard;
+}
+int64_t AudioEngine::LastChangeHeardAt() const { return impl_->ChangeHeardAt.load(std::memory_order_relaxed); }
 int AudioEngine::PlaysStarted() const {
-  const auto lock = impl_->Turn();
+  std::lock_guard<std::mutex> lock(impl_->Control);
   return impl_->Plays;
 }
 

@@ -2,6 +2,12 @@
 // The game's audio: one output device, one mixer of our own that renders the
 // MIDI synthesiser and adds the one current sound effect. It is the sound
 // output behind PlayWav and the music device behind the music module.
+//
+// On a device, three threads share it and none waits for another's work: the
+// device's callback mixes what it is handed (music frames through a
+// lock-free queue, effects through another) and takes no lock; the music
+// thread owns the synthesiser, carries out plays and stops and renders the
+// music, ahead or as it is heard; the callers only hand it orders.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,7 +70,9 @@ struct EngineOptions {
 class AudioEngine final : public SoundOutput, public MusicDevice {
  public:
   // The soundfont is read on a thread of its own: the constructor returns at
-  // once, effects play straight away, and the music calls wait for the read.
+  // once and effects play straight away. Without a device the music calls
+  // wait for the read; on a device they do not, and a play starts when it is
+  // done (a soundfont that cannot be read ends it with a failure notice).
   explicit AudioEngine(const EngineOptions& options = {});
   ~AudioEngine() override;
   AudioEngine(const AudioEngine&) = delete;
@@ -82,15 +90,16 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   int32_t PlayFromStart(bool notify) override;
   bool TakeNotice(int& flags) override;
   // Called each time a notice is posted, on whichever thread posts it (the
-  // mixer's, mostly) and while the engine is locked: it may only pass word on,
-  // never call back into the engine. Whoever takes the notices can then sleep
-  // until there is one instead of asking again and again.
+  // music thread's, mostly; never the device's callback) and while the
+  // engine's state is locked: it may only pass word on, never call back into
+  // the engine. Whoever takes the notices can then sleep until there is one
+  // instead of asking again and again.
   void SetNoticeHook(std::function<void()> hook);
   bool IsOpen() const override;
   bool IsPlaying() const override;
 
   // The mixer: writes frames of interleaved stereo at kMixRate into out. The
-  // device's callback calls it; without a device, the owner does.
+  // device's callback calls it, and only it; without a device, the owner does.
   void Render(int16_t* out, int frames);
 
   // What the engine runs on.
@@ -100,11 +109,21 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   // Frames per device callback (0 without device); the dummy driver runs a
   // longer buffer that keeps time better, and is heard by nobody.
   int DeviceBufferFrames() const;
+  // On a device: the most music frames on their way to the callback, so the
+  // most by which a play or a stop is heard after the next buffer.
+  int MusicQueueFrames() const;
 
   // State, for tests, tools and the benchmark.
   bool EffectIsPlaying() const;
   int64_t FramesRendered() const;
   int PlaysStarted() const;  // successful PlayFromStart calls so far
+  // Frames of music the mixer has taken: with a device, fewer than
+  // FramesRendered when the music thread was late (the gap was silence).
+  int64_t MusicFramesHeard() const;
+  // The frame of music (as MusicFramesHeard counts) from which the latest
+  // play or stop is heard; -1 before any. A play waiting for the soundfont
+  // counts once it starts.
+  int64_t LastChangeHeardAt() const;
 
   struct Impl;
 
