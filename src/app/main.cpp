@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
   platform::audio::AudioSystem audio(platform::ProgramFolder());
   // The player hears a sound for each outcome of a shot, not the one shot.
   EventSounds eventSounds(audio);
-  const platform::ServiceScope sounds({.sound = &eventSounds});
-  MidiMusicScope music(audio);
+  MidiModule music(&audio);
   // What the player chose is heard from the first sound on, and at once when changed.
   platform::SetPlayerSettingsApplier([&eventSounds](const platform::PlayerSettings& s) {
     eventSounds.SetClassic(s.Classic);
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
 
   platform::QtDialogs dialogs;
   platform::QtTextPainter text;
-  const platform::ServiceScope services({.dialogs = &dialogs, .text = &text});
+  const platform::ServiceScope services({.dialogs = &dialogs, .sound = &eventSounds, .music = &music, .text = &text});
   // The font database is filled while the pictures are finished and the
   // rest of the program is made.
   fontConfiguration.Wait();

@@ -44,6 +44,10 @@ void MidiModule::FailureReport() {
   }
 }
 
+MidiModule::~MidiModule() {
+  if (device_) device_->StopAll();
+}
+
 void MidiModule::PlayMidi(const std::string& file, bool repeat) {
   RepeatMusic = repeat ? kTrue : kFalse;
   MciResult = StopAllCommand();
@@ -87,13 +91,4 @@ void CloseMidi() { platform::Music().CloseMidi(); }
 
 void PollMusicNotice() {
   if (auto* module = dynamic_cast<MidiModule*>(&platform::Music())) module->PollNotice();
-}
-
-MidiMusicScope::MidiMusicScope(MusicDevice& device) : module_(&device), previous_(&platform::Music()) {
-  platform::SetMusicControl(&module_);
-}
-
-MidiMusicScope::~MidiMusicScope() {
-  module_.CloseMidi();
-  if (&platform::Music() == &module_) platform::SetMusicControl(previous_);
 }

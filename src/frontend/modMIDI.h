@@ -22,6 +22,11 @@ class MidiModule final : public platform::MusicControl {
  public:
   // device nullptr: none, so every open fails with "No sound device is available.".
   explicit MidiModule(platform::audio::MusicDevice* device = nullptr) : device_(device) {}
+  // The music it played ends with it. (The program installs it as the game's
+  // music through its services scope, platform/seams.h, for its whole run.)
+  ~MidiModule() override;
+  MidiModule(const MidiModule&) = delete;
+  MidiModule& operator=(const MidiModule&) = delete;
 
   // Kept from call to call.
   int32_t MciResult = 0;                     // result of the last device operation; 0 = success
@@ -63,19 +68,3 @@ void CloseMidi();
 // runs it on its event loop each time the device posts a notice; a window
 // given it as its poll runs it every 25 ms.
 void PollMusicNotice();
-
-// For the program's main: while it lives, a module plays on device and is
-// the game's music; at its end the music is closed and what was the game's
-// music before is back.
-class MidiMusicScope {
- public:
-  explicit MidiMusicScope(platform::audio::MusicDevice& device);
-  ~MidiMusicScope();
-  MidiMusicScope(const MidiMusicScope&) = delete;
-  MidiMusicScope& operator=(const MidiMusicScope&) = delete;
-  MidiModule& Module() { return module_; }
-
- private:
-  MidiModule module_;
-  platform::MusicControl* previous_;
-};

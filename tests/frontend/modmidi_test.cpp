@@ -9,6 +9,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/audio_test_util.h"
 #include "platform/files.h"
+#include "platform/seams.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
 
@@ -188,25 +189,28 @@ TEST_F(ModMidi, NamesWithBlanksAndQuotesArePlainNames) {
   EXPECT_TRUE(dialogs.Messages.empty());
 }
 
-TEST_F(ModMidi, TheScopeMakesTheModuleTheGamesMusicAndClosesItAtTheEnd) {
+TEST_F(ModMidi, InstalledByTheServicesScopeItIsTheGamesMusicAndItsPieceEndsWithIt) {
   dir.Write("tune.mid", audiotest::ShortTune());
   platform::MusicControl& before = platform::Music();
   {
-    MidiMusicScope scope(engine);
-    EXPECT_EQ(&platform::Music(), &scope.Module());
+    MidiModule module(&engine);
+    const platform::ServiceScope services({.music = &module});
+    EXPECT_EQ(&platform::Music(), &module);
     // The routines under their own names reach it, and so does the poll.
     PlayMidi("tune.mid", true);
-    EXPECT_EQ(scope.Module().State(), MidiState::Playing);
-    EXPECT_EQ(scope.Module().RepeatMusic, kTrue);
+    EXPECT_EQ(module.State(), MidiState::Playing);
+    EXPECT_EQ(module.RepeatMusic, kTrue);
     audiotest::RenderPeak(engine, 0.5);
     PollMusicNotice();
     EXPECT_EQ(engine.PlaysStarted(), 2) << "replayed by the poll";
     CloseMidi();
     EXPECT_FALSE(engine.IsOpen());
     PlayMidi("tune.mid", true);
+    EXPECT_TRUE(engine.IsPlaying());
   }
   EXPECT_EQ(&platform::Music(), &before) << "what was there before is back";
-  EXPECT_FALSE(engine.IsOpen());
+  EXPECT_FALSE(engine.IsOpen()) << "the module's music ended with it";
+  EXPECT_FALSE(engine.IsPlaying());
 }
 
 // A device that fails as told, for the paths the real one never takes.

@@ -53,7 +53,7 @@ TEST(AudioSystem, SoundsAskedWhileTheModuleLoadsWaitForItAndOnlyTheLatestPlays) 
   ASSERT_TRUE(fake.Ok());
   fake.Hold(true);
   AudioSystem audio(VARNOK_FAKE_AUDIO_DIR, FakeModule::kFile);
-  EXPECT_EQ(&platform::Sound(), &audio);
+  EXPECT_NE(&platform::Sound(), &audio) << "the program's services scope installs it, not its constructor";
   audio.Start();
   // None of these may wait for the module, which is held back: a wait would hang here.
   audio.PlayWave("gundead", "gundead.wav");
@@ -79,23 +79,63 @@ TEST(AudioSystem, SoundsAskedWhileTheModuleLoadsWaitForItAndOnlyTheLatestPlays) 
   EXPECT_EQ(fake.Log(), "wave pig;wave cow;stop;");
 }
 
-TEST(AudioSystem, MusicWaitsForTheModuleWhoseNoticeHookIsSetFirst) {
-  FakeModule fake;
-  ASSERT_TRUE(fake.Ok());
-  fake.Hold(true);
-  AudioSystem audio(VARNOK_FAKE_AUDIO_DIR, FakeModule::kFile);
-  std::atomic<int> hookCalls{0};
-  audio.SetNoticeHook([&] { ++hookCalls; });
-  // Opening starts the load by itself (nobody called Start) and waits for it.
-  auto opened = std::async(std::launch::async, [&] { return audio.Open("farm1.mid"); });
-  EXPECT_EQ(opened.wait_for(100ms), std::future_status::timeout);
-  fake.Hold(false);
-  EXPECT_EQ(opened.get(), 4321);
-  EXPECT_EQ(hookCalls.load(), 1);
-  EXPECT_EQ(fake.Log(), "hook;open farm1.mid;");
-  // A hook set later goes straight to the module.
-  audio.SetNoticeHook([&] { hookCalls += 10; });
-  EXPECT_EQ(hookCalls.load(), 11);
+TEST(AudioSystem, MusicAskedWhileTheModuleLoadsIsHandedToItInOrderWithoutWaiting) {
+  struct Case {
+    const char* name;
+    void (*ask)(AudioSystem&);
+    bool open, playing;
+    const char* reaches;  // what the module is handed once it is there, after its hook
+  };
+  const Case cases[] = {
+      {"a piece played", [](AudioSystem& a) {
+         EXPECT_EQ(a.StopAll(), kMusicOk);
+         EXPECT_EQ(a.Open("farm1.mid"), kMusicOk);
+         EXPECT_EQ(a.PlayFromStart(true), kMusicOk);
+       }, true, true, "open farm1.mid;play;"},
+      {"one the module cannot open", [](AudioSystem& a) {
+         a.Open("missing.mid");
+         a.PlayFromStart(true);
+       }, true, true, "open missing.mid;"},  // and so nothing to play
+      {"replaced by another", [](AudioSystem& a) {
+         a.Open("farm1.mid");
+         a.PlayFromStart(true);
+         a.Open("farm2.mid");
+       }, true, false, "open farm2.mid;"},
+      {"stopped", [](AudioSystem& a) {
+         a.Open("farm1.mid");
+         a.PlayFromStart(false);
+         a.StopAll();
+       }, false, false, ""},
+      {"played with nothing open", [](AudioSystem& a) { EXPECT_EQ(a.PlayFromStart(true), kMusicNotOpen); },
+       false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeModule fake;
+    ASSERT_TRUE(fake.Ok());
+    fake.Hold(true);
+    AudioSystem audio(VARNOK_FAKE_AUDIO_DIR, FakeModule::kFile);
+    std::atomic<int> hookCalls{0};
+    audio.SetNoticeHook([&] { ++hookCalls; });
+    // Asked on another thread: a call that waited for the held module would
+    // never come back, and the test says so instead of hanging.
+    auto asked = std::async(std::launch::async, [&] {
+      c.ask(audio);
+      return std::make_pair(audio.IsOpen(), audio.IsPlaying());
+    });
+    ASSERT_EQ(asked.wait_for(60s), std::future_status::ready) << "a music call waited for the module";
+    EXPECT_EQ(asked.get(), std::make_pair(c.open, c.playing));
+    EXPECT_EQ(fake.Log(), "") << "the module is not there yet";
+    fake.Hold(false);
+    ASSERT_TRUE(audio.HasAudio()) << audio.Failure();
+    EXPECT_EQ(hookCalls.load(), 1);
+    EXPECT_EQ(fake.Log(), std::string("hook;") + c.reaches);
+    // Now every call goes straight to the module, a later hook too.
+    EXPECT_EQ(audio.Open("missing.mid"), 4321);
+    audio.SetNoticeHook([&] { hookCalls += 10; });
+    EXPECT_EQ(hookCalls.load(), 11);
+    EXPECT_EQ(fake.Log(), "open missing.mid;hook;");
+  }
 }
 
 TEST(AudioSystem, WithoutItsModuleTheGameIsSilentAndSaysWhy) {

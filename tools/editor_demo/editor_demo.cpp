@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::InitProgramFolderFromExecutable(argv[0]);
   platform::audio::AudioSystem audio(platform::ProgramFolder());
-  MidiMusicScope music(audio);
+  MidiModule music(&audio);
   platform::QtDialogs dialogs;
   platform::QtTextPainter text;
-  const platform::ServiceScope services({.dialogs = &dialogs, .text = &text});
+  const platform::ServiceScope services({.dialogs = &dialogs, .sound = &audio, .music = &music, .text = &text});
   platform::LoadBundledFonts(platform::ProgramFolder());
 
   if (!LoadPicturesOrSayWhich(Pictures(), platform::ProgramFolder())) return 1;

@@ -35,7 +35,7 @@ class FakeAudio final : public platform::audio::ModuleAudio, platform::SoundOutp
   }
   int32_t Open(const std::string& path) override {
     Note("open " + path);
-    return 4321;
+    return path.find("missing") == std::string::npos ? 0 : 4321;
   }
   int32_t PlayFromStart(bool) override {
     Note("play");

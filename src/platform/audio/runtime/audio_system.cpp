@@ -20,12 +20,9 @@ std::string ModulePath(const std::string& folder, const std::string& file) {
 }  // namespace
 
 AudioSystem::AudioSystem(const std::string& folder, const std::string& moduleFile)
-    : path_(ModulePath(folder, moduleFile)) {
-  platform::SetSoundOutput(this);
-}
+    : path_(ModulePath(folder, moduleFile)) {}
 
 AudioSystem::~AudioSystem() {
-  if (&platform::Sound() == this) platform::SetSoundOutput(nullptr);
   {
     std::lock_guard<std::mutex> lock(lock_);
     stopping_ = true;
@@ -81,14 +78,27 @@ ModuleAudio* AudioSystem::LoadModule() {
   }
   if (audio && hook) audio->SetNoticeHook(std::move(hook));
   {
-    std::lock_guard<std::mutex> lock(lock_);
-    if (audio) audio->Sound().SetMixLevels(levels_);
-    audio_ = audio;
-    failure_ = failure;
-    loaded_ = true;
+    std::lock_guard<std::mutex> order(music_);
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      if (audio) audio->Sound().SetMixLevels(levels_);
+      audio_ = audio;
+      failure_ = failure;
+      loaded_ = true;
+    }
+    HandOverMusic(audio);
   }
   changed_.notify_all();
   return audio;
+}
+
+void AudioSystem::HandOverMusic(ModuleAudio* audio) {
+  std::optional<std::string> open;
+  std::optional<bool> play;
+  open.swap(pendingOpen_);
+  play.swap(pendingPlay_);
+  if (!audio || !open) return;
+  if (audio->Music().Open(*open) == kMusicOk && play) audio->Music().PlayFromStart(*play);
 }
 
 void AudioSystem::Run() {
@@ -148,18 +158,42 @@ void AudioSystem::Settle() {
 }
 
 int32_t AudioSystem::StopAll() {
+  std::lock_guard<std::mutex> order(music_);
+  pendingOpen_.reset();
+  pendingPlay_.reset();
   ModuleAudio* audio = Ready();
   return audio ? audio->Music().StopAll() : kMusicOk;
 }
 
 int32_t AudioSystem::Open(const std::string& path) {
-  ModuleAudio* audio = Wait();
-  return audio ? audio->Music().Open(path) : kMusicNoDevice;
+  Start();
+  std::lock_guard<std::mutex> order(music_);
+  bool loaded = false;
+  ModuleAudio* audio = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    loaded = loaded_;
+    audio = audio_;
+  }
+  if (loaded) return audio ? audio->Music().Open(path) : kMusicNoDevice;
+  pendingOpen_ = path;
+  pendingPlay_.reset();
+  return kMusicOk;
 }
 
 int32_t AudioSystem::PlayFromStart(bool notify) {
-  ModuleAudio* audio = Wait();
-  return audio ? audio->Music().PlayFromStart(notify) : kMusicNotOpen;
+  std::lock_guard<std::mutex> order(music_);
+  bool loaded = false;
+  ModuleAudio* audio = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    loaded = loaded_;
+    audio = audio_;
+  }
+  if (loaded) return audio ? audio->Music().PlayFromStart(notify) : kMusicNotOpen;
+  if (!pendingOpen_) return kMusicNotOpen;
+  pendingPlay_ = notify;
+  return kMusicOk;
 }
 
 bool AudioSystem::TakeNotice(int& flags) {
@@ -168,13 +202,15 @@ bool AudioSystem::TakeNotice(int& flags) {
 }
 
 bool AudioSystem::IsOpen() const {
+  std::lock_guard<std::mutex> order(music_);
   ModuleAudio* audio = Ready();
-  return audio && audio->Music().IsOpen();
+  return audio ? audio->Music().IsOpen() : pendingOpen_.has_value();
 }
 
 bool AudioSystem::IsPlaying() const {
+  std::lock_guard<std::mutex> order(music_);
   ModuleAudio* audio = Ready();
-  return audio && audio->Music().IsPlaying();
+  return audio ? audio->Music().IsPlaying() : pendingPlay_.has_value();
 }
 
 void AudioSystem::SetNoticeHook(std::function<void()> hook) {

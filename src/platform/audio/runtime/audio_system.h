@@ -4,8 +4,12 @@
 // thread of the audio's own, once Start is called or music is first asked
 // for; the program starts it when its first window is up. Sounds go to that
 // thread too, so that asking for one never waits for a file or the card.
-// Until the module is there the music is silent and stopped; a module that
-// cannot be loaded leaves the game without sound.
+// Music asked for before the module is there is kept and handed to it once it
+// is: nothing waits for the load, and the music starts when it is ready. A
+// module that cannot be loaded leaves the game without sound.
+//
+// The program installs it as the game's sound output through its
+// ServiceScope (platform/seams.h), like every other service.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -23,8 +27,7 @@ class ModuleAudio;
 
 class AudioSystem final : public SoundOutput, public MusicDevice {
  public:
-  // Installs itself as the sound output while it lives; the module is looked
-  // for in folder (under moduleFile, for tests).
+  // The module is looked for in folder (under moduleFile, for tests).
   explicit AudioSystem(const std::string& folder, const std::string& moduleFile = {});
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
@@ -39,8 +42,11 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   // Kept, and set on the module's audio as soon as it is there.
   void SetMixLevels(const MixLevels& levels) override;
 
-  // Music. Before the module is there nothing is open or playing, so stopping
-  // and asking do not wait; opening and playing start the load and wait.
+  // Music. Before the module is there, what is asked for is kept (the piece
+  // to open and whether to play it) and the calls answer as the module will
+  // most likely do: opening and playing succeed, and start the load. Once the
+  // module is there it is handed what was kept, in order; a piece it cannot
+  // open then stays silent, as a failed open always leaves the music.
   int32_t StopAll() override;
   int32_t Open(const std::string& path) override;
   int32_t PlayFromStart(bool notify) override;
@@ -59,6 +65,8 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
  private:
   void Run();
   ModuleAudio* LoadModule();
+  // Hands the module the music asked for while it loaded (music_ held).
+  void HandOverMusic(ModuleAudio* audio);
   ModuleAudio* Ready() const;  // the module's audio, or nullptr; never waits
   ModuleAudio* Wait();         // starts the load and waits for it
 
@@ -76,6 +84,11 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   MixLevels levels_;
   std::function<void()> hook_;
   std::mutex hookOrder_;  // hooks reach the module in the order they were set
+  // The music calls take turns here, the hand-over included, so they reach
+  // the module in the order they were made. While the module loads:
+  mutable std::mutex music_;
+  std::optional<std::string> pendingOpen_;  // the piece to open
+  std::optional<bool> pendingPlay_;         // to play, with or without notice
   std::thread thread_;
 };
 
