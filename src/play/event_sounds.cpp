@@ -6,10 +6,6 @@
 #include "platform/files.h"
 #include "play/level_play.h"
 
-namespace {
-EventSounds* gCurrent = nullptr;
-}  // namespace
-
 const char* EventSoundName(PlayEventKind kind, HideAttack attack) {
   switch (kind) {
     case PlayEventKind::Miss: return "miss";
@@ -29,13 +25,11 @@ double EventPan(int32_t x, int32_t sceneWidth) {
   return (across * 2 - 1) * kMostPan;
 }
 
-EventSounds::EventSounds(platform::SoundOutput& out) : out_(out), before_(gCurrent) { gCurrent = this; }
+EventSounds::EventSounds(platform::SoundOutput& out) : out_(out) {}
 
-EventSounds::~EventSounds() {
-  if (gCurrent == this) gCurrent = before_;
-}
+EventSounds::~EventSounds() = default;
 
-EventSounds* EventSounds::Current() { return gCurrent; }
+EventSounds* EventSounds::Current() { return dynamic_cast<EventSounds*>(&platform::Sound()); }
 
 void EventSounds::PlayWave(const std::string& name, const std::string& path) {
   if (!classic_ && name == kRulesShotSound) return;

@@ -28,8 +28,9 @@ inline constexpr const char* kRulesShotSound = "gundead";
 inline constexpr double kMostPan = 0.6;
 double EventPan(int32_t x, int32_t sceneWidth);
 
-// A sound output over the real one. While it lives it is the one that
-// Current() names, so that the level window can tell it what happened.
+// A sound output over the real one. While a services scope has it as the
+// game's sound output, Current() names it, so that the level window can tell
+// it what happened.
 class EventSounds final : public platform::SoundOutput {
  public:
   explicit EventSounds(platform::SoundOutput& out);
@@ -56,7 +57,6 @@ class EventSounds final : public platform::SoundOutput {
   void Play(const char* name);
 
   platform::SoundOutput& out_;
-  EventSounds* before_;
   bool classic_ = false;
 };
 
