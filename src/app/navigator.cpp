@@ -32,6 +32,7 @@ frmIntro& AppNavigator::Intro() {
     // The intro plays once a run, when the program starts at the title; a
     // level played first (from the command line) comes back to the title itself.
     intro_ = std::make_unique<frmIntro>(pictures_, *this, timers_, !level_);
+    game_.Adopt(intro_.get());
     intro_->SetProgramEnd([this] { EndProgram(); });
     intro_->SetMusicPoll(musicPoll_);
   }
@@ -39,12 +40,18 @@ frmIntro& AppNavigator::Intro() {
 }
 
 frmLoad& AppNavigator::Load() {
-  if (!load_) load_ = std::make_unique<frmLoad>(pictures_, *this, timers_);
+  if (!load_) {
+    load_ = std::make_unique<frmLoad>(pictures_, *this, timers_);
+    game_.Adopt(load_.get());
+  }
   return *load_;
 }
 
 frmLVL& AppNavigator::Level() {
-  if (!level_) level_ = std::make_unique<frmLVL>(pictures_, clock_, *this);
+  if (!level_) {
+    level_ = std::make_unique<frmLVL>(pictures_, clock_, *this);
+    game_.Adopt(level_.get());
+  }
   return *level_;
 }
 
@@ -67,6 +74,16 @@ void AppNavigator::SetMusicPoll(std::function<void()> poll) {
     intro_->SetMusicPoll(musicPoll_);
   } else if (timers_ == frontend::Timers::Real && musicPoll_) {
     standInPoll_.start();
+  }
+}
+
+void AppNavigator::RouteLevelExits(platform::Navigator* exits) {
+  levelExits_ = exits;
+  // A test play is over: the game window shows the title again behind the
+  // editor, or goes when the title was never up.
+  if (!exits && !game_.Stage()) {
+    if (intro_) game_.ShowQuietly(intro_.get());
+    else game_.hide();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "editor/ui/editor_windows.h"
 #include "platform/navigation.h"
+#include "platform/qt/game_window.h"
 
 class Catalogue;
 class EditorWindows;
@@ -34,8 +35,10 @@ class AppNavigator final : public platform::Navigator, public TestPlayStage {
   // The editor's test plays run in the level window; while one runs, the
   // level's ways out lead back to the editor.
   void ShowLevelWindow() override { ShowLevel(); }
-  void RouteLevelExits(platform::Navigator* exits) override { levelExits_ = exits; }
+  void RouteLevelExits(platform::Navigator* exits) override;
 
+  // The one window the title, the loading screen and the level show in.
+  platform::GameWindow& Game() { return game_; }
   // The windows, made when first needed.
   frmIntro& Intro();
   frmLoad& Load();
@@ -61,6 +64,7 @@ class AppNavigator final : public platform::Navigator, public TestPlayStage {
   platform::Navigator* levelExits_ = nullptr;
   std::function<void()> musicPoll_;
   QTimer standInPoll_;
+  platform::GameWindow game_;  // before its stages: they go first
   std::unique_ptr<frmIntro> intro_;
   std::unique_ptr<frmLoad> load_;
   std::unique_ptr<frmLVL> level_;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/qt/display.h"
+#include "platform/qt/game_window.h"
 
 namespace frontend {
 
@@ -27,8 +28,10 @@ void FormZoom::Place() {
   platform::PlaceGameWindow(form_);
 }
 
+bool FormZoom::Full() const { return form_->window()->isFullScreen(); }
+
 void FormZoom::Apply() {
-  if (form_->isFullScreen()) {
+  if (Full()) {
     const QSize area = form_->screen() ? form_->screen()->geometry().size() : form_->size();
     scale_ = platform::FittingScale(size_, area);
     UseStage(true);
@@ -43,6 +46,13 @@ void FormZoom::Apply() {
 }
 
 void FormZoom::ToggleFullScreen() {
+  if (platform::GameWindow* game = platform::GameWindow::Of(form_)) {
+    // The game window goes full screen, or back, whatever stage it shows.
+    game->ToggleFullScreen();
+    if (!Full()) scale_ = 0;
+    Apply();
+    return;
+  }
   if (!form_->isFullScreen()) {
     normal_ = form_->geometry();
     // Window managers keep tool windows out of full screen: an ordinary
@@ -112,7 +122,7 @@ void FormZoom::Render() {
 
 QRect FormZoom::PictureRect() const {
   const QSize shown = size_ * std::max(scale_, 1);
-  if (!form_->isFullScreen()) return QRect(QPoint(0, 0), shown);
+  if (!Full()) return QRect(QPoint(0, 0), shown);
   return QRect(QPoint((form_->width() - shown.width()) / 2, (form_->height() - shown.height()) / 2), shown);
 }
 
@@ -155,17 +165,34 @@ bool FormZoom::PassMouse(QEvent* e) {
 }
 
 bool FormZoom::eventFilter(QObject* watched, QEvent* e) {
-  if (watched != form_) return false;
+  if (watched != form_) {
+    // A stage of the game window: the window hears of the updates its
+    // controls ask for.
+    if (watched == window_ && e->type() == QEvent::UpdateRequest && stage_ && form_->isVisible() &&
+        !refresh_.isActive())
+      refresh_.start();
+    return false;
+  }
   switch (e->type()) {
+    case QEvent::ParentChange:
+      if (window_) window_->removeEventFilter(this);
+      window_ = form_->window() != form_ ? form_->window() : nullptr;
+      if (window_) window_->installEventFilter(this);
+      return false;
     case QEvent::Show:
+      // A stage of the game window takes the zoom and the full screen of the
+      // moment each time it shows.
+      if (platform::GameWindow::Of(form_)) {
+        Apply();
+        platform::PlaceGameWindow(form_);
+        return false;
+      }
       // Placed before the window system first maps it.
       if (!form_->property("varnokPlaced").toBool()) Place();
       else platform::PlaceGameWindow(form_);
       return false;
     case QEvent::Resize:
-      if (form_->isFullScreen() && stage_) {
-        Apply();
-      }
+      if (Full()) Apply();
       return false;
     case QEvent::PaletteChange:
       // The form's background is the stage's.
@@ -183,7 +210,7 @@ bool FormZoom::eventFilter(QObject* watched, QEvent* e) {
       QPainter p(form_);
       const QRect r = PictureRect();
       const QRegion around = QRegion(form_->rect()) - r;
-      for (const QRect& a : around) p.fillRect(a, form_->isFullScreen() ? QColor(Qt::black) : form_->palette().color(QPalette::Window));
+      for (const QRect& a : around) p.fillRect(a, Full() ? QColor(Qt::black) : form_->palette().color(QPalette::Window));
       p.setRenderHint(QPainter::SmoothPixmapTransform, false);
       if (!picture_.isNull()) p.drawImage(r, picture_);
       return true;

@@ -32,6 +32,8 @@ class FormZoom final : public QObject {
 
  private:
   void Apply();
+  // Full screen, the form's own window or the game window it shows in.
+  bool Full() const;
   void UseStage(bool on);
   void Render();
   QRect PictureRect() const;
@@ -44,6 +46,7 @@ class FormZoom final : public QObject {
   QImage picture_;
   QTimer refresh_;
   QPointer<QWidget> pressed_;
+  QPointer<QWidget> window_;  // the game window the form shows in, if any
   QRect normal_;
   bool tool_ = false;
 };

@@ -33,7 +33,7 @@ frmLoad::frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::
   setFixedSize(kWidth, kHeight);
   frontend::SetBackground(this, QColor(0x00, 0x80, 0x00));
   setFocusPolicy(Qt::StrongFocus);
-  new frontend::FormZoom(this, QSize(kWidth, kHeight), false);  // zoom
+  new frontend::FormZoom(this, QSize(kWidth, kHeight), true);  // zoom and full screen
 
   const QImage tree = ToImage(pictures.Scene(ScenePicture::Tree));
   const QFont sans = platform::WindowsFont("MS Sans Serif", 8.25);
@@ -161,11 +161,12 @@ void frmLoad::StartLevel() {
 }
 
 void frmLoad::closeEvent(QCloseEvent* e) {
-  // Closing the screen only puts it away; the title stays behind it. What
-  // it had to say of the level before goes with it.
+  // Closing the screen puts it away and leads back to the title. What it
+  // had to say of the level before goes with it.
   Session().LastCleared.reset();
   walk_ = LoadWalk();
   timeLoad_.stop();
   state_ = State::Hidden;
   e->accept();
+  nav_.ShowIntro();
 }

@@ -118,12 +118,15 @@ bool LoadingScreenKeys() {
   frmLoad& w = form.w;
   FakeNavigator& nav = form.nav;
   CHECK(w.size() == QSize(537 * 2, 259 * 2));
-  // The zoom keys are the windows' own: they start no level, and F11 makes
-  // no full screen of the loading screen.
+  // The zoom and full-screen keys are the windows' own: they start no level.
   QTest::keyClick(&w, Qt::Key_Plus, Qt::ControlModifier);
   CHECK(w.size() == QSize(537 * 3, 259 * 3));
   QTest::keyClick(&w, Qt::Key_F11);
-  CHECK(!w.isFullScreen());
+  RunPending();
+  CHECK(w.isFullScreen());
+  QTest::keyClick(&w, Qt::Key_Escape);
+  RunPending();
+  CHECK(!w.isFullScreen() && w.size() == QSize(537 * 3, 259 * 3));
   return nav.Shown.empty();
 }
 

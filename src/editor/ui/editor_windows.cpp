@@ -39,7 +39,7 @@ class AskBeforeTheProgramEnds final : public QObject {
   bool eventFilter(QObject* target, QEvent* e) override {
     if (e->type() != QEvent::Close) return false;
     auto* w = qobject_cast<QWidget*>(target);
-    if (!w || !w->isWindow() || std::string(w->metaObject()->className()) != "frmIntro") return false;
+    if (!w || std::string(w->metaObject()->className()) != "frmIntro") return false;
     if (editor_.MayDiscardLevel()) return false;
     e->ignore();
     return true;

@@ -1,5 +1,7 @@
 #include "platform/qt/display.h"
 
+#include "platform/qt/game_window.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -23,15 +25,20 @@ constexpr int kMaxScale = 16;
 constexpr const char* kDisplayFile = "display.ini";
 
 QMargins FrameOf(const QWidget* w) {
+  if (w) w = w->window();
   if (!w || !w->isVisible()) return {};
   const QRect f = w->frameGeometry(), c = w->geometry();
   return QMargins(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
 }
 
+// The window the game's stages show in, else a start-up window of its own.
 QWidget* StartUpWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("frmIntro")) return w;
-  return nullptr;
+  QWidget* intro = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (qobject_cast<GameWindow*>(w)) return w;
+    if (w->objectName() == QLatin1String("frmIntro")) intro = w;
+  }
+  return intro;
 }
 
 // The frame a window will get: its own once shown, else the start-up window's.
@@ -57,8 +64,11 @@ class DisplayKeys final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
-    // Keys go to the control that has the focus: any one of this window's.
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_) return false;
+    // Keys go to the control that has the focus: any one of this window's
+    // (or of this stage's, when it shows in the game window).
+    if (!watched->isWidgetType()) return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target != window_ && !window_->isAncestorOf(target)) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     const auto mods = k->modifiers() & ~Qt::KeypadModifier;
     int zoom = 0;
@@ -70,7 +80,7 @@ class DisplayKeys final : public QObject {
     if (toggle_) {
       if (k->key() == Qt::Key_F11 && mods == Qt::NoModifier) full = true;
       if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::AltModifier) full = true;
-      if (k->key() == Qt::Key_Escape && mods == Qt::NoModifier && window_->isFullScreen()) full = true;
+      if (k->key() == Qt::Key_Escape && mods == Qt::NoModifier && window_->window()->isFullScreen()) full = true;
     }
     if (!zoom && !full) return false;
     // Claimed before any shortcut or the window sees it; acted on at the press.
@@ -163,6 +173,11 @@ QRect CentredClientRect(QSize client, const QRect& area, const QMargins& m) {
 }
 
 void PlaceGameWindow(QWidget* w) {
+  if (!w->isWindow()) {
+    // A stage: its window places itself when it first shows.
+    w = w->window();
+    if (!w->isVisible()) return;
+  }
   if (w->isFullScreen()) return;
   const bool placed = w->property("varnokPlaced").toBool();
   QScreen* screen = placed && w->screen() ? w->screen() : GameScreen();
@@ -176,15 +191,30 @@ void PlaceGameWindow(QWidget* w) {
 }
 
 void ResizeGameWindow(QWidget* w, QSize client) {
+  if (!w->isWindow()) {
+    // A stage of the game window: full screen it fills the window; in a
+    // window the window takes the size of the stage it shows.
+    GameWindow* g = GameWindow::Of(w);
+    const bool shown = g && g->Stage() == w;
+    if (shown && g->isFullScreen()) return;
+    if (w->size() != client || w->minimumSize() != w->maximumSize()) w->setFixedSize(client);
+    if (shown) g->FitToStage();
+    return;
+  }
   if (w->size() == client) return;
+  ResizeGameWindowAround(w, client, w->geometry().center());
+}
+
+void ResizeGameWindowAround(QWidget* w, QSize client, QPoint centre) {
   if (!w->isVisible() || w->isFullScreen() || !w->property("varnokPlaced").toBool()) {
     w->setFixedSize(client);
     return;
   }
   QScreen* screen = w->screen() ? w->screen() : GameScreen();
-  const QPoint centre = w->geometry().center();
-  w->setFixedSize(client);
-  if (!screen) return;
+  if (!screen) {
+    w->setFixedSize(client);
+    return;
+  }
   const QRect area = screen->availableGeometry();
   const QMargins m = ExpectedFrame(w);
   QRect r(QPoint(0, 0), client);
@@ -199,7 +229,12 @@ void ResizeGameWindow(QWidget* w, QSize client) {
     if (outer.width() > area.width()) r.moveLeft(inside.left());
     if (outer.height() > area.height()) r.moveTop(inside.top());
   }
+  // Size and place in one request, with the old fixed size lifted first: a
+  // window manager that took the size on its own would keep the top left.
+  w->setMinimumSize(0, 0);
+  w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   w->setGeometry(r);
+  w->setFixedSize(client);
 }
 
 }  // namespace platform

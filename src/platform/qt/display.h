@@ -72,6 +72,9 @@ void PlaceGameWindow(QWidget* window);
 
 // Keeps a shown window's centre where it was while its size changes to
 // clientSize, within its screen.
+// A stage of the game window takes the size, and the window with it.
 void ResizeGameWindow(QWidget* window, QSize clientSize);
+// The same around a given centre (the window's own may not be known yet).
+void ResizeGameWindowAround(QWidget* window, QSize clientSize, QPoint centre);
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/qt/display.h"
 #include "platform/player_settings.h"
 #include "play/event_sounds.h"
+#include "platform/qt/game_window.h"
 
 frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navigator& nav, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -53,10 +54,13 @@ void frmLVL::ShowForLevel() {
   // The path is taken now: what the session says later is not this level's.
   pendingPath_ = Session().LevelPath;
   ApplySize();
+  // In the game window, the window takes the level's size at the load, not
+  // the last level's on the way.
+  if (platform::GameWindow::Of(this)) setProperty(platform::GameWindow::kSizePending, true);
   platform::PlaceGameWindow(this);
   show();
   // The player's choice to play full screen, taken up as each level starts.
-  if (platform::CurrentPlayerSettings().FullScreen && !isFullScreen()) ToggleFullScreen();
+  if (platform::CurrentPlayerSettings().FullScreen && !Full()) ToggleFullScreen();
   raise();
   activateWindow();
   // The activation loads the level once the showing handler has returned.
@@ -69,6 +73,7 @@ void frmLVL::Activate() {
   if (!loadPending_) return;
   loadPending_ = false;
   levelShown_ = true;
+  setProperty(platform::GameWindow::kSizePending, false);
   // The loading screen has made sure the file can be read.
   game_.Activate(pendingPath_);
   ScheduleNextPass();
@@ -97,9 +102,11 @@ void frmLVL::SetClientSize(int widthPx, int heightPx) {
   ApplySize();
 }
 
+bool frmLVL::Full() const { return window()->isFullScreen(); }
+
 void frmLVL::ApplySize() {
   if (sceneWidth_ <= 0 || sceneHeight_ <= 0) return;
-  if (isFullScreen()) {
+  if (Full()) {
     update();
     return;
   }
@@ -112,7 +119,7 @@ void frmLVL::ApplySize() {
 }
 
 play_ui::Presentation frmLVL::Presenting() const {
-  if (isFullScreen()) return play_ui::Filling(QSize(sceneWidth_, sceneHeight_), size(), devicePixelRatioF());
+  if (Full()) return play_ui::Filling(QSize(sceneWidth_, sceneHeight_), size(), devicePixelRatioF());
   return play_ui::Windowed(devicePixelRatioF(), zoom_);
 }
 
@@ -129,6 +136,17 @@ void frmLVL::KeepingShakeRest(Change change) {
 
 void frmLVL::ToggleFullScreen() {
   KeepingShakeRest([this] {
+    if (platform::GameWindow* game = platform::GameWindow::Of(this)) {
+      // The game window goes full screen, or back, and this stage with it.
+      const bool going = !game->isFullScreen();
+      if (going) pictureOffset_ = QPoint();
+      game->ToggleFullScreen();
+      if (!going) {
+        if (!shakePicture_) pictureOffset_ = QPoint();
+        ApplySize();
+      }
+      return;
+    }
     if (!isFullScreen()) {
       normalGeometry_ = geometry();
       setMinimumSize(0, 0);
@@ -154,15 +172,19 @@ namespace {
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
+// The window is the game window this stage shows in, or the level's own.
 int32_t frmLVL::WindowLeft() {
-  return ShakesPicture() ? pictureOffset_.x() * kTwipsPerPixel : FloorDiv(geometry().x(), zoom_) * kTwipsPerPixel;
+  return ShakesPicture() ? pictureOffset_.x() * kTwipsPerPixel
+                         : FloorDiv(window()->geometry().x(), zoom_) * kTwipsPerPixel;
 }
 int32_t frmLVL::WindowTop() {
-  return ShakesPicture() ? pictureOffset_.y() * kTwipsPerPixel : FloorDiv(geometry().y(), zoom_) * kTwipsPerPixel;
+  return ShakesPicture() ? pictureOffset_.y() * kTwipsPerPixel
+                         : FloorDiv(window()->geometry().y(), zoom_) * kTwipsPerPixel;
 }
 
 bool frmLVL::MoveTo(int32_t leftTwips, int32_t topTwips) {
-  if (isMinimized()) return false;
+  QWidget* top = window();
+  if (top->isMinimized()) return false;
   if (ShakesPicture()) {
     pictureOffset_ = QPoint(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
     update();
@@ -170,16 +192,23 @@ bool frmLVL::MoveTo(int32_t leftTwips, int32_t topTwips) {
   }
   // Game pixels stand for zoom_ screen pixels each; the part of the place
   // that is no whole game pixel stays as it is.
-  const QPoint keep(geometry().x() - FloorDiv(geometry().x(), zoom_) * zoom_,
-                    geometry().y() - FloorDiv(geometry().y(), zoom_) * zoom_);
+  const QRect now = top->geometry();
+  const QPoint keep(now.x() - FloorDiv(now.x(), zoom_) * zoom_, now.y() - FloorDiv(now.y(), zoom_) * zoom_);
   const QPoint at(leftTwips / kTwipsPerPixel * zoom_ + keep.x(), topTwips / kTwipsPerPixel * zoom_ + keep.y());
-  setGeometry(QRect(at, size()));
+  top->setGeometry(QRect(at, top->size()));
   return true;
+}
+
+void frmLVL::ComeToRest() {
+  // A shake cut short leaves the window where it stood: the window may show
+  // another stage next.
+  if (game_.ShakeRestKnown && MoveTo(game_.ShakeRestLeft, game_.ShakeRestTop)) game_.ShakeRestKnown = false;
 }
 
 void frmLVL::HideWindow() {
   frameTimer_.stop();
   levelShown_ = false;
+  ComeToRest();
   hide();
 }
 
@@ -232,15 +261,15 @@ bool frmLVL::event(QEvent* e) {
   // Moved to a screen of another density: keep the whole-factor size. The
   // native window exists once the window is first shown. The size is set
   // once the move is over, or the move's own geometry would undo it.
-  if (e->type() == QEvent::Show && !screenWatch_ && windowHandle())
-    screenWatch_ = connect(windowHandle(), &QWindow::screenChanged, this, [this] { ApplySize(); }, Qt::QueuedConnection);
+  if (e->type() == QEvent::Show && !screenWatch_ && window()->windowHandle())
+    screenWatch_ = connect(window()->windowHandle(), &QWindow::screenChanged, this, [this] { ApplySize(); }, Qt::QueuedConnection);
   return QWidget::event(e);
 }
 
 void frmLVL::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   const platform::Bitmap& img = game_.Image;
-  const QColor around = isFullScreen() ? QColor(Qt::black) : QColor(0, 0x80, 0);
+  const QColor around = Full() ? QColor(Qt::black) : QColor(0, 0x80, 0);
   if (img.Empty()) {
     p.fillRect(e->rect(), around);
     return;
@@ -285,7 +314,7 @@ void frmLVL::mousePressEvent(QMouseEvent* e) {
   const play_ui::Presentation at = Presenting();
   const qreal dpr = devicePixelRatioF();
   // Full screen, the black around the picture is no part of the field.
-  if (isFullScreen() &&
+  if (Full() &&
       !play_ui::SceneRect(QSize(sceneWidth_, sceneHeight_), dpr, DrawnOffset(), at).contains(e->position()))
     return;
   // A press lands on what is drawn under it, jolted or not.
@@ -303,6 +332,8 @@ void frmLVL::closeEvent(QCloseEvent* e) {
   frameTimer_.stop();
   levelShown_ = false;
   loadPending_ = false;
+  setProperty(platform::GameWindow::kSizePending, false);
+  ComeToRest();
   game_.Unload();
   e->accept();
 }

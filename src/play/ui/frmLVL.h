@@ -66,11 +66,14 @@ class frmLVL : public QWidget, public LevelHost {
 
  private:
   void Activate();
+  void ComeToRest();
   void ScheduleNextPass();
   void ApplySize();
   // The picture's place in the window as it stands now.
   play_ui::Presentation Presenting() const;
-  bool ShakesPicture() const { return shakePicture_ || isFullScreen(); }
+  // Full screen, the level's own window or the game window it shows in.
+  bool Full() const;
+  bool ShakesPicture() const { return shakePicture_ || Full(); }
   // Runs a change of the window's size or mode with a running shake taken
   // back to its resting place first, and that place read again afterwards.
   template <typename Change>
