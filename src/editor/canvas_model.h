@@ -44,7 +44,7 @@ struct CanvasHit {
 
 struct CanvasModel {
   std::array<CanvasImage, kSpriteSlots + 1> Enemy{};     // 0 is never used
-  std::array<CanvasImage, kBGSlots + 1> bg{};            // 0 is never used
+  std::array<CanvasImage, kBGArraySlots + 1> bg{};       // 0 is never used
   std::array<ColourArea, kColourSlots + 1> shpColor{};  // 0 is never used
   int16_t CurrentSlot = kNoSlot;
   int32_t WidthPx = kFirstCanvasWidthPx;    // client area, pixels

@@ -24,7 +24,7 @@ CanvasHit ObjectAt(const EditorModel& m, const Catalogue& pictures, int32_t x, i
     ImageBox b = SpriteImageBox(pictures, m.State.Sprites(static_cast<size_t>(i)).SpriteKind);
     if (Inside(x, y, e.Left, e.Top, b.Width, b.Height)) return {CanvasTarget::Sprite, i};
   }
-  for (int i = kBGSlots; i >= 1; --i) {
+  for (int i = kBGArraySlots; i >= 1; --i) {
     const CanvasImage& g = c.bg[static_cast<size_t>(i)];
     if (!g.Visible) continue;
     ImageBox b = BGImageBox(pictures, m.State.BGKind(static_cast<size_t>(i)));

@@ -41,7 +41,7 @@ namespace {
 int SlotsOf(CanvasTarget layer) {
   switch (layer) {
     case CanvasTarget::Sprite: return kSpriteSlots;
-    case CanvasTarget::BG: return kBGSlots;
+    case CanvasTarget::BG: return kBGArraySlots;
     case CanvasTarget::Area: return kColourSlots;
     case CanvasTarget::Bare: break;
   }

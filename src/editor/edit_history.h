@@ -17,7 +17,7 @@ struct EditorModel;
 // Everything of the level an edit can change: what a save writes.
 struct LevelDoc {
   std::array<CanvasImage, kSpriteSlots + 1> Enemy{};
-  std::array<CanvasImage, kBGSlots + 1> bg{};
+  std::array<CanvasImage, kBGArraySlots + 1> bg{};
   std::array<ColourArea, kColourSlots + 1> shpColor{};
   std::array<SpriteSlot, kSpriteSlots> Sprites{};
   std::array<int16_t, kBGArraySlots> BGKind{};

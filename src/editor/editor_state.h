@@ -12,7 +12,8 @@
 
 inline constexpr int kSpriteSlots = levelfile::kSprites.EditorSlots;  // Enemy(1..40)
 inline constexpr int kBGSlots = levelfile::kBGs.EditorSlots;          // bg(1..30): where new objects go
-// Background slots a file may hold, all of them shown: the game plays them.
+// Every background slot the game plays (bg(1..40)): those past kBGSlots come
+// only from a file, and are shown, moved, removed and saved like the rest.
 inline constexpr int kBGArraySlots = std::max(levelfile::kBGs.EditorSlots, levelfile::kBGs.PlayedSlots);
 inline constexpr int kColourSlots = levelfile::kColours.EditorSlots;  // shpColor(1..20)
 inline constexpr int16_t kNoSlot = 999;    // CurrentSlot when a press filled nothing
@@ -73,5 +74,5 @@ struct EditorState {
 };
 
 inline bool IsSpriteSlot(int i) { return i >= 1 && i <= kSpriteSlots; }
-inline bool IsBGSlot(int i) { return i >= 1 && i <= kBGSlots; }
+inline bool IsBGSlot(int i) { return i >= 1 && i <= kBGArraySlots; }
 inline bool IsColourSlot(int i) { return i >= 1 && i <= kColourSlots; }

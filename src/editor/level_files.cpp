@@ -6,6 +6,7 @@
 
 #include "editor/level_open.h"
 #include "level/kinds.h"
+#include "level/level_schema.h"
 #include "editor/level_save.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -60,21 +61,31 @@ bool AskToSaveChanges(EditorModel& m) {
   }
 }
 
+namespace {
+
 // The game plays the first sprite slots only.
-constexpr int kPlayedSprites = static_cast<int>(decltype(LevelState::Sprites)::size());
+constexpr int kPlayedSprites = levelfile::kSprites.PlayedSlots;
+
+bool SpritesPastThosePlayed(const EditorModel& m) {
+  for (int i = kPlayedSprites + 1; i <= kSpriteSlots; ++i)
+    if (m.Canvas.Enemy[static_cast<size_t>(i)].Visible) return true;
+  return false;
+}
+
+}  // namespace
 
 std::vector<std::string> SaveWarnings(const EditorModel& m, const std::string& folder) {
   std::vector<std::string> out;
   const PaletteModel& p = m.Palette;
-  auto names = [&](const char* key, const std::string& name) {
+  auto names = [&](std::string_view key, const std::string& name) {
     std::string inFolder = name;
     for (char& c : inFolder)
       if (c == '\\') c = '/';
     if (!platform::IsConfinedName(name) || !platform::IsRegularFile(folder + "/" + inFolder))
       out.push_back(std::string(key) + " \"" + name + "\" names no file in the level's folder");
   };
-  if (!p.txtNextLVL.empty() && p.txtNextLVL != "end") names("NEXT", p.txtNextLVL);
-  if (!p.txtMidi.empty()) names("MIDI", p.txtMidi);
+  if (!p.txtNextLVL.empty() && p.txtNextLVL != levelfile::kEndOfChain) names(levelfile::gen::Next, p.txtNextLVL);
+  if (!p.txtMidi.empty()) names(levelfile::gen::Midi, p.txtMidi);
   bool raider = false;
   for (int i = 1; i <= kPlayedSprites && !raider; ++i)
     raider = m.Canvas.Enemy[static_cast<size_t>(i)].Visible && IsRaider(m.State.Sprites(static_cast<size_t>(i)).SpriteKind);
@@ -103,6 +114,13 @@ bool MaySave(EditorModel& m) {
   if (m.ThePalette().txtNextLVL.empty()) {
     platform::MsgBox("Error: Must have another file to load!");
     return false;
+  }
+  if (SpritesPastThosePlayed(m)) {
+    const std::string text = "Sprites " + std::to_string(kPlayedSprites + 1) + "\u2013" +
+                             std::to_string(levelfile::kSprites.EditorSlots) + " are not played: save anyway?";
+    if (platform::UserDialogs().Message(text, "", platform::MsgIcon::Warning, platform::MsgButtons::YesNo) !=
+        platform::MsgResult::Yes)
+      return false;
   }
   const std::string folder = fs::path(LevelPath(m.FileName.empty() ? "x.ini" : m.FileName)).parent_path().string();
   const std::vector<std::string> warnings = SaveWarnings(m, folder);
@@ -177,7 +195,7 @@ std::vector<std::string> NamedLevelChoices(const std::vector<std::string>& files
   std::vector<std::string> out;
   for (const std::string& f : files) {
     const platform::ProfileFile file(LevelPath(f));
-    const std::string name = file.Readable() ? file.Read("GEN", "NAME") : std::string();
+    const std::string name = file.Readable() ? file.Read(levelfile::gen::kSection, levelfile::gen::Name) : std::string();
     out.push_back(name.empty() ? f : f + kNameMark + name);
   }
   return out;

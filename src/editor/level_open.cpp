@@ -115,5 +115,5 @@ void ReadLevel(EditorModel& m, const platform::ProfileFile& F) {
     ReadSprite(m, F, i);
     if (i <= kColourSlots) ReadColour(m, F, i);
   }
-  for (int i = 1; i <= kBGSlots; ++i) ReadBG(m, F, i);
+  for (int i = 1; i <= kBGArraySlots; ++i) ReadBG(m, F, i);
 }

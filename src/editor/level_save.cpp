@@ -1,5 +1,6 @@
 #include "editor/level_save.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "level/level_schema.h"
@@ -20,6 +21,7 @@ class Writer {
   void operator()(std::string_view section, std::string_view key, std::string_view value) {
     file_.Write(std::string(section), std::string(key), std::string(value));
   }
+  bool Has(const std::string& section) const { return file_.HasSection(section); }
 
  private:
   platform::ProfileFile& file_;
@@ -111,9 +113,12 @@ void WriteLevelInto(EditorModel& m, platform::ProfileFile& file) {
   w(gen, lf::gen::Cheat, p.txtCheat);
   w(gen, lf::gen::Color, Num(p.chkBGColor == kNoOption ? 0 : p.chkBGColor));
   w(gen, lf::gen::LvlType, Num(p.opLvlType == kNoOption ? 0 : p.opLvlType));
-  for (int n = 0; n <= kSpriteSlots; ++n) {
-    WriteSprite(w, m, n);
-    if (n <= kBGSlots) WriteBG(w, m, n);
+  for (int n = 0; n <= std::max({kSpriteSlots, kBGArraySlots, kColourSlots}); ++n) {
+    if (n <= kSpriteSlots) WriteSprite(w, m, n);
+    // The slots past those the editor places into are written when they hold
+    // an object, or to free one the file holds: never left behind unseen.
+    if (n <= kBGSlots || (n <= kBGArraySlots && (m.Canvas.bg[static_cast<size_t>(n)].Visible || w.Has(lf::kBGs(n)))))
+      WriteBG(w, m, n);
     if (n <= kColourSlots) WriteColour(w, m, n);
   }
 }

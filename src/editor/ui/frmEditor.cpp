@@ -160,7 +160,7 @@ void frmEditor::PaintGuides(QPainter& p) {
   QFont f = EditorFont();
   f.setBold(true);
   p.setFont(f);
-  for (int i = 1; i <= kBGSlots; ++i) {
+  for (int i = 1; i <= kBGArraySlots; ++i) {
     const auto n = static_cast<size_t>(i);
     if (!c.bg[n].Visible || m.State.BGFore(n) == kFalse) continue;
     const CanvasRect r = ObjectRect(m, editor_.Pictures(), {CanvasTarget::BG, i});
@@ -213,7 +213,7 @@ void frmEditor::paintEvent(QPaintEvent*) {
     if (box.Placeholder || thumb.isNull()) DrawPlaceholder(p, QRect(img.Left, img.Top, box.Width, box.Height), kind);
     else p.drawImage(img.Left, img.Top, thumb);
   };
-  for (int i = 1; i <= kBGSlots; ++i) {
+  for (int i = 1; i <= kBGArraySlots; ++i) {
     const int kind = m.State.BGKind(static_cast<size_t>(i));
     draw(c.bg[static_cast<size_t>(i)], images.BGThumb(kind), BGImageBox(editor_.Pictures(), kind), kind);
   }
