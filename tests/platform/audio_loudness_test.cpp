@@ -45,15 +45,41 @@ TEST(Loudness, TheGamesSoundsMeetTheMix) {
   EXPECT_EQ(faults, "") << loudness::Format(t);
 }
 
-TEST(Loudness, EachPiecesTuneAloneIsWithinThreeLuOfItsBacking) {
+TEST(Loudness, EachPiecesTuneLeadsItsBackingAndIsHeardWithinItsFirstSeconds) {
   ASSERT_EQ(DefaultSoundFont(), kChosenSoundFont);
   const auto tunes = loudness::MeasureTunes(VARNOK_ASSETS_DIR);
   EXPECT_EQ(tunes.size(), 10u) << "every piece names its tune's tracks";
   for (const loudness::TuneBalance& b : tunes) {
     SCOPED_TRACE(b.Name);
     EXPECT_GT(b.Tune, -40) << "the tune sounds";
-    EXPECT_NEAR(b.Tune, b.Rest, loudness::kTuneSpread);
+    EXPECT_GE(b.Tune - b.Rest, loudness::kTuneOverRest);
+    EXPECT_GE(b.ThemeAt, 0);
+    EXPECT_LE(b.ThemeAt, loudness::kThemeWithinSeconds);
+    // Where it sounds, it mostly leads; and every piece has some air.
+    EXPECT_GE(b.WindowsOver, 0.8);
+    EXPECT_GE(b.Air, 0.01);
   }
+}
+
+TEST(Loudness, TheMeasuresOfATuneReadWhatIsThere) {
+  // A tone at 440 Hz has no air; differenced noise has most of its energy high up.
+  std::vector<int16_t> low, high;
+  uint32_t seed = 7;
+  double prev = 0;
+  for (int i = 0; i < kMixRate; ++i) {
+    const double l = 8000 * std::sin(2 * M_PI * 440 * i / kMixRate);
+    seed = seed * 1664525 + 1013904223;
+    const double white = double(int32_t(seed)) / 2147483648.0;
+    const double h = 8000 * (white - prev) * 0.5;  // differenced noise: mostly high
+    prev = white;
+    for (int c = 0; c < kMixChannels; ++c) {
+      low.push_back(int16_t(l));
+      high.push_back(int16_t(h));
+    }
+  }
+  EXPECT_LT(loudness::AirShare(low), 0.001);
+  EXPECT_GT(loudness::AirShare(high), 0.6);
+  EXPECT_EQ(loudness::AirShare({}), 0);
 }
 
 TEST(Loudness, APieceSplitsIntoItsTuneAndTheRestWithTheTempoInBoth) {

@@ -76,10 +76,11 @@ def chord(name, octave=4):
 # How much louder than written a piece plays, in dB; each piece sets its own.
 # Volume and velocity both follow General MIDI's 40 log10 curve.
 LEVEL_DB = [0.0]
+TRIM_DB = [0.0]
 
 
 def louder(value, db=0.0):
-    return max(1, min(127, int(round(value * 10 ** ((LEVEL_DB[0] + db) / 40)))))
+    return max(1, min(127, int(round(value * 10 ** ((LEVEL_DB[0] + TRIM_DB[0] + db) / 40)))))
 
 
 # ---------------------------------------------------------------- the play-through
@@ -118,6 +119,12 @@ MELODY = {
     "farm10.mid": ({"Trumpets"}, -9.5),
     "title.mid": ({"Music box"}, -3.0),
 }
+LIFT = {f'farm{i}.mid': 5.0 for i in range(1, 11)}
+LIFT.update({'farm1.mid': 8.5, 'farm2.mid': 7.0, 'farm3.mid': 11.0, 'farm4.mid': 6.5, 'farm5.mid': 12.0,
+             'farm7.mid': 9.5, 'farm8.mid': 19.0, 'farm9.mid': 8.0})
+# A whole piece's level after the lift, in the same dB as LEVEL_DB.
+TRIM = {'farm1.mid': -1.2, 'farm2.mid': -1.7, 'farm3.mid': -1.1, 'farm4.mid': 1.0, 'farm5.mid': 0.9,
+        'farm6.mid': -0.95, 'farm7.mid': -2.2, 'farm8.mid': 2.4, 'farm9.mid': 0.25, 'farm10.mid': 1.0}
 BASSES = {"Bass", "Tuba", "Low strings", "Cello", "Contrabass"}
 
 
@@ -208,6 +215,17 @@ class Track:
         return tick
 
 
+def head(text, beats):
+    """The opening of a line, as far as it fills that many beats."""
+    out, total = [], 0.0
+    for item in text.split():
+        if total >= beats:
+            break
+        out.append(item)
+        total += ticks_of(item.rsplit(":", 1)[1]) / DIVISION
+    return " ".join(out)
+
+
 def bars(n, beats):
     return int(n * beats * DIVISION)
 
@@ -233,6 +251,41 @@ def drum_fill(drums, tick, length, velocity=84):
     drums.filling = False
 
 
+# The air over each piece: a shaker (and a soft tambourine on the back beats)
+# in eighths, so that the music is not all under 5 kHz. Its velocity, by piece.
+AIR = {'title.mid': 0, 'farm1.mid': 110, 'farm2.mid': 115, 'farm3.mid': 100, 'farm4.mid': 127 + 40, 'farm5.mid': 127 + 127,
+       'farm6.mid': 110, 'farm7.mid': 125, 'farm8.mid': 60, 'farm9.mid': 127 + 127, 'farm10.mid': 127 + 127}
+AIR_DEFAULT = 110
+
+
+def air_track(name, total, beats):
+    """A track on the drum channel with notes only: the piece's own drums, if
+    any, keep the channel's volume and reverb."""
+    air = Track("Air", DRUMS, 0, seed=77)
+    air.events = []  # no controls
+    level = AIR.get(name, AIR_DEFAULT)
+    if level <= 0:
+        return air
+    eighth = DIVISION // 2
+    # Past 127, a hi-hat and a triangle join in, for the pieces whose own loudness buries a shaker.
+    extra = max(0, level - 127)
+    level = min(level, 127)
+    for i in range(total * beats * 2):
+        tick = i * eighth
+        if extra:
+            # Sixteenths on the hat, a triangle on the beats.
+            for half in (0, 1):
+                air.note(tick + half * eighth // 2, HAT, eighth // 2, extra if half == 0 else extra * 0.8, gate=0.8)
+            if i % 2 == 0:
+                air.note(tick, OPEN_TRIANGLE, eighth, extra * 0.8, gate=0.8)
+        air.note(tick, SHAKER_82, eighth, level if i % 2 == 0 else level * 0.75, gate=0.8)
+        if i % 2 == 0:
+            air.note(tick, CABASA, eighth, level * 0.8, gate=0.8)
+        if i % 4 == 2 and beats % 2 == 0:
+            air.note(tick, TAMBOURINE, eighth, level * 0.7, gate=0.8)
+    return air
+
+
 def play_through(piece, out, stems=None):
     """Writes piece twice over as one file; returns its length in seconds. With
     stems, also writes the tune's tracks alone and the rest alone there."""
@@ -242,6 +295,8 @@ def play_through(piece, out, stems=None):
     piece(out)
     path, title, tempo, beats, total, _ = TAKES[0]
     melody, backing_db = MELODY[os.path.basename(path)]
+    backing_db -= LIFT.get(os.path.basename(path), 0.0)
+    TRIM_DB[0] = TRIM.get(os.path.basename(path), 0.0)
     Form.tempo, Form.beats = tempo, beats
     Form.melody, Form.keep, Form.backing_db = melody, melody | BASSES, backing_db
     bar = bars(1, beats)
@@ -252,7 +307,7 @@ def play_through(piece, out, stems=None):
         Form.fills = [(b * bar + bar - DIVISION, (b + 1) * bar) for b in range(7, total, 8)]
         TAKES.clear()
         piece(out)
-        tracks = TAKES[0][5]
+        tracks = TAKES[0][5] + [air_track(os.path.basename(path), total, beats)]
         for t in tracks:
             if t.channel == DRUMS:
                 for a, b in Form.fills:
@@ -264,6 +319,7 @@ def play_through(piece, out, stems=None):
         shift = p * bars(total, beats)
         for whole, later in zip(merged, tracks):
             whole.events += [(tick + shift, order, b) for tick, order, b in later.events]
+    TRIM_DB[0] = 0.0
     length = total * Form.passes
     write_file(path, title, tempo, beats, length, merged)
     if stems:
@@ -388,6 +444,7 @@ def drum(track, tick, key, velocity, length=DIVISION // 4):
 KICK, SIDESTICK, SNARE, CLAP, HAT, OPEN_HAT, PEDAL_HAT = 36, 37, 38, 39, 42, 46, 44
 LOW_TOM, MID_TOM, HIGH_TOM, FLOOR_TOM = 45, 47, 50, 43
 CRASH, RIDE, TAMBOURINE, SHAKER = 49, 51, 54, 70
+CABASA, SHAKER_82, OPEN_TRIANGLE = 69, 82, 81
 
 
 # ---------------------------------------------------------------- 1: Morning Pasture
@@ -508,6 +565,8 @@ def dusk(out):
     melody_b = ("D5:q G5:q Bb5:h A5:q. G5:e F5:q D5:q G5:q. F5:e Eb5:q Bb4:q C#5:h. E5:q "
                 "D5:q G5:q Bb5:q D6:q C6:q. Bb5:e A5:q F5:q G5:q F5:q E5:q D5:q C#5:w")
     melody_outro = "A4:h. r:q F4:h. r:q G4:h Bb4:h A4:h. r:q"
+    # The theme's first phrase, softly, over the end of the intro: heard within the first seconds.
+    oboe.line(bars(2, beats), head(melody_a, 8), 80, gate=0.95, bars_long=2)
     clarinet.line(bars(4, beats), melody_a, 84, gate=0.95, bars_long=8)
     oboe.line(bars(12, beats), melody_b, 88, gate=0.95, bars_long=8)
     clarinet.line(bars(12, beats), melody_b, 60, gate=0.95, transpose=-12, bars_long=8)
@@ -610,6 +669,7 @@ def wolves(out):
             for k in keys[:3]:
                 brass.note(tick + at, k, length, 96, gate=0.7)
         rock_beat(drums, tick, crash=(i == 0), busy=(i % 2 == 1))
+    lead.line(bars(4, beats), "G5:h. E5:q F#5:q. G5:e A5:q F#5:q", 92, gate=0.9, bars_long=2)  # the theme, foretold
     lead.line(bars(12, beats), "G5:h. E5:q F#5:q. G5:e A5:q F#5:q E5:w r:h B4:q E5:q "
                                "G5:h. A5:q B5:q. A5:e G5:q F#5:q D#5:h F#5:h B5:h. r:q", 100, gate=0.95, bars_long=8)
     # A': the riff again with the brass holding the chords above it.
@@ -697,6 +757,7 @@ def last_stand(out):
     b_chords = [("Ab", AB2), ("Bb", BB2), ("Cm", C3), ("Cm", C3), ("Ab", AB2), ("Bb", BB2), ("G", G2), ("G", G2)]
     melody_b = ("C5:q Eb5:q Ab5:h G5:q. F5:e D5:h Eb5:q G5:q C6:h Bb5:q. Ab5:e G5:h "
                 "Ab5:q G5:q F5:q Eb5:q F5:q. Eb5:e D5:q Bb4:q B4:h D5:h G5:w")
+    brass.line(bars(4, beats), head(melody_b, 8), 104, gate=0.9, bars_long=2)  # the theme, foretold
     brass.line(bars(8, beats), melody_b, 104, gate=0.9, bars_long=8)
     strings.line(bars(8, beats), melody_b, 84, gate=0.95, transpose=12, bars_long=8)
     for i, (name, root) in enumerate(b_chords):
@@ -976,6 +1037,7 @@ def siege_at_sundown(out):
                  "B4:q. C#5:e D5:q F#5:q B5:h A5:q F#5:q G5:q. F#5:e E5:q C#5:q E5:w")
     fanfare_b = ("D5:h. E5:q F#5:h A5:h G5:q. F#5:e E5:q B4:q A#4:h C#5:h "
                  "D5:h. E5:q F#5:h B5:h A5:q. G5:e F#5:q E5:q F#5:h. r:q")
+    brass.line(bars(4, beats), head(fanfare_b, 8), 100, gate=0.9, bars_long=2)  # the fanfare, foretold
     t = brass.line(bars(8, beats), fanfare_b, 100, gate=0.9, bars_long=8)
     t = brass.line(t, fanfare_a, 104, gate=0.9, bars_long=8)
     brass.line(t, fanfare_b, 108, gate=0.88, bars_long=8)

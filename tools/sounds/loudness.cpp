@@ -182,6 +182,63 @@ std::optional<std::pair<std::string, std::string>> SplitTune(const std::string& 
   return std::make_pair(file(tune, tunes), file(rest, rests));
 }
 
+double AirShare(const std::vector<int16_t>& samples) {
+  // Two RBJ high-pass sections at 5 kHz (24 dB an octave, Butterworth).
+  const double w0 = 2 * M_PI * 5000.0 / kMixRate, c = std::cos(w0);
+  double energy = 0, air = 0;
+  for (int ch = 0; ch < kMixChannels; ++ch) {
+    struct Section {
+      double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+      double Step(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        return y;
+      }
+    };
+    auto make = [&](double q) {
+      const double alpha = std::sin(w0) / (2 * q), a0 = 1 + alpha;
+      return Section{(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+    };
+    Section s1 = make(0.5412), s2 = make(1.3066);
+    for (size_t i = size_t(ch); i < samples.size(); i += kMixChannels) {
+      const double x = samples[i];
+      const double y = s2.Step(s1.Step(x));
+      energy += x * x;
+      air += y * y;
+    }
+  }
+  return energy > 0 ? air / energy : 0;
+}
+
+namespace {
+
+// Short-term (3 s) loudness every second, and momentary (400 ms) every 100 ms.
+struct Course {
+  std::vector<double> ShortTerm, Momentary;
+  double Integrated = -70;
+};
+
+Course CourseOf(const std::vector<int16_t>& samples) {
+  Course k;
+  ebur128_state* st = ebur128_init(kMixChannels, kMixRate, EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_M);
+  if (!st) return k;
+  const size_t frames = samples.size() / kMixChannels, hop = kMixRate / 10;
+  for (size_t at = 0, n = 0; at < frames; at += hop, ++n) {
+    const size_t take = std::min(hop, frames - at);
+    ebur128_add_frames_short(st, samples.data() + at * kMixChannels, take);
+    double v;
+    k.Momentary.push_back(ebur128_loudness_momentary(st, &v) == EBUR128_SUCCESS && std::isfinite(v) ? v : -70);
+    if ((n + 1) % 10 == 0 && at + take >= size_t(3 * kMixRate))
+      k.ShortTerm.push_back(ebur128_loudness_shortterm(st, &v) == EBUR128_SUCCESS && std::isfinite(v) ? v : -70);
+  }
+  double v;
+  if (ebur128_loudness_global(st, &v) == EBUR128_SUCCESS && std::isfinite(v)) k.Integrated = v;
+  ebur128_destroy(&st);
+  return k;
+}
+
+}  // namespace
+
 std::vector<TuneBalance> MeasureTunes(const std::string& assetsDir, const EngineOptions& options) {
   auto one = [&](int level) -> std::optional<TuneBalance> {
     const std::string name = "farm" + std::to_string(level) + ".mid";
@@ -192,14 +249,35 @@ std::vector<TuneBalance> MeasureTunes(const std::string& assetsDir, const Engine
     TuneBalance b{name};
     const auto scratch = std::filesystem::temp_directory_path() /
                          ("varnok-tune-" + std::to_string(::getpid()) + "-" + std::to_string(level) + ".mid");
-    for (auto [part, loudness] : {std::pair{&halves->first, &b.Tune}, std::pair{&halves->second, &b.Rest}}) {
+    Course courses[2];
+    int i = 0;
+    for (const std::string* part : {&halves->first, &halves->second}) {
       if (FILE* f = std::fopen(scratch.c_str(), "wb")) {
         std::fwrite(part->data(), 1, part->size(), f);
         std::fclose(f);
       }
-      if (auto s = RenderPiece(scratch.string(), options)) *loudness = MeasureStereo(*s).Integrated;
+      if (auto s = RenderPiece(scratch.string(), options)) courses[i] = CourseOf(*s);
+      ++i;
     }
     std::filesystem::remove(scratch);
+    if (auto s = RenderPiece((std::filesystem::path(assetsDir) / name).string(), options)) b.Air = AirShare(*s);
+    const Course &tune = courses[0], &rest = courses[1];
+    b.Tune = tune.Integrated;
+    b.Rest = rest.Integrated;
+    int sounding = 0, over = 0;
+    for (size_t w = 0; w < tune.ShortTerm.size(); ++w) {
+      if (tune.ShortTerm[w] < tune.Integrated - kTuneSounds) continue;
+      ++sounding;
+      const double backing = w < rest.ShortTerm.size() ? rest.ShortTerm[w] : -70;
+      over += tune.ShortTerm[w] - backing >= kTuneOverRest;
+    }
+    b.WindowsOver = sounding ? double(over) / sounding : 0;
+    for (size_t m = 0; m < tune.Momentary.size(); ++m)
+      if (tune.Momentary[m] >= tune.Integrated - kTuneSounds) {
+        // The block ends at (m + 1) tenths; the 400 ms it closes began 0.4 s before.
+        b.ThemeAt = std::max(0.0, (double(m) + 1) / 10 - 0.4);
+        break;
+      }
     return b;
   };
   std::vector<std::future<std::optional<TuneBalance>>> jobs;
@@ -208,6 +286,21 @@ std::vector<TuneBalance> MeasureTunes(const std::string& assetsDir, const Engine
   for (auto& j : jobs)
     if (auto b = j.get()) out.push_back(*b);
   return out;
+}
+
+std::vector<std::string> TuneFaults(const TuneBalance& b) {
+  std::vector<std::string> f;
+  if (b.Tune - b.Rest < kTuneOverRest)
+    f.push_back(b.Name + ": the tune is " + Fixed(b.Tune - b.Rest) + " LU over the rest, not " + Fixed(kTuneOverRest, 0));
+  if (b.WindowsOver < kTuneWindowsOver)
+    f.push_back(b.Name + ": the tune leads in " + Fixed(100 * b.WindowsOver, 0) + " % of its 3 s windows, not " +
+                Fixed(100 * kTuneWindowsOver, 0));
+  if (b.ThemeAt < 0 || b.ThemeAt > kThemeWithinSeconds)
+    f.push_back(b.Name + ": the tune is first heard at " + Fixed(b.ThemeAt) + " s, not within " +
+                Fixed(kThemeWithinSeconds, 0));
+  if (b.Air < kLeastAir)
+    f.push_back(b.Name + ": " + Fixed(100 * b.Air) + " % of its energy over 5 kHz, not " + Fixed(100 * kLeastAir, 0));
+  return f;
 }
 
 double PiecesMiddle(const Table& t) {

@@ -72,13 +72,28 @@ std::vector<std::string> Faults(const Table& t);
 
 // A piece's tune against its backing: the tracks named "Tune: ..." rendered
 // alone, and all the others alone (the first, the tempo's, in both).
-inline constexpr double kTuneSpread = 3;  // LU either way
+inline constexpr double kTuneOverRest = 3;       // LU, the tune over its backing, at least
+inline constexpr double kTuneWindowsOver = 0.9;   // of the 3 s windows where the tune sounds
+inline constexpr double kThemeWithinSeconds = 8;  // the tune is heard by then
+inline constexpr double kLeastAir = 0.03;         // of the music's energy above 5 kHz
+// The tune sounds where it is within this many LU of its own integrated
+// loudness: the relative gate of R 128's integrated measure.
+inline constexpr double kTuneSounds = 10;
 struct TuneBalance {
   std::string Name;
   double Tune = -70, Rest = -70;  // integrated LUFS
+  // Of the 3 s windows (a second apart) where the tune sounds, the share
+  // where it is kTuneOverRest over the rest.
+  double WindowsOver = 0;
+  double ThemeAt = -1;  // seconds: the first 400 ms where the tune sounds; -1 never
+  double Air = 0;       // the whole piece's energy above 5 kHz, as a share
 };
+// The share of the energy of interleaved stereo that lies above 5 kHz.
+double AirShare(const std::vector<int16_t>& samples);
 // The two halves of a MIDI file's bytes; nullopt when it is not one or has no tune.
 std::optional<std::pair<std::string, std::string>> SplitTune(const std::string& midi);
+// Each way a piece's tune misses its marks, one line each.
+std::vector<std::string> TuneFaults(const TuneBalance& b);
 std::vector<TuneBalance> MeasureTunes(const std::string& assetsDir, const platform::audio::EngineOptions& options = {});
 
 // The README's table (Markdown).

@@ -66,9 +66,12 @@ int main(int argc, char** argv) {
   std::printf("\nSoundfont: %s. Music middle %.1f LUFS.\n", t.SoundFont.c_str(), loudness::PiecesMiddle(t));
   if (!check) return 0;
   auto faults = loudness::Faults(t);
+  std::printf("\n| Piece | Tune alone | The rest | Tune over the rest | 3 s windows it leads | Tune heard at | Energy over 5 kHz |\n"
+              "|---|---|---|---|---|---|---|\n");
   for (const loudness::TuneBalance& b : loudness::MeasureTunes(assets, options)) {
-    std::printf("%s: tune alone %.1f LUFS, the rest %.1f LUFS\n", b.Name.c_str(), b.Tune, b.Rest);
-    if (std::fabs(b.Tune - b.Rest) > loudness::kTuneSpread) faults.push_back(b.Name + ": the tune is not within 3 LU of the rest");
+    std::printf("| %s | %.1f LUFS | %.1f LUFS | %+.1f LU | %.0f %% | %.1f s | %.1f %% |\n", b.Name.c_str(), b.Tune, b.Rest,
+                b.Tune - b.Rest, 100 * b.WindowsOver, b.ThemeAt, 100 * b.Air);
+    for (const std::string& f : loudness::TuneFaults(b)) faults.push_back(f);
   }
   for (const std::string& f : faults) std::printf("MISS %s\n", f.c_str());
   return faults.empty() ? 0 : 1;
