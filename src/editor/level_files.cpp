@@ -26,7 +26,8 @@ std::string LevelPath(const std::string& name) {
 
 bool ReadInto(EditorModel& m, const std::string& name) {
   const std::string path = LevelPath(name);
-  const platform::ProfileFile file(path);
+  // Values whole: what the designer does not touch is saved back as it came.
+  const platform::ProfileFile file(path, platform::ProfileFile::Values::Whole);
   if (!file.Readable()) {
     platform::MsgBox("The level file \"" + path + "\" could not be found or read, so nothing was opened.", "",
                      platform::MsgIcon::Error);

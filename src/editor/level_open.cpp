@@ -92,7 +92,9 @@ void ReadBG(EditorModel& m, const platform::ProfileFile& F, int i) {
 
 }  // namespace
 
-void ReadLevel(EditorModel& m, const std::string& path) { ReadLevel(m, platform::ProfileFile(path)); }
+void ReadLevel(EditorModel& m, const std::string& path) {
+  ReadLevel(m, platform::ProfileFile(path, platform::ProfileFile::Values::Whole));
+}
 
 void ReadLevel(EditorModel& m, const platform::ProfileFile& F) {
   constexpr std::string_view gen = lf::gen::kSection;

@@ -114,13 +114,13 @@ std::string NormaliseValue(const std::string& value) {
 }
 
 // The value a read returns from the text after "=": trimmed, one pair of
-// matching quotes removed, cut at a NUL and at the longest value.
-std::string_view ValueAsRead(std::string_view raw) {
+// matching quotes removed, cut at a NUL and, unless whole, at the longest value.
+std::string_view ValueAsRead(std::string_view raw, bool whole = false) {
   std::string_view v = Trim(raw);
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   const size_t nul = v.find('\0');
   if (nul != std::string_view::npos) v = v.substr(0, nul);
-  if (v.size() > kProfileValueMax) v = v.substr(0, kProfileValueMax);
+  if (!whole && v.size() > kProfileValueMax) v = v.substr(0, kProfileValueMax);
   return v;
 }
 
@@ -185,7 +185,7 @@ bool ProfileHasSection(const std::string& section, const std::string& path) {
 
 namespace platform {
 
-ProfileFile::ProfileFile(const std::string& path) : path_(path) {
+ProfileFile::ProfileFile(const std::string& path, Values values) : path_(path), values_(values) {
   FileRead how = FileRead::Ok;
   auto data = ReadSmallFile(path_, kMaxProfileFileBytes, &how);
   if (data) {
@@ -334,7 +334,7 @@ std::string ProfileFile::Read(std::string_view section, std::string_view key) co
   if (!s) return {};
   for (const Line& line : s->body)
     if (line.keyLine && line.key.size() == key.size() && SameNoCase(line.key, key))
-      return std::string(ValueAsRead(line.value));
+      return std::string(ValueAsRead(line.value, values_ == Values::Whole));
   return {};
 }
 

@@ -49,7 +49,10 @@ class ProfileFile {
   // Reads the file at path. A missing file is an empty profile that a save
   // creates; a folder, a device or a file too big to read gives empty reads
   // and a save that fails.
-  explicit ProfileFile(const std::string& path);
+  // How long a value a read returns: Cut, as the game reads (kProfileValueMax
+  // at most); Whole, as the editor keeps what it does not change.
+  enum class Values { Cut, Whole };
+  explicit ProfileFile(const std::string& path, Values values = Values::Cut);
   // An empty profile of no file, whose Text() is what writes into it make.
   ProfileFile();
   ProfileFile(const ProfileFile&) = delete;
@@ -121,6 +124,7 @@ class ProfileFile {
   size_t FirstOf(std::string_view name) const;
 
   std::string path_;
+  Values values_ = Values::Cut;
   State state_ = State::Missing;
   std::string data_;
   size_t bom_ = 0;

@@ -5,6 +5,7 @@
 #include <QValidator>
 
 #include "editor/sprite_config.h"
+#include "platform/profile.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/qt_text.h"
 
@@ -171,8 +172,9 @@ void SpriteBoxWidgets::Create(QWidget* parent) {
   txtTopLimit = box("txtTopLimit", kMaxLimitChars);
   txtLimitBottem = box("txtLimitBottem", kMaxLimitChars);
   txtHP = box("txtHP", kMaxHPChars);
-  txtHide = box("txtHide", 0);
-  txtShow = box("txtShow", 0);
+  // The timers take no more digits than the game reads back.
+  txtHide = box("txtHide", static_cast<int>(platform::kProfileValueMax));
+  txtShow = box("txtShow", static_cast<int>(platform::kProfileValueMax));
   // Speeds and turning lines may be negative; hit points and seconds may not.
   for (BoundedLineEdit* b : {txtX, txtY, txtLeftLimit, txtRightLimit, txtTopLimit, txtLimitBottem}) b->SetDigitsOnly(true);
   for (BoundedLineEdit* b : {txtHP, txtHide, txtShow}) b->SetDigitsOnly(false);

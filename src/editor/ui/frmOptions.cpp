@@ -10,6 +10,9 @@
 
 #include <QCompleter>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <algorithm>
 #include <QStatusBar>
 
 #include "editor/canvas_edit.h"
@@ -17,6 +20,7 @@
 #include "editor/level_files.h"
 #include "editor/ui/editor_shell.h"
 #include "level/kinds.h"
+#include "platform/profile.h"
 #include "platform/qt/codec.h"
 
 namespace {
@@ -381,7 +385,25 @@ void frmOptions::BuildLevelFrame() {
   connect(txtMapX_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMapX));
   connect(txtMapY_, &QLineEdit::textChanged, this, keepText(&PaletteModel::txtMapY));
   connect(txtLvlDesc_, &QPlainTextEdit::textChanged, this, [this] {
-    KeepLevelText(&PaletteModel::txtLvlDesc, DescFromWidget(txtLvlDesc_->toPlainText()), 5);
+    const QString now = txtLvlDesc_->toPlainText();
+    // Typing and pasting take the description only as far as the game reads
+    // it back whole (a line break is one blank in the file); a longer one
+    // opened from a file may still be shortened.
+    if (!showing_ && now.size() > qsizetype(platform::kProfileValueMax) && now.size() > descAccepted_.size()) {
+      const int cursor = std::max(0, txtLvlDesc_->textCursor().position() - int(now.size() - descAccepted_.size()));
+      {
+        const QSignalBlocker quiet(txtLvlDesc_);
+        txtLvlDesc_->setPlainText(descAccepted_);
+      }
+      QTextCursor c = txtLvlDesc_->textCursor();
+      c.setPosition(std::min(cursor, int(descAccepted_.size())));
+      txtLvlDesc_->setTextCursor(c);
+      ShowStatus(QString("The description takes at most %1 characters, as many as the game reads back.")
+                     .arg(platform::kProfileValueMax));
+      return;
+    }
+    descAccepted_ = now;
+    KeepLevelText(&PaletteModel::txtLvlDesc, DescFromWidget(now), 5);
   });
   connect(levelTypes_, &QButtonGroup::idClicked, this, [this](int id) {
     EditorModel& m = editor_.Model();

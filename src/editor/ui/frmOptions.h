@@ -50,6 +50,7 @@ class frmOptions : public QMainWindow {
 
   EditorShell& editor_;
   bool showing_ = false;
+  QString descAccepted_;  // the description box's text before the edit being checked
   QWidget* central_;
   QButtonGroup* layers_;
   std::array<CaptionFrame*, 4> frames_{};
