@@ -101,7 +101,7 @@ TEST_F(PaletteWindow, StartValuesAndLimits) {
   struct Box { const char* name; const char* start; int max; };
   const Box boxes[] = {{"txtX", "0", 2},           {"txtY", "0", 2},          {"txtLeftLimit", "0", 3},
                        {"txtRightLimit", "0", 3},  {"txtTopLimit", "0", 3},   {"txtLimitBottem", "0", 3},
-                       {"txtHP", "1", 2},          {"txtHide", "0", 0},       {"txtShow", "0", 0},
+                       {"txtHP", "1", 2},          {"txtHide", "0", 254},     {"txtShow", "0", 254},
                        {"txtLvlName", "Farmer Joe's Farm", 20},               {"txtMidi", "", 60},
                        {"txtCheat", "", 15},       {"txtNextLVL", "", 20},    {"txtMap", "Example.gif", 0},
                        {"txtMapX", "0", 0},        {"txtMapY", "0", 0}};
