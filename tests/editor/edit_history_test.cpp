@@ -1,6 +1,9 @@
 // The level's edit history over the model: every edit a step that undoes and
 // redoes itself, gestures merged, the clean point as the unsaved-changes flag.
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
 
 #include "editor/canvas_edit.h"
 #include "editor/edit_history.h"
@@ -118,6 +121,55 @@ TEST_F(EditHistoryTest, MovedAndResizedObjectsStayInSixteenBitsAndAtLeastOnePixe
   EXPECT_TRUE(RecolourArea(m, pictures, 1, 3));
   EXPECT_FALSE(RecolourArea(m, pictures, 1, 99));
   EXPECT_FALSE(RecolourArea(m, pictures, 2, 3));  // a free slot
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes the heap holds now; 0 where the allocator does not say (under a sanitizer).
+size_t HeapInUse() {
+  const struct mallinfo2 mi = mallinfo2();
+  return mi.uordblks + mi.hblkhd;
+}
+
+TEST_F(EditHistoryTest, EditsOfOtherThingsShareALongDescriptionInsteadOfCopyingIt) {
+  Place(10, 20);
+  m.Palette.txtLvlDesc = std::string(1 << 20, 'd');
+  const size_t before = HeapInUse();
+  if (before == 0) GTEST_SKIP() << "the allocator does not report its use here";
+  for (int i = 0; i < 1000; ++i) {
+    RecordEdit(m, "Level options", [&] { m.Palette.txtLvlName = "Name " + std::to_string(i); });
+    m.History.Seal();
+  }
+  const size_t grown = HeapInUse() - std::min(before, HeapInUse());
+  EXPECT_LT(grown, size_t{50} << 20) << grown / (1 << 20) << " MB";
+  // And every step still undoes to the level it left.
+  EXPECT_EQ(m.History.Count(), EditHistory::kMaxSteps);
+  while (m.History.Undo(m)) {
+  }
+  EXPECT_EQ(m.Palette.txtLvlName, "Name 799");
+  EXPECT_EQ(m.Palette.txtLvlDesc, std::string(1 << 20, 'd'));
+}
+
+TEST_F(EditHistoryTest, TheTextsTheStepsKeepAreBoundedAndTheOldestStepsGoFirst) {
+  // Each step changes a long description: every one needs copies of its own.
+  for (int i = 0; i < 120; ++i) {
+    RecordEdit(m, "Level options", [&] { m.Palette.txtLvlDesc = std::string(1 << 20, static_cast<char>('a' + i % 26)); });
+    m.History.Seal();
+    ASSERT_LE(m.History.TextBytes(), EditHistory::kMaxTextBytes) << i;
+  }
+  EXPECT_LT(m.History.Count(), 120u);
+  EXPECT_GT(m.History.Count(), 16u);
+  // The steps kept undo in order back to the oldest of them.
+  const size_t kept = m.History.Count();
+  size_t undone = 0;
+  while (m.History.Undo(m)) ++undone;
+  EXPECT_EQ(undone, kept);
+  EXPECT_EQ(m.Palette.txtLvlDesc, std::string(1 << 20, static_cast<char>('a' + (120 - kept - 1) % 26)));
+  while (m.History.Redo(m)) {
+  }
+  EXPECT_EQ(m.Palette.txtLvlDesc, std::string(1 << 20, static_cast<char>('a' + 119 % 26)));
 }
 
 }  // namespace
