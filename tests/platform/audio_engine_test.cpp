@@ -337,6 +337,17 @@ TEST_F(Music, ThePlayersMusicLevelScalesTheMusicAndLeavesTheEffects) {
   EXPECT_EQ(peakOf({1.0, 0.0}), full) << "the effects' level is not the music's";
 }
 
+// 200,000 note-ons at tick 0 and nothing after: a piece that would cost a
+// core for as long as it repeats.
+std::string FloodOfNotes() {
+  std::string events = {0, char(0x90), 0x3C, 0x40};
+  for (int i = 1; i < 200000; ++i) events += std::string{0, 0x3C, 0x40};
+  events += std::string{0, char(0xFF), 0x2F, 0};
+  std::string track = "MTrk";
+  audiotest::PutBe(track, uint32_t(events.size()), 4);
+  return audiotest::MidiBytes({track + events});
+}
+
 TEST_F(Music, OpenRefusesWhatIsNotAMidiFile) {
   std::filesystem::create_directory(dir.File("folder.mid"));
   const std::string tune = audiotest::ShortTune();
@@ -363,6 +374,7 @@ TEST_F(Music, OpenRefusesWhatIsNotAMidiFile) {
       {"track past the end", Put("long.mid", trackTooLong), kMusicNotMidi},
       {"time-code division", Put("smpte.mid", smpte), kMusicNotMidi},
       {"too big", big, kMusicFileTooBig},
+      {"a flood of notes in an instant", Put("flood.mid", FloodOfNotes()), kMusicTooCostly},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -604,6 +616,7 @@ TEST(MusicErrorTexts, EveryCodeHasItsOwnTextAndUnknownCodesNone) {
       {kMusicFileTooBig, "The file is too large to be a MIDI file."},
       {kMusicNotOpen, "No music is open."},
       {kMusicCannotStart, "The music could not be started."},
+      {kMusicTooCostly, "The music has more notes a second than can be played."},
   };
   for (const auto& [code, text] : known) {
     char buf[128];

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "platform/audio/midi_file.h"
 #include "platform/audio_test_util.h"
 
@@ -102,6 +106,66 @@ TEST(ParseMidi, RefusesDamagedFiles) {
       {"real-time byte as status", MidiBytes({Track(B({0x00, 0xF8}) + kEot)})},
   };
   for (const Case& c : cases) EXPECT_FALSE(ParseMidi(c.file)) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+// A track of n note-ons on one key, `gap` ticks apart, then end-of-track
+// `tail` ticks after the last.
+std::string NoteFlood(int n, int gap, int tail) {
+  std::string events;
+  for (int i = 0; i < n; ++i) {
+    if (i == 0 || gap == 0) events.push_back(0);
+    else {
+      // gap < 128 ticks: one byte of delta time.
+      events.push_back(char(gap));
+    }
+    events += i == 0 ? B({0x90, 0x3C, 0x40}) : B({0x3C, 0x40});  // running status after the first
+  }
+  events.push_back(char(tail & 0x7F));
+  events += B({0xFF, 0x2F, 0x00});
+  return MidiBytes({Track(events)});
+}
+
+TEST(MidiCost, AFloodOfEventsOrAPieceThatWouldRestartAtOnceIsTooCostlyToPlay) {
+  using platform::audio::TooCostlyToPlay;
+  struct Case {
+    const char* what;
+    std::string file;
+    bool tooCostly;
+  };
+  // At 480 ticks a quarter and 120 a minute a tick is 1/960 s.
+  const Case cases[] = {
+      {"200,000 note-ons at tick 0 and nothing after", NoteFlood(200000, 0, 0), true},
+      {"200,000 note-ons at tick 0, the end a tick later", NoteFlood(200000, 0, 1), true},
+      {"5,000 note-ons at tick 0, the end 100 ticks later", NoteFlood(5000, 0, 100), true},
+      {"a note every 96 ticks (10 a second) for 500 s", NoteFlood(5000, 96, 0), false},
+      {"a note every tick for 4 s: 960 a second", NoteFlood(3840, 1, 0), false},
+      {"the end at tick 0", NoteFlood(1, 0, 0), true},
+      {"a short tune", ShortTune(), false},
+  };
+  for (const Case& c : cases) {
+    const auto info = ParseMidi(c.file);
+    ASSERT_TRUE(info) << c.what;
+    EXPECT_EQ(TooCostlyToPlay(*info), c.tooCostly) << c.what << ": " << info->Events << " events in " << info->Seconds << " s";
+  }
+}
+
+TEST(MidiCost, EveryPieceOfTheGameIsPlayable) {
+  int pieces = 0;
+  for (const auto& e : std::filesystem::directory_iterator(VARNOK_ASSETS_DIR)) {
+    if (e.path().extension() != ".mid") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto info = ParseMidi(bytes);
+    ASSERT_TRUE(info) << e.path();
+    EXPECT_FALSE(platform::audio::TooCostlyToPlay(*info)) << e.path() << ": " << info->Events << " events in "
+                                                           << info->Seconds << " s";
+    ++pieces;
+  }
+  EXPECT_GE(pieces, 10);
 }
 
 }  // namespace

@@ -1047,6 +1047,7 @@ int32_t AudioEngine::Open(const std::string& path) {
     if (!bytes) return kMusicFileNotFound;
     const auto info = ParseMidi(*bytes);
     if (!info) return kMusicNotMidi;
+    if (TooCostlyToPlay(*info)) return kMusicTooCostly;
     auto piece = std::make_shared<const std::string>(std::move(*bytes));
     std::lock_guard<std::mutex> lock(m.Control);
     m.OpenTicks = info->TotalTicks;

@@ -33,7 +33,7 @@ struct Tempo {
 };
 
 // Walks one track's events; false when an event is cut off or malformed.
-bool ReadTrack(std::string_view t, int64_t& ticks, std::vector<Tempo>& tempos) {
+bool ReadTrack(std::string_view t, int64_t& ticks, std::vector<Tempo>& tempos, int64_t& events) {
   size_t at = 0;
   uint8_t status = 0;  // running status; 0 = none yet
   ticks = 0;
@@ -41,6 +41,7 @@ bool ReadTrack(std::string_view t, int64_t& ticks, std::vector<Tempo>& tempos) {
     uint32_t delta;
     if (!ReadVlq(t, at, delta)) return false;
     ticks += delta;
+    ++events;
     if (at >= t.size()) return false;
     uint8_t b = uint8_t(t[at]);
     if (b == 0xFF) {  // meta event
@@ -109,7 +110,7 @@ std::optional<MidiInfo> ParseMidi(std::string_view bytes) {
     if (len > bytes.size() - at) return std::nullopt;
     if (id == "MTrk") {
       int64_t ticks = 0;
-      if (!ReadTrack(bytes.substr(at, len), ticks, tempos)) return std::nullopt;
+      if (!ReadTrack(bytes.substr(at, len), ticks, tempos, info.Events)) return std::nullopt;
       info.TotalTicks = std::max(info.TotalTicks, ticks);
       ++info.Tracks;
     }
@@ -131,6 +132,10 @@ std::optional<MidiInfo> ParseMidi(std::string_view bytes) {
   seconds += double(info.TotalTicks - lastTick) * us / 1e6 / info.Division;
   info.Seconds = seconds;
   return info;
+}
+
+bool TooCostlyToPlay(const MidiInfo& info) {
+  return info.Seconds < kShortestMidiSeconds || double(info.Events) > double(kMaxMidiEventsPerSecond) * info.Seconds;
 }
 
 }  // namespace platform::audio

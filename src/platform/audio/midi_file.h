@@ -16,7 +16,16 @@ struct MidiInfo {
   int Division = 0;     // ticks per quarter note (metrical files only)
   int64_t TotalTicks = 0;  // the longest track, end-of-track included
   double Seconds = 0;   // TotalTicks through the file's tempo map
+  int64_t Events = 0;   // the events of every track: channel, system exclusive and meta
 };
+
+// What one piece may cost, however often it is repeated: no more events for
+// each second it lasts than this (real pieces need a few hundred), and no
+// piece shorter than one poll of the music, which a repeat would start again
+// at once. A file that crams a flood of notes into an instant is refused.
+inline constexpr int64_t kMaxMidiEventsPerSecond = 4000;
+inline constexpr double kShortestMidiSeconds = 0.025;
+bool TooCostlyToPlay(const MidiInfo& info);
 
 // The file's facts, or nullopt when it is not a well-formed metrical SMF:
 // header "MThd" of at least 6 bytes (format 0 to 2, tracks declared, ticks

@@ -17,6 +17,7 @@ enum MusicResult : int32_t {
   kMusicFileTooBig = 3004,
   kMusicNotOpen = 3005,      // play without an open piece
   kMusicCannotStart = 3006,  // the sequencer refused the piece
+  kMusicTooCostly = 3007,    // more events a second than a piece may have
 };
 
 // Flags of a completion notice; exactly one is set in each.

@@ -14,6 +14,7 @@ bool MusicErrorText(int32_t code, char* buffer, size_t length) {
     case kMusicFileTooBig: text = "The file is too large to be a MIDI file."; break;
     case kMusicNotOpen: text = "No music is open."; break;
     case kMusicCannotStart: text = "The music could not be started."; break;
+    case kMusicTooCostly: text = "The music has more notes a second than can be played."; break;
     default: return false;
   }
   if (!buffer || length == 0) return false;
