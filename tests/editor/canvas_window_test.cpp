@@ -353,21 +353,23 @@ int OpenWindowsNamed(const char* name) {
   return n;
 }
 
-// The main menu's Editor button: one canvas and one palette however often it
-// is pressed, and a closed one comes back.
+// The main menu's Editor button shows the navigator's editor: one canvas and
+// one palette however often it is pressed, and a closed one comes back.
 TEST(EditorButton, ShowsTheCanvasWithThePaletteOnce) {
   AppFirst app;
   TempFolder folder(true);
   FakeDialogs dialogs;
-  static const Catalogue pictures = MakeEditorCatalogue();
-  ShowEditorWindows(pictures);
-  ShowEditorWindows(pictures);
+  const Catalogue pictures = MakeEditorCatalogue();
+  EditorModel model;
+  EditorWindows editor(model, pictures);
+  editor.ShowEditor();
+  editor.ShowEditor();
   EXPECT_EQ(OpenWindowsNamed("frmEditor"), 1);
   EXPECT_EQ(OpenWindowsNamed("frmOptions"), 1);
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == "frmOptions") w->close();
   EXPECT_EQ(OpenWindowsNamed("frmOptions"), 0);
-  ShowEditorWindows(pictures);
+  editor.ShowEditor();
   EXPECT_EQ(OpenWindowsNamed("frmOptions"), 1);
   EXPECT_EQ(OpenWindowsNamed("frmEditor"), 1);
   for (QWidget* w : QApplication::topLevelWidgets())

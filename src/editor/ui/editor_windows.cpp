@@ -311,17 +311,3 @@ void EditorWindows::EndTestPlay() {
     canvas_->activateWindow();
   }
 }
-
-void ShowEditorWindows(const Catalogue& pictures) {
-  static EditorModel model;
-  static EditorWindows* windows = nullptr;
-  if (!windows) {
-    windows = new EditorWindows(model, pictures);
-    // The windows go before the application does.
-    qAddPostRoutine([] {
-      delete windows;
-      windows = nullptr;
-    });
-  }
-  windows->ShowEditor();
-}

@@ -1,6 +1,7 @@
 #pragma once
-// The editor's three windows and the way they reach one another. The main
-// menu's Editor button calls ShowEditorWindows.
+// The editor's three windows and the way they reach one another. The
+// program's navigator owns one, over an editor model of its own, and the main
+// menu's Editor button shows it.
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -102,8 +103,4 @@ class EditorWindows : public QObject, public EditorShell {
   class QTimer* recheck_ = nullptr;
   std::vector<QPointer<QWidget>> hiddenForPlay_;
 };
-
-// The program's editor: shows the canvas and the palette, over the program's
-// editor state and the given catalogue (normally Pictures()).
-void ShowEditorWindows(const Catalogue& pictures);
 
