@@ -1,6 +1,13 @@
 #include "level/session.h"
 
+namespace {
+thread_local GameSession* tSession = nullptr;
+}
+
 GameSession& Session() {
   static GameSession session;
-  return session;
+  return tSession ? *tSession : session;
 }
+
+ThreadSessionScope::ThreadSessionScope() : before_(tSession) { tSession = &own_; }
+ThreadSessionScope::~ThreadSessionScope() { tSession = before_; }

@@ -46,3 +46,17 @@ struct GameSession {
 };
 
 GameSession& Session();
+
+// A session of the calling thread's own, over the program's, while it lives:
+// a level played headless on a worker thread leaves the game's session alone.
+class ThreadSessionScope {
+ public:
+  ThreadSessionScope();
+  ~ThreadSessionScope();
+  ThreadSessionScope(const ThreadSessionScope&) = delete;
+  ThreadSessionScope& operator=(const ThreadSessionScope&) = delete;
+
+ private:
+  GameSession own_;
+  GameSession* before_;
+};

@@ -280,7 +280,13 @@ void FillBoxes(Bitmap& dst, const Box* boxes, size_t count) {
   }
 }
 
-TextPainter& Text() { return *gText; }
+namespace {
+thread_local TextPainter* tText = nullptr;
+}
+
+TextPainter& Text() { return tText ? *tText : *gText; }
+TextPainter* ThreadTextPainter() { return tText; }
+void SetThreadTextPainter(TextPainter* painter) { tText = painter; }
 void SetTextPainter(TextPainter* painter) { gText = painter ? painter : &gNoText; }
 
 }  // namespace platform

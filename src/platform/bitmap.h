@@ -110,5 +110,8 @@ class TextPainter {
 
 TextPainter& Text();
 void SetTextPainter(TextPainter* painter);  // nullptr: text is not drawn
+// The calling thread's own painter over the process's (nullptr: the process's).
+TextPainter* ThreadTextPainter();
+void SetThreadTextPainter(TextPainter* painter);
 
 }  // namespace platform

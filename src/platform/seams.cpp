@@ -53,17 +53,24 @@ MusicControl* gMusic = &gNoMusic;
 Navigator* gNav = &gNoNavigation;
 Clock* gClock = &gSteadyClock;
 
+// A worker thread's own services, over the process's.
+thread_local Dialogs* tDialogs = nullptr;
+thread_local SoundOutput* tSound = nullptr;
+thread_local MusicControl* tMusic = nullptr;
+thread_local Navigator* tNav = nullptr;
+thread_local Clock* tClock = nullptr;
+
 }  // namespace
 
-Dialogs& UserDialogs() { return *gDialogs; }
+Dialogs& UserDialogs() { return tDialogs ? *tDialogs : *gDialogs; }
 void SetUserDialogs(Dialogs* d) { gDialogs = d ? d : &gNoDialogs; }
-SoundOutput& Sound() { return *gSound; }
+SoundOutput& Sound() { return tSound ? *tSound : *gSound; }
 void SetSoundOutput(SoundOutput* s) { gSound = s ? s : &gSilence; }
-MusicControl& Music() { return *gMusic; }
+MusicControl& Music() { return tMusic ? *tMusic : *gMusic; }
 void SetMusicControl(MusicControl* m) { gMusic = m ? m : &gNoMusic; }
-Navigator& Navigation() { return *gNav; }
+Navigator& Navigation() { return tNav ? *tNav : *gNav; }
 void SetNavigator(Navigator* n) { gNav = n ? n : &gNoNavigation; }
-Clock& GameClock() { return *gClock; }
+Clock& GameClock() { return tClock ? *tClock : *gClock; }
 void SetGameClock(Clock* c) { gClock = c ? c : &gSteadyClock; }
 
 ServiceScope::ServiceScope(const Services& in) {
@@ -105,6 +112,25 @@ ServiceScope::~ServiceScope() {
   if (before_.music) SetMusicControl(before_.music);
   if (before_.sound) SetSoundOutput(before_.sound);
   if (before_.dialogs) SetUserDialogs(before_.dialogs);
+}
+
+ThreadServiceScope::ThreadServiceScope(const Services& in) {
+  before_ = {tDialogs, tSound, tMusic, tClock, ThreadTextPainter(), std::nullopt, tNav};
+  if (in.dialogs) tDialogs = in.dialogs;
+  if (in.sound) tSound = in.sound;
+  if (in.music) tMusic = in.music;
+  if (in.clock) tClock = in.clock;
+  if (in.text) SetThreadTextPainter(in.text);
+  if (in.navigation) tNav = in.navigation;
+}
+
+ThreadServiceScope::~ThreadServiceScope() {
+  tDialogs = before_.dialogs;
+  tSound = before_.sound;
+  tMusic = before_.music;
+  tClock = before_.clock;
+  SetThreadTextPainter(before_.text);
+  tNav = before_.navigation;
 }
 
 int64_t SteadyClock::NowMs() {

@@ -42,4 +42,19 @@ class ServiceScope {
   Services before_;  // what this scope replaced, and only that
 };
 
+// Services for the calling thread alone, over the process's, for as long as
+// it lives: a level played headless on a worker thread shows, sounds and
+// plays nothing of the program's. What it leaves empty falls through to the
+// process's services; the program folder cannot be set for one thread.
+class ThreadServiceScope {
+ public:
+  explicit ThreadServiceScope(const Services& install);
+  ~ThreadServiceScope();
+  ThreadServiceScope(const ThreadServiceScope&) = delete;
+  ThreadServiceScope& operator=(const ThreadServiceScope&) = delete;
+
+ private:
+  Services before_;  // this thread's own services before, empty where it had none
+};
+
 }  // namespace platform

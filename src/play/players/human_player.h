@@ -1,5 +1,6 @@
 #pragma once
-// A player at human pace for varnok-replay --autoplay --player NAME [--seed N].
+// A player at human pace, for varnok-replay --autoplay --player NAME [--seed N]
+// and the editor's difficulty meter.
 // It sees the field as it was a reaction time ago, clicks no faster than a
 // hand can, needs time to move the mouse to a new target, lands its clicks
 // with a random error, leads a moving target by part of the distance it moved
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay.h"
+#include "play/players/perfect_player.h"
 #include "level/catalogue.h"
 #include "level/level_state.h"
 
@@ -28,6 +29,8 @@ struct HumanProfile {
 
 // beginner, casual, skilled, expert; nullptr for another name.
 const HumanProfile* FindHumanProfile(const std::string& name);
+// Every profile, from the beginner to the expert.
+std::vector<const HumanProfile*> AllHumanProfiles();
 // The profile names, in order, for messages.
 std::string HumanProfileNames();
 

@@ -1,4 +1,4 @@
-#include "human.h"
+#include "play/players/human_player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +28,12 @@ const HumanProfile* FindHumanProfile(const std::string& name) {
   for (const HumanProfile& p : kProfiles)
     if (name == p.Name) return &p;
   return nullptr;
+}
+
+std::vector<const HumanProfile*> AllHumanProfiles() {
+  std::vector<const HumanProfile*> all;
+  for (const HumanProfile& p : kProfiles) all.push_back(&p);
+  return all;
 }
 
 std::string HumanProfileNames() {
