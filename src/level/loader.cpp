@@ -29,8 +29,11 @@ int32_t FramesPerSecond(int16_t delay) {
   return static_cast<int32_t>(std::nearbyint(1000.0 / delay));
 }
 
-void AssignSize(int32_t& twips, const std::string& text) {
-  if (auto v = platform::ToInt16(text); v && *v >= kTwipsPerPixel) twips = *v;
+// The least size a level may give is one pixel.
+static_assert(lf::gen::Width.Min == kTwipsPerPixel && lf::gen::Height.Min == kTwipsPerPixel);
+
+void AssignSize(int32_t& twips, const std::string& text, const lf::Key& key) {
+  if (auto v = platform::ToInt16(text); v && *v >= key.Min) twips = *v;
 }
 
 void LoadSprite(LevelState& S, const Catalogue& pictures, const platform::ProfileFile& F, int i) {
@@ -160,8 +163,8 @@ void LoadLevelState(LevelState& S, const Catalogue& pictures, const std::string&
   S.ShakeCount = 0;
   // A size too small for one pixel, or below zero, cannot be shown: it counts
   // as a size that does not convert, each on its own.
-  AssignSize(S.OuterWidthTwips, F.Read(lf::gen::kSection, lf::gen::Width));
-  AssignSize(S.OuterHeightTwips, F.Read(lf::gen::kSection, lf::gen::Height));
+  AssignSize(S.OuterWidthTwips, F.Read(lf::gen::kSection, lf::gen::Width), lf::gen::Width);
+  AssignSize(S.OuterHeightTwips, F.Read(lf::gen::kSection, lf::gen::Height), lf::gen::Height);
   std::string name = F.Read(lf::gen::kSection, lf::gen::Name);
   if (name.empty()) name = "Unnamed Level";
   S.Caption = "Varnok: " + name;

@@ -39,4 +39,20 @@ TEST(LevelSchema, TheLoaderReadsEveryKeyTheTableGivesTheLevelWindowAndNoOther) {
   EXPECT_EQ(read, static_cast<int>(EveryKey().size()) - 4);
 }
 
+// A number past 16 bits but within 32 converts only for a key the table
+// gives 32 bits; for the others it is as good as no number at all.
+TEST(LevelSchema, TheLoaderConvertsEachNumberAsWideAsTheTableSays) {
+  TempFolder folder;
+  const std::string wide = "40000", none = "x";
+  int keys = 0;
+  for (const schematest::PlacedKey& k : EveryKey()) {
+    if (k.Key->Form != lf::Form::Number || !(k.Key->Readers & lf::kLevelWindow)) continue;
+    SCOPED_TRACE(k.Section + " " + std::string(k.Key->Name));
+    ASSERT_TRUE(k.Key->Bits == 16 || k.Key->Bits == 32);
+    ++keys;
+    EXPECT_EQ(Load(folder, LevelText(&k, &wide)) == Load(folder, LevelText(&k, &none)), k.Key->Bits == 16);
+  }
+  EXPECT_GT(keys, 0);
+}
+
 }  // namespace

@@ -36,12 +36,12 @@ std::vector<PlacedKey> EveryKey() {
   return keys;
 }
 
-std::string LevelText(const PlacedKey* changed) {
+std::string LevelText(const PlacedKey* changed, const std::string* value) {
   std::string text, section;
   for (const PlacedKey& p : EveryKey()) {
     if (p.Section != section) text += "[" + (section = p.Section) + "]\r\n";
     const bool isChanged = changed && changed->Section == p.Section && changed->Key == p.Key;
-    text += std::string(p.Key->Name) + "=" + Value(*p.Key, isChanged) + "\r\n";
+    text += std::string(p.Key->Name) + "=" + (isChanged && value ? *value : Value(*p.Key, isChanged)) + "\r\n";
   }
   return text;
 }

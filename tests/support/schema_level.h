@@ -16,7 +16,8 @@ struct PlacedKey {
 };
 std::vector<PlacedKey> EveryKey();
 
-// The level's text, with changed (if any) at its other value.
-std::string LevelText(const PlacedKey* changed = nullptr);
+// The level's text, with changed (if any) at its other value, or at value
+// when one is given.
+std::string LevelText(const PlacedKey* changed = nullptr, const std::string* value = nullptr);
 
 }  // namespace schematest
