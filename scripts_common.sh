@@ -4,7 +4,7 @@
 
 VARNOK_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libpng-dev libfontconfig-dev libsdl2-dev libfluidsynth-dev libsoxr-dev libboost-dev \
 timgm6mb-soundfont libebur128-dev libgtest-dev libbenchmark-dev fonts-liberation fonts-liberation2 fonts-lato \
-xvfb xauth openbox libxcb1-dev"
+xvfb xauth openbox libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev"
 
 # What checking the Debian package needs besides (packaging/check_package.sh).
 VARNOK_PACKAGE_TOOLS="desktop-file-utils appstream lintian file"

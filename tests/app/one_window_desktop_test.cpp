@@ -4,6 +4,7 @@
 // mapped, where and in which state is read from the X server itself.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <QApplication>
 #include <QPushButton>
@@ -42,6 +43,7 @@ class XView {
     state_ = Atom("_NET_WM_STATE");
     full_ = Atom("_NET_WM_STATE_FULLSCREEN");
     skipTaskbar_ = Atom("_NET_WM_STATE_SKIP_TASKBAR");
+    active_ = Atom("_NET_ACTIVE_WINDOW");
   }
   ~XView() { xcb_disconnect(c_); }
   bool Ok() const { return !xcb_connection_has_error(c_) && clients_; }
@@ -74,6 +76,19 @@ class XView {
     free(g);
     free(t);
     return r;
+  }
+  // The window the window manager says is active.
+  uint32_t Active() {
+    const std::vector<uint32_t> a = Property(root_, active_, XCB_ATOM_WINDOW);
+    return a.empty() ? 0 : a[0];
+  }
+  // A left click at a point of the screen, as the player's mouse makes it.
+  void Click(QPoint at) {
+    xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(at.x()),
+                        static_cast<int16_t>(at.y()), 0);
+    xcb_test_fake_input(c_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // done by the server
   }
   // A pixel of the screen as shown, 0xRRGGBB.
   uint32_t Pixel(int x, int y) {
@@ -109,7 +124,7 @@ class XView {
 
   xcb_connection_t* c_;
   xcb_window_t root_ = 0;
-  xcb_atom_t clients_ = 0, pid_ = 0, state_ = 0, full_ = 0, skipTaskbar_ = 0;
+  xcb_atom_t clients_ = 0, pid_ = 0, state_ = 0, full_ = 0, skipTaskbar_ = 0, active_ = 0;
 };
 
 void Settle(int ms) {
@@ -312,6 +327,61 @@ bool WholePath(bool fullScreen) {
   return ok;
 }
 
+// The loading screen waits for its key behind another window of the game;
+// the player clicks the part of it that shows, to bring it forward. That
+// click starts nothing; the next one starts the level.
+bool ActivatingClick() {
+  XView x;
+  if (!x.Ok()) return false;
+  TempFolder folder{true};
+  folder.Write("level1.ini", Level("First", "end", "TYPE=6\n"));
+  FakeSound sound;
+  FakeMusic music;
+  FakeDialogs dialogs;
+  platform::ManualClock clock{1000};
+  Session() = GameSession{};
+  AppNavigator nav(RealCatalogue(), &clock, frontend::Timers::Driven);
+  const platform::ServiceScope navigation({.navigation = &nav});
+  const uint32_t game = static_cast<uint32_t>(nav.Game().winId());
+  nav.ShowIntro();
+  nav.Intro().ShowTitleScene();
+  QTest::mouseClick(nav.Intro().findChild<QPushButton*>("cmdPlay"), Qt::LeftButton);
+  while (nav.Load().CurrentState() == frmLoad::State::Walking) nav.Load().LoadTick();
+  if (!WaitForSteady([&] { return x.Active() == game && x.Client(game).size() == QSize(537, 259) * 2; })) {
+    std::fprintf(stderr, "the loading screen did not come up active\n");
+    return false;
+  }
+  // Another window of the game over the middle of it.
+  const QRect shown = x.Client(game);
+  QWidget cover;
+  cover.setWindowTitle("cover");
+  cover.setGeometry(QRect(shown.topLeft() + QPoint(200, 100), QSize(shown.width() - 200, shown.height() - 100)));
+  cover.show();
+  cover.raise();
+  cover.activateWindow();
+  const uint32_t over = static_cast<uint32_t>(cover.winId());
+  if (!WaitForSteady([&] { return x.Active() == over; })) {
+    std::fprintf(stderr, "the covering window did not become active\n");
+    return false;
+  }
+  const QPoint edge = shown.topLeft() + QPoint(60, 60);  // the tree at the left, inside the picture
+  x.Click(edge);
+  const bool swallowed = WaitFor([&] { return x.Active() == game && nav.Game().SwallowedPresses() == 1; });
+  Settle(50);
+  if (!swallowed || nav.Load().CurrentState() != frmLoad::State::Waiting || nav.Level().isVisible()) {
+    std::fprintf(stderr, "the click that brought the game window forward: active %d, swallowed %d, state %d, level %d\n",
+                 x.Active() == game, nav.Game().SwallowedPresses(), static_cast<int>(nav.Load().CurrentState()),
+                 nav.Level().isVisible());
+    return false;
+  }
+  x.Click(edge);
+  if (!WaitFor([&] { return nav.Level().isVisible(); }) || nav.Game().SwallowedPresses() != 1) {
+    std::fprintf(stderr, "the next click did not start the level (swallowed %d)\n", nav.Game().SwallowedPresses());
+    return false;
+  }
+  return true;
+}
+
 void RunOnDesktop(const std::function<bool()>& check) {
   std::unique_ptr<DesktopSession> session;
   // The child process runs this test again from the top: it finds the desktop made.
@@ -334,5 +404,7 @@ TEST(OneGameWindow, TitleLoadingLevelsAndGameOverInOneWindowThatKeepsItsPlace) {
 TEST(OneGameWindow, FullScreenHoldsFromTheTitleThroughTheLevelsAndBack) {
   RunOnDesktop([] { return WholePath(true); });
 }
+
+TEST(OneGameWindow, TheClickThatBringsItForwardStartsNoLevel) { RunOnDesktop(ActivatingClick); }
 
 }  // namespace

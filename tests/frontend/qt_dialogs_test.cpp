@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 
+#include "platform/qt/game_window.h"
 #include "platform/qt/qt_dialogs.h"
 
 namespace {
@@ -45,6 +47,40 @@ TEST(QtDialogs, MessagesShowUtf8PathsAsTheyAre) {
   dialogs.Message("The level file \"/g/\xC3\xBCn\xC3\xAF/level1.ini\" could not be found or read.", "",
                   platform::MsgIcon::Error, platform::MsgButtons::Ok);
   EXPECT_EQ(shown, QString::fromUtf16(u"The level file \"/g/\u00FCn\u00EF/level1.ini\" could not be found or read."));
+}
+
+// Every box stands over the game window, so that a click on the window
+// cannot bury it: the window manager keeps a box above the window it belongs to.
+TEST(QtDialogs, BoxesBelongToTheGameWindow) {
+  platform::GameWindow game;
+  auto* stage = new QWidget;
+  stage->setFixedSize(200, 100);
+  game.Adopt(stage);
+  stage->show();
+  ASSERT_TRUE(game.isVisible());
+  platform::QtDialogs dialogs;
+  const struct {
+    const char* kind;
+    std::function<void()> ask;
+  } boxes[] = {
+      {"message", [&] { dialogs.Message("Saved.", "", platform::MsgIcon::Information, platform::MsgButtons::Ok); }},
+      {"input", [&] { dialogs.Input("Enter File Name", "", ""); }},
+      {"list", [&] { dialogs.Choose("Enter File Name", "", "", {"level1.ini"}); }},
+  };
+  for (const auto& b : boxes) {
+    QWidget* owner = nullptr;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr) << b.kind;
+      asked = true;
+      owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+      QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+    });
+    b.ask();
+    EXPECT_TRUE(asked) << b.kind;
+    EXPECT_EQ(owner, &game) << b.kind;
+  }
 }
 
 }  // namespace

@@ -1,12 +1,134 @@
 #include "platform/qt/game_window.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <cstring>
 #include <utility>
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include "platform/qt/display.h"
 
 namespace platform {
+
+// A press that only brings the game window forward does nothing else. The
+// window manager hands the window the focus (WM_TAKE_FOCUS) with the time of
+// the event that asked for it; a press on the window no later than that is
+// the one that did, and it goes, with its release, before anything sees it.
+class GameWindow::ActivationClicks final : public QAbstractNativeEventFilter {
+ public:
+  explicit ActivationClicks(GameWindow& window) : window_(window) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* c = x11->connection();
+    protocols_ = Atom(c, "WM_PROTOCOLS");
+    takeFocus_ = Atom(c, "WM_TAKE_FOCUS");
+    // The mouse comes as events of the input extension where the server has it.
+    constexpr const char* kInput = "XInputExtension";
+    if (auto* r = xcb_query_extension_reply(c, xcb_query_extension(c, std::strlen(kInput), kInput), nullptr)) {
+      if (r->present) inputOpcode_ = r->major_opcode;
+      free(r);
+    }
+    qGuiApp->installNativeEventFilter(this);
+  }
+  ~ActivationClicks() override {
+    if (qGuiApp) qGuiApp->removeNativeEventFilter(this);
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const uint32_t self = static_cast<uint32_t>(window_.internalWinId());
+    switch (e->response_type & 0x7F) {
+      case XCB_CLIENT_MESSAGE: {
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (m->window == self && m->format == 32 && m->type == protocols_ && m->data.data32[0] == takeFocus_ &&
+            m->data.data32[1] != XCB_CURRENT_TIME) {
+          // A window manager hands the focus over on every click; only one
+          // that the window did not have before counts.
+          focusTime_ = m->data.data32[1];
+          focusNew_ = gainedFocus_ || !focused_;
+          gainedFocus_ = false;
+        }
+        return false;
+      }
+      case XCB_FOCUS_IN:
+      case XCB_FOCUS_OUT: {
+        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        if (f->event != self || f->detail == XCB_NOTIFY_DETAIL_POINTER || f->mode == XCB_NOTIFY_MODE_GRAB ||
+            f->mode == XCB_NOTIFY_MODE_UNGRAB)
+          return false;
+        const bool in = (e->response_type & 0x7F) == XCB_FOCUS_IN;
+        if (in && !focused_) gainedFocus_ = true;
+        if (!in) gainedFocus_ = false;
+        focused_ = in;
+        return false;
+      }
+      case XCB_BUTTON_PRESS: {
+        const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(e);
+        return b->event == self && Press(b->detail, b->time);
+      }
+      case XCB_MOTION_NOTIFY:
+      case XCB_KEY_PRESS:
+        gainedFocus_ = false;
+        return false;
+      case XCB_BUTTON_RELEASE: {
+        const auto* b = reinterpret_cast<const xcb_button_release_event_t*>(e);
+        return b->event == self && Release(b->detail);
+      }
+      case XCB_GE_GENERIC: {
+        const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+        if (!inputOpcode_ || g->extension != inputOpcode_) return false;
+        if (g->event_type == XCB_INPUT_MOTION || g->event_type == XCB_INPUT_KEY_PRESS) {
+          gainedFocus_ = false;  // the player did something since the focus came
+          return false;
+        }
+        if (g->event_type != XCB_INPUT_BUTTON_PRESS && g->event_type != XCB_INPUT_BUTTON_RELEASE) return false;
+        const auto* b = reinterpret_cast<const xcb_input_button_press_event_t*>(e);
+        if (b->event != self) return false;
+        return g->event_type == XCB_INPUT_BUTTON_PRESS ? Press(b->detail, b->time) : Release(b->detail);
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // Whether the press goes: the first one since the focus came, no later than it.
+  bool Press(uint32_t button, uint32_t time) {
+    const bool activating = focusNew_ && static_cast<int32_t>(time - focusTime_) <= 0;
+    focusNew_ = false;
+    if (!activating || button >= 32) return false;
+    dropping_ |= 1u << button;
+    ++window_.swallowed_;
+    return true;
+  }
+  bool Release(uint32_t button) {
+    if (button >= 32 || !(dropping_ & (1u << button))) return false;
+    dropping_ &= ~(1u << button);
+    return true;
+  }
+
+  static xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    free(r);
+    return a;
+  }
+
+  GameWindow& window_;
+  xcb_atom_t protocols_ = XCB_ATOM_NONE, takeFocus_ = XCB_ATOM_NONE;
+  uint8_t inputOpcode_ = 0;
+  uint32_t focusTime_ = 0;
+  bool focusNew_ = false;  // focus was handed over anew, and no press has come since
+  bool focused_ = false;      // the window has the keyboard focus
+  bool gainedFocus_ = false;  // it came since the last hand-over
+  uint32_t dropping_ = 0;  // the buttons whose release goes with a swallowed press
+};
+
+GameWindow::~GameWindow() = default;
 
 GameWindow::GameWindow()
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -14,6 +136,7 @@ GameWindow::GameWindow()
   setObjectName("varnokGameWindow");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
+  activationClicks_ = std::make_unique<ActivationClicks>(*this);
 }
 
 GameWindow* GameWindow::Of(const QWidget* w) { return w ? qobject_cast<GameWindow*>(w->window()) : nullptr; }

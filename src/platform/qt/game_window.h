@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@ class GameWindow final : public QWidget {
 
  public:
   GameWindow();
+  ~GameWindow() override;
 
   // A stage with this property set has yet to learn its size (a level
   // before its load): the window keeps its own size until the stage clears
@@ -42,6 +44,9 @@ class GameWindow final : public QWidget {
   // Shows stage without bringing the window forward over other windows.
   void ShowQuietly(QWidget* stage);
 
+  // Presses that only brought the window forward, and so did nothing else.
+  int SwallowedPresses() const { return swallowed_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -51,6 +56,7 @@ class GameWindow final : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  class ActivationClicks;
   void TakeUp(QWidget* stage);
   void Reveal();
 
@@ -65,6 +71,8 @@ class GameWindow final : public QWidget {
   // manager still placing the window may put it back where it stood.
   QRect asked_;
   QElapsedTimer askedAt_;
+  int swallowed_ = 0;
+  std::unique_ptr<ActivationClicks> activationClicks_;
 };
 
 }  // namespace platform

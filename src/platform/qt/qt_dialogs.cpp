@@ -1,10 +1,12 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <algorithm>
 
 #include "platform/qt/codec.h"
+#include "platform/qt/game_window.h"
 
 namespace platform {
 
@@ -29,8 +31,16 @@ QString KeepAddressesWhole(const QString& text) {
   return out;
 }
 
+QWidget* DialogOwner() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<GameWindow*>(w) && w->isVisible()) return w;
+  return nullptr;
+}
+
 MsgResult QtDialogs::Message(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) {
-  QMessageBox box;
+  QMessageBox box(DialogOwner());
   box.setWindowTitle(FromMessageBytes(title.empty() ? kProgramTitle : title));
   box.setText(KeepAddressesWhole(FromMessageBytes(text)));
   switch (icon) {
@@ -58,7 +68,7 @@ MsgResult QtDialogs::Message(const std::string& text, const std::string& title, 
 
 std::string QtDialogs::Input(const std::string& prompt, const std::string& title, const std::string& initial) {
   bool ok = false;
-  QString answer = QInputDialog::getText(nullptr, FromCp1252(title.empty() ? kProgramTitle : title),
+  QString answer = QInputDialog::getText(DialogOwner(), FromCp1252(title.empty() ? kProgramTitle : title),
                                          FromCp1252(prompt), QLineEdit::Normal, FromMessageBytes(initial), &ok);
   if (!ok) return {};
   // What is asked for is a file name, and file names are the file system's.
@@ -77,7 +87,7 @@ std::string QtDialogs::Choose(const std::string& prompt, const std::string& titl
     current = 0;
   }
   bool ok = false;
-  QString answer = QInputDialog::getItem(nullptr, FromCp1252(title.empty() ? kProgramTitle : title),
+  QString answer = QInputDialog::getItem(DialogOwner(), FromCp1252(title.empty() ? kProgramTitle : title),
                                          FromCp1252(prompt), items, std::max(current, 0), true, &ok);
   return ok ? ToCp1252(answer) : std::string();
 }

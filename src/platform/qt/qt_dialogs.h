@@ -2,6 +2,8 @@
 // The real message and input boxes.
 #include <QString>
 
+class QWidget;
+
 #include "platform/dialogs.h"
 
 namespace platform {
@@ -9,6 +11,10 @@ namespace platform {
 // A message's text as the box shows it: a web address in it is never broken
 // across lines (no line break after its hyphens, slashes and the like).
 QString KeepAddressesWhole(const QString& text);
+
+// The window a box stands over, so that it is never buried behind it: the
+// box or the window that is active, else the game window while it shows.
+QWidget* DialogOwner();
 
 class QtDialogs final : public Dialogs {
  public:
