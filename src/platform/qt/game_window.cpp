@@ -113,7 +113,7 @@ class GameWindow::ActivationClicks final : public QAbstractNativeEventFilter {
 
   static xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(r);
     return a;
   }
