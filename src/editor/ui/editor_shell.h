@@ -40,6 +40,8 @@ class EditorShell {
   virtual void TestPlay() = 0;
   // Runs the level check on the level as it stands and lists what it finds.
   virtual void Check() = 0;
+  // Shows the difficulty meter, which measures the level as it stands.
+  virtual void ShowMeter() = 0;
   // File > Save and File > Open, from whichever window has the keyboard.
   virtual void FileSave() = 0;
   virtual void FileOpen() = 0;

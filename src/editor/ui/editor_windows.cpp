@@ -10,6 +10,7 @@
 #include "editor/ui/frmCheck.h"
 #include "editor/ui/frmConfig.h"
 #include "editor/ui/frmEditor.h"
+#include "editor/ui/frmMeter.h"
 #include "editor/ui/frmOptions.h"
 #include "level/level_schema.h"
 #include "level/modZozodLVL.h"
@@ -94,6 +95,7 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
 
 EditorWindows::~EditorWindows() {
   delete check_.data();
+  delete meter_.data();  // its runs stop first
   if (testPlay_) {
     testPlay_->Stage().RouteLevelExits(nullptr);
     testPlay_->RestoreSession();
@@ -159,6 +161,7 @@ void EditorWindows::ModelChanged() {
   if (palette_) palette_->ShowModel();
   if (config_ && config_->isVisible()) config_->Fill();
   RecheckSoon();
+  if (meter_) meter_->LevelChanged();
 }
 
 void EditorWindows::Edited() {
@@ -172,6 +175,7 @@ void EditorWindows::Edited() {
   if (canvas_) canvas_->ShowModel();
   if (palette_) palette_->ShowChosen();
   RecheckSoon();
+  if (meter_) meter_->LevelChanged();
 }
 
 void EditorWindows::ShowStatus(const std::string& text) {
@@ -236,6 +240,17 @@ std::unique_ptr<platform::ScratchFile> LevelScratch(EditorModel& m, const char* 
 
 void EditorWindows::Check() { ShowCheck(true); }
 
+frmMeter* EditorWindows::MeterWindow() const { return meter_.data(); }
+
+void EditorWindows::ShowMeter() {
+  if (!meter_) {
+    meter_ = new frmMeter(*this);
+    if (canvas_) meter_->move(canvas_->x(), canvas_->y() + canvas_->frameGeometry().height() + 8);
+  }
+  meter_->show();
+  meter_->raise();
+}
+
 void EditorWindows::RecheckSoon() {
   if (!check_ || !check_->isVisible()) return;
   if (!recheck_) {
@@ -290,7 +305,7 @@ void EditorWindows::TestPlay() {
   Session().LevelPath = path;
   Session().InCampaign = false;
   for (QWidget* w : {static_cast<QWidget*>(canvas_.data()), static_cast<QWidget*>(palette_.data()),
-                     static_cast<QWidget*>(config_.data()), static_cast<QWidget*>(check_.data())})
+                     static_cast<QWidget*>(config_.data()), static_cast<QWidget*>(check_.data()), static_cast<QWidget*>(meter_.data())})
     if (w && w->isVisible()) {
       hiddenForPlay_.push_back(w);
       w->hide();

@@ -74,6 +74,8 @@ class EditorWindows : public QObject, public EditorShell {
   void TestPlay() override;
   void Check() override;
   class frmCheck* CheckWindow() const;
+  void ShowMeter() override;
+  class frmMeter* MeterWindow() const;
   void FileSave() override;
   void FileOpen() override;
   void FileNew() override;
@@ -94,6 +96,7 @@ class EditorWindows : public QObject, public EditorShell {
   QPointer<frmOptions> palette_;
   QPointer<frmConfig> config_;
   QPointer<class frmCheck> check_;
+  QPointer<class frmMeter> meter_;
   class TestPlayNavigator;
   std::unique_ptr<TestPlayNavigator> testPlay_;
   void EndTestPlay();

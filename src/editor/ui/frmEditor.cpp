@@ -78,6 +78,7 @@ frmEditor::frmEditor(EditorShell& editor)
            [this] { editor_.Redo(); });
   shortcut("actTestPlay", {QKeySequence(Qt::Key_F5)}, [this] { editor_.TestPlay(); });
   shortcut("actCheck", {QKeySequence(Qt::Key_F7)}, [this] { editor_.Check(); });
+  shortcut("actMeter", {QKeySequence(Qt::Key_F8)}, [this] { editor_.ShowMeter(); });
   shortcut("actSave", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { editor_.FileSave(); });
   shortcut("actNew", {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { editor_.FileNew(); });
   shortcut("actSaveAs", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { editor_.FileSaveAs(); });

@@ -161,6 +161,8 @@ void frmOptions::BuildMenus() {
   play->setObjectName("mnuTestPlay");
   QAction* check = view->addAction("&Check Level", QKeySequence(Qt::Key_F7), this, [this] { editor_.Check(); });
   check->setObjectName("mnuCheck");
+  QAction* meter = view->addAction("&Difficulty Meter", QKeySequence(Qt::Key_F8), this, [this] { editor_.ShowMeter(); });
+  meter->setObjectName("mnuMeter");
   guides_->setObjectName("mnuGuides");
   save->setObjectName("mnuSave");
   open->setObjectName("mnuOpen");
