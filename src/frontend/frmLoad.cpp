@@ -63,11 +63,27 @@ frmLoad::frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::
   lblCleared_ = MakeLabel(this, "lblCleared", {0, 4, kWidth, 18}, "", platform::WindowsFont("Arial", 10, true),
                           Qt::white, QColor(0x00, 0x50, 0x00), Qt::AlignHCenter | Qt::AlignVCenter);
   lblCleared_->hide();
+  // Under it, what the win counted and the medal it earned.
+  lblResult_ = MakeLabel(this, "lblResult", {0, 22, kWidth, 17}, "", platform::WindowsFont("Arial", 9, true), Qt::white,
+                         QColor(0x00, 0x50, 0x00), Qt::AlignHCenter | Qt::AlignVCenter);
+  lblResult_->setTextFormat(Qt::RichText);
+  lblResult_->hide();
 
   timeLoad_.setObjectName("timeLoad");
   timeLoad_.setInterval(35);
   timeLoad_.setTimerType(Qt::PreciseTimer);
   connect(&timeLoad_, &QTimer::timeout, this, &frmLoad::LoadTick);
+}
+
+QString ResultLine(const GameSession::Cleared& c) {
+  auto count = [](int n, const char* one, const char* many) { return QString("%1 %2").arg(n).arg(n == 1 ? one : many); };
+  // Each medal in its own metal's colour, readable on the dark band.
+  const char* colour = c.Earned == Medal::Gold ? "#FFD23C" : c.Earned == Medal::Silver ? "#E4E8EE" : "#E8A060";
+  QString medal = QString(MedalName(c.Earned));
+  if (!medal.isEmpty()) medal[0] = medal[0].toUpper();
+  return QString("%1, %2, %3: <span style=\"color:%4\">%5 medal</span>%6")
+      .arg(count(c.Shots, "shot", "shots"), count(c.Hits, "hit", "hits"), count(c.Saved, "animal saved", "animals saved"),
+           colour, medal, c.NewBest ? QString(", a new best!") : QString());
 }
 
 void frmLoad::ShowForLevel() {
@@ -90,8 +106,11 @@ void frmLoad::StartStep() {
                              .arg(cleared->HP)
                              .arg(cleared->Seconds));
     lblCleared_->show();
+    lblResult_->setText(ResultLine(*cleared));
+    lblResult_->show();
   } else {
     lblCleared_->hide();
+    lblResult_->hide();
   }
   // Only a level that can be read is played: a mistyped or cancelled name,
   // or a NEXT that leaves the program folder, leads back to the title.

@@ -3,7 +3,10 @@
 // name, description and cheat text, a pig walking along a bar, a horn, and a
 // key to start. Hidden, not destroyed, between levels.
 #include <QTimer>
+#include <QString>
 #include <QWidget>
+
+#include "level/session.h"
 #include <array>
 
 #include "frontend/form_parts.h"
@@ -12,6 +15,10 @@
 
 class Catalogue;
 class QLabel;
+
+// The line under "Level cleared": shots, hits, animals saved and the medal
+// (rich text), e.g. "25 shots, 20 hits, 3 animals saved: Silver medal, a new best!".
+QString ResultLine(const GameSession::Cleared& c);
 
 class frmLoad : public QWidget {
   Q_OBJECT
@@ -62,6 +69,7 @@ class frmLoad : public QWidget {
   QLabel* lblText_ = nullptr;
   QLabel* lblLoading_ = nullptr;
   QLabel* lblCleared_ = nullptr;  // how the level before went, when one was won
+  QLabel* lblResult_ = nullptr;   // its shots, hits, animals saved and medal
   frontend::PictureBox* imgPig_ = nullptr;
   frontend::ShapeBox* shpLoad_ = nullptr;
 };

@@ -14,6 +14,20 @@ constexpr const char* kKey = "FURTHEST";
 // A chain longer than this is not a campaign but a fault in the files.
 constexpr size_t kLongestChain = 200;
 
+// The bests of a level live in a section named after its file.
+std::string BestSection(const std::string& level) { return "BEST " + level; }
+
+// A whole number of at most nine digits; nullopt for anything else.
+std::optional<int64_t> Count(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
 ptrdiff_t Position(const std::vector<std::string>& chain, const std::string& level) {
   const auto it = std::find(chain.begin(), chain.end(), level);
   return it == chain.end() ? -1 : it - chain.begin();
@@ -51,4 +65,33 @@ bool RecordCampaignLevel(const std::string& level) {
   platform::UserFile file("progress.ini");
   if (at <= Position(chain, file.Read(kSection, kKey))) return true;
   return file.Write(kSection, kKey, level) && file.Save();
+}
+
+std::optional<PersonalBest> BestOf(const std::string& level) {
+  const platform::UserFile file("progress.ini");
+  const std::string section = BestSection(level);
+  PersonalBest b;
+  b.BestMedal = MedalNamed(file.Read(section, "MEDAL"));
+  const auto seconds = Count(file.Read(section, "SECONDS"));
+  const auto hp = Count(file.Read(section, "HP"));
+  if (b.BestMedal == Medal::None || !seconds || !hp) return std::nullopt;
+  b.Seconds = *seconds;
+  b.HP = static_cast<int>(*hp);
+  return b;
+}
+
+bool RecordBest(const std::string& level, Medal medal, const LevelResult& r) {
+  if (medal == Medal::None || r.Seconds < 0) return false;
+  const std::optional<PersonalBest> was = BestOf(level);
+  const bool medalBetter = !was || medal > was->BestMedal;
+  const bool faster = !was || r.Seconds < was->Seconds;
+  const bool moreHP = !was || r.HP > was->HP;
+  if (!medalBetter && !faster && !moreHP) return false;
+  platform::UserFile file("progress.ini");
+  const std::string section = BestSection(level);
+  bool ok = true;
+  ok = ok && file.Write(section, "MEDAL", MedalName(medalBetter ? medal : was->BestMedal));
+  ok = ok && file.Write(section, "SECONDS", std::to_string(faster ? r.Seconds : was->Seconds));
+  ok = ok && file.Write(section, "HP", std::to_string(moreHP ? std::max(r.HP, 0) : was->HP));
+  return ok && file.Save();
 }

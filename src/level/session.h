@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "level/results.h"
+
 struct GameSession {
   // The level file the player chose: "level1.ini" (or the furthest level
   // reached) for the campaign, the name typed for a custom level, a path for
@@ -33,6 +35,9 @@ struct GameSession {
     std::string Name;  // the level's NAME, Windows-1252 as in the file
     int HP = 0;        // the player's hit points at the end
     int64_t Seconds = 0;
+    int Shots = 0, Hits = 0, Saved = 0;
+    Medal Earned = Medal::Bronze;
+    bool NewBest = false;  // a campaign level's personal best bettered
   };
   std::optional<Cleared> LastCleared;
 

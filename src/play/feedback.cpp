@@ -40,6 +40,8 @@ void PlayFeedback::Start(const LevelState& S) {
   recent_.clear();
   startHP_.fill(0);
   warning_.fill(false);
+  shots_ = hits_ = saved_ = 0;
+  pressHit_ = true;
   for (size_t i = 1; i <= S.Sprites.size() && i < startHP_.size(); ++i) startHP_[i] = S.Sprites(i).HP;
 }
 
@@ -52,6 +54,11 @@ void PlayFeedback::BeginFrame() {
 void PlayFeedback::Tell(PlayEventKind kind, int slot, int64_t x, int64_t y, int32_t hpLeft) {
   auto fit = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   // A burst of presses in one frame keeps only so many: the oldest go first.
+  if ((kind == PlayEventKind::RaiderStruck || kind == PlayEventKind::RaiderKilled) && !pressHit_) {
+    ++hits_;
+    pressHit_ = true;
+  }
+  if (kind == PlayEventKind::AnimalSaved) ++saved_;
   if (recent_.size() >= 64) recent_.erase(recent_.begin());
   recent_.push_back(PlayEvent{kind, slot, fit(x), fit(y), hpLeft, frame_});
   if (listener_) listener_(recent_.back());
@@ -65,6 +72,11 @@ void PlayFeedback::NoteWarnings(const LevelState& S) {
     if (now && !warning_[i]) Tell(PlayEventKind::Warn, static_cast<int>(i), int64_t{s.Left} + s.Width / 2, s.Top);
     warning_[i] = now;
   }
+}
+
+void PlayFeedback::BeginPress(int16_t button) {
+  if (button == 1) ++shots_;
+  pressHit_ = button != 1;
 }
 
 bool PlayFeedback::Warning(int slot) const {

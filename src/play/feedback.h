@@ -63,10 +63,19 @@ class PlayFeedback {
   // A raider's hit points when the level started (slot 1 to 20).
   int32_t StartHP(int slot) const;
 
+  // A press comes: what it strikes is told next. The level's tally counts
+  // the left button's presses as shots and those that struck a raider as hits.
+  void BeginPress(int16_t button);
+  int Shots() const { return shots_; }
+  int Hits() const { return hits_; }
+  int Saved() const { return saved_; }
+
  private:
   int64_t frame_ = 0;
   std::vector<PlayEvent> recent_;
   std::function<void(const PlayEvent&)> listener_;
   std::array<int32_t, 21> startHP_{};
   std::array<bool, 21> warning_{};
+  int shots_ = 0, hits_ = 0, saved_ = 0;
+  bool pressHit_ = true;  // the press now told has counted its hit
 };

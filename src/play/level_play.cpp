@@ -59,6 +59,11 @@ bool LevelPlay::GameLoopPass(int64_t now) {
   return true;
 }
 
+std::string LevelFileName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void LevelPlay::ClearImage() {
   platform::Clear(Image, platform::FromWinColor(kLevelBackground));
   // Nothing of the last frame is left to build on.
@@ -163,6 +168,12 @@ void LevelPlay::LoadNextLvl() {
   if (OnLoadNextLvl) OnLoadNextLvl();
   platform::Music().CloseMidi();
   const bool last = Session().NextLevel == levelfile::kEndOfChain;
+  // The win's result and medal; a campaign level keeps the player's bests.
+  const LevelResult result{(S.NowTick - firstFrameTick_ + 500) / 1000, S.PlayerHP, Feedback.Shots(), Feedback.Hits(),
+                           Feedback.Saved()};
+  const std::string file = Session().InCampaign ? LevelFileName(Session().LevelPath) : std::string();
+  const Medal medal = file.empty() ? Medal::Bronze : MedalFor(file, result);
+  const bool newBest = !file.empty() && RecordBest(file, medal, result);
   S.Running = kFalse;
   ClearImage();
   host_.HideWindow();
@@ -175,7 +186,8 @@ void LevelPlay::LoadNextLvl() {
     if (Session().InCampaign) RecordCampaignLevel(Session().NextLevel);
     const std::string prefix = "Varnok: ";
     const std::string name = S.Caption.compare(0, prefix.size(), prefix) == 0 ? S.Caption.substr(prefix.size()) : S.Caption;
-    Session().LastCleared = GameSession::Cleared{name, S.PlayerHP, (S.NowTick - firstFrameTick_ + 500) / 1000};
+    Session().LastCleared = GameSession::Cleared{name,        result.HP,   result.Seconds, result.Shots,
+                                                 result.Hits, result.Saved, medal,          newBest};
     Session().FollowingNext = true;
     nav_.ShowLoad();
   }

@@ -14,6 +14,7 @@ void LevelPlay::MouseDown(int16_t Button, int16_t /*Shift*/, double X, double Y)
 }
 
 void LevelPlay::DetectSprite(int16_t Button, int16_t X, int16_t Y) {
+  Feedback.BeginPress(Button);
   bool hit = false;
   for (size_t i = 1; i <= S.Sprites.size(); ++i) {
     LevelSprite& s = S.Sprites(i);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <filesystem>
 
 #include "frontend/frmLoad.h"
@@ -116,6 +117,26 @@ TEST_F(LoadingScreen, KeysAndClicksDuringTheWalkDoNothingAClickAfterItStarts) {
   EXPECT_EQ(nav.Shown.size(), 1u);
 }
 
+// The result line under it: shots, hits, animals saved (one or many), the
+// medal in its metal's colour, and a new best when there was one.
+TEST(LoadingScreenResult, SaysTheCountsAndTheMedal) {
+  const struct {
+    GameSession::Cleared c;
+    const char* text;
+    const char* colour;
+  } cases[] = {
+      {{"A", 90, 34, 25, 20, 3, Medal::Silver, true}, "25 shots, 20 hits, 3 animals saved: Silver medal, a new best!",
+       "#e4e8ee"},
+      {{"A", 90, 34, 1, 1, 1, Medal::Gold, false}, "1 shot, 1 hit, 1 animal saved: Gold medal", "#ffd23c"},
+      {{"A", 90, 34, 7, 0, 0, Medal::Bronze, false}, "7 shots, 0 hits, 0 animals saved: Bronze medal", "#e8a060"},
+  };
+  for (const auto& c : cases) {
+    const QString html = ResultLine(c.c);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(html).toPlainText().toStdString(), c.text);
+    EXPECT_TRUE(html.toLower().contains(c.colour)) << html.toStdString();
+  }
+}
+
 TEST_F(LoadingScreen, TheScreenAfterALevelWonSaysHowItWent) {
   Session().LastCleared = GameSession::Cleared{"Caf\xE9 Pasture", 90, 34};
   ShowFor("lvl.ini", true);
@@ -124,6 +145,10 @@ TEST_F(LoadingScreen, TheScreenAfterALevelWonSaysHowItWent) {
   EXPECT_FALSE(cleared->isHidden());
   EXPECT_EQ(cleared->text(), QString::fromUtf8("Level cleared: Caf\u00e9 Pasture, 90 HP left, 34 s"));
   EXPECT_FALSE(Session().LastCleared) << "said once";
+  auto* result = screen.findChild<QLabel*>("lblResult");
+  ASSERT_NE(result, nullptr);
+  EXPECT_FALSE(result->isHidden());
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(result->text()).toPlainText(), "0 shots, 0 hits, 0 animals saved: Bronze medal");
   EXPECT_EQ(Text("lblTitle"), "Sheep On It") << "the next level's own name stays";
   // The next showing (from the menu, or after a level lost) says nothing of it.
   screen.hide();

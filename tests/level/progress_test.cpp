@@ -116,6 +116,80 @@ TEST_F(Progress, KeepsTheRestOfItsFileAndSaysWhenItCannotBeKept) {
   EXPECT_EQ(elsewhere.Read("elsewhere.ini"), "[CAMPAIGN]\nFURTHEST=level2.ini\n");
 }
 
+// Each best of a level (medal, time, hit points) changes only when a win
+// betters it; the rest of the file stays as it was.
+TEST_F(Progress, KeepsEachPersonalBestOnItsOwn) {
+  std::filesystem::create_directories(config.File("varnok"));
+  config.Write("varnok/progress.ini", "; mine\n[CAMPAIGN]\nFURTHEST=level2.ini\n");
+  EXPECT_FALSE(BestOf("level1.ini"));
+  const struct {
+    const char* what;
+    Medal medal;
+    LevelResult result;
+    bool better;
+    Medal bestMedal;
+    int64_t bestSeconds;
+    int bestHP;
+  } wins[] = {
+      {"the first win", Medal::Bronze, {40, 90, 30, 20, 2}, true, Medal::Bronze, 40, 90},
+      {"slower, fewer HP, the same medal", Medal::Bronze, {45, 80, 30, 20, 2}, false, Medal::Bronze, 40, 90},
+      {"faster only", Medal::Bronze, {38, 60, 30, 20, 2}, true, Medal::Bronze, 38, 90},
+      {"more HP only", Medal::Bronze, {50, 120, 30, 20, 2}, true, Medal::Bronze, 38, 120},
+      {"a better medal, slower", Medal::Silver, {39, 100, 30, 20, 2}, true, Medal::Silver, 38, 120},
+      {"a worse medal, faster", Medal::Bronze, {30, 10, 30, 20, 2}, true, Medal::Silver, 30, 120},
+      {"gold", Medal::Gold, {30, 120, 30, 20, 2}, true, Medal::Gold, 30, 120},
+      {"no medal is no win", Medal::None, {1, 500, 0, 0, 0}, false, Medal::Gold, 30, 120},
+  };
+  for (const auto& w : wins) {
+    SCOPED_TRACE(w.what);
+    EXPECT_EQ(RecordBest("level1.ini", w.medal, w.result), w.better);
+    const std::optional<PersonalBest> b = BestOf("level1.ini");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->BestMedal, w.bestMedal);
+    EXPECT_EQ(b->Seconds, w.bestSeconds);
+    EXPECT_EQ(b->HP, w.bestHP);
+  }
+  EXPECT_FALSE(BestOf("level2.ini")) << "each level has its own";
+  EXPECT_EQ(FurthestCampaignLevel(), "level2.ini");
+  EXPECT_EQ(config.Read("varnok/progress.ini").rfind("; mine\n[CAMPAIGN]\nFURTHEST=level2.ini\n", 0), 0u);
+  // What cannot be read as a best is no best.
+  for (const char* broken : {"[BEST level3.ini]\nMEDAL=platinum\nSECONDS=10\nHP=100\n",
+                             "[BEST level3.ini]\nMEDAL=gold\nSECONDS=-4\nHP=100\n",
+                             "[BEST level3.ini]\nMEDAL=gold\nSECONDS=10\n"}) {
+    config.Write("varnok/progress.ini", broken);
+    EXPECT_FALSE(BestOf("level3.ini")) << broken;
+  }
+}
+
+// Bronze for a win; silver and gold at the level's bars, both as fast and
+// with as many hit points left; any other level earns bronze.
+TEST(Medals, BarsOfTimeAndHitPoints) {
+  const std::optional<MedalBar> bar = CampaignMedalBar("level4.ini");
+  ASSERT_TRUE(bar);
+  ASSERT_LE(bar->GoldSeconds, bar->SilverSeconds);
+  ASSERT_GE(bar->GoldHP, bar->SilverHP);
+  const int gs = bar->GoldSeconds, gh = bar->GoldHP, ss = bar->SilverSeconds, sh = bar->SilverHP;
+  const struct {
+    const char* level;
+    int64_t seconds;
+    int hp;
+    Medal want;
+  } cases[] = {
+      {"level4.ini", gs, gh, Medal::Gold},           {"level4.ini", gs + 1, gh, ss >= gs + 1 ? Medal::Silver : Medal::Bronze},
+      {"level4.ini", gs, gh - 10, Medal::Silver},     {"level4.ini", ss, sh, Medal::Silver},
+      {"level4.ini", ss + 1, 999, Medal::Bronze},     {"level4.ini", 1, sh - 10, Medal::Bronze},
+      {"custom.ini", 1, 999, Medal::Bronze},          {"Level4.ini", 1, 999, Medal::Bronze},
+  };
+  for (const auto& c : cases) {
+    LevelResult r;
+    r.Seconds = c.seconds;
+    r.HP = c.hp;
+    EXPECT_EQ(MedalFor(c.level, r), c.want) << c.level << " " << c.seconds << " s " << c.hp << " HP";
+  }
+  for (Medal m : {Medal::Bronze, Medal::Silver, Medal::Gold}) EXPECT_EQ(MedalNamed(MedalName(m)), m);
+  EXPECT_EQ(MedalNamed("Gold"), Medal::None);
+}
+
 TEST_F(Progress, ChainStopsAtALoopOrAMissingLevel) {
   program.Write("level3.ini", Level("Third", "level2.ini"));
   EXPECT_EQ(CampaignChain(), (std::vector<std::string>{"level1.ini", "level2.ini", "level3.ini"}));

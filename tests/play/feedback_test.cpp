@@ -5,7 +5,11 @@
 
 #include <optional>
 
+#include "level/progress.h"
+#include "level/results.h"
+#include "support/environment_value.h"
 #include "support/play_harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -222,6 +226,92 @@ TEST(Feedback, AWarningEndsWithTheRaiderAndEachRaiderWarnsForItself) {
   EXPECT_TRUE(h.game.Feedback.Warning(2));
   EXPECT_EQ(h.game.Feedback.Recent().back().Kind, K::Warn);
   EXPECT_EQ(h.game.Feedback.Recent().back().Slot, 2);
+}
+
+// The level's tally: every press of the left button is a shot, one that
+// strikes a raider (or more under one press) a hit, a save counts the animal.
+TEST(Feedback, TheTallyCountsShotsHitsAndSaves) {
+  const struct {
+    const char* what;
+    int button;
+    double x, y;
+    int shots, hits, saved;
+  } cases[] = {
+      {"a miss", 1, 20, 370, 1, 0, 0},
+      {"a raider struck", 1, 110, 120, 1, 1, 0},
+      {"a raider killed", 1, 210, 110, 1, 1, 0},
+      {"a raider and an animal under one shot", 1, 420, 270, 1, 1, 0},
+      {"an animal shot", 1, 320, 130, 1, 0, 0},
+      {"an animal saved", 2, 301, 102, 0, 0, 1},
+      {"the other button on a raider", 2, 110, 120, 0, 0, 0},
+      {"the middle button on the ground", 4, 20, 370, 0, 0, 0},
+      {"a shot through a hidden raider", 1, 110, 260, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.Load(Field());
+    h.Frame();
+    h.Press(c.button, c.x, c.y);
+    EXPECT_EQ(h.game.Feedback.Shots(), c.shots);
+    EXPECT_EQ(h.game.Feedback.Hits(), c.hits);
+    EXPECT_EQ(h.game.Feedback.Saved(), c.saved);
+  }
+  // Two raiders under one shot are one hit; a new level starts the tally again.
+  Harness h;
+  h.Load(LevelFile().Sprite(1, 6, 100, 100, {{"HP", "3"}}).Sprite(2, 6, 110, 100, {{"HP", "3"}}));
+  h.Frame();
+  h.Press(1, 120, 110);
+  h.Press(1, 120, 110);
+  EXPECT_EQ(h.game.Feedback.Shots(), 2);
+  EXPECT_EQ(h.game.Feedback.Hits(), 2);
+  h.Load(Field());
+  EXPECT_EQ(h.game.Feedback.Shots(), 0);
+  EXPECT_EQ(h.game.Feedback.Hits(), 0);
+}
+
+// A campaign level won leaves its result and medal for the next screen, and
+// keeps the player's bests; a level played by name earns bronze and keeps none.
+TEST(LevelEnd, ACampaignWinEarnsAMedalAndKeepsTheBests) {
+  for (const bool campaign : {true, false}) {
+    SCOPED_TRACE(campaign ? "the campaign's level1.ini" : "a level by name");
+    TempFolder config;
+    EnvironmentValue xdg{"XDG_CONFIG_HOME", config.Path()};
+    Harness h;
+    Session() = GameSession{};
+    Session().InCampaign = campaign;
+    h.Load(LevelFile().Gen("NAME", "Morning Pasture").Sprite(1, 6, 100, 100).Sprite(2, 0, 300, 100), "level1.ini");
+    Session().LevelPath = h.folder.File("level1.ini");
+    h.Frame();
+    h.host.OnEventStep = [&] {
+      if (h.frames == 2) {
+        h.Press(1, 20, 370);   // a miss
+        h.Press(1, 110, 110);  // the kill
+        h.Press(2, 310, 110);  // the save
+      }
+    };
+    h.Frames(2);  // the level ends in frame 3
+    h.host.OnEventStep = nullptr;
+    ASSERT_FALSE(h.game.S.Running);
+    ASSERT_TRUE(Session().LastCleared);
+    const GameSession::Cleared c = *Session().LastCleared;
+    EXPECT_EQ(c.HP, 120);
+    EXPECT_EQ(c.Shots, 2);
+    EXPECT_EQ(c.Hits, 1);
+    EXPECT_EQ(c.Saved, 1);
+    // The campaign's level by its bar; by name always bronze.
+    LevelResult r;
+    r.Seconds = c.Seconds;
+    r.HP = c.HP;
+    EXPECT_EQ(c.Earned, campaign ? MedalFor("level1.ini", r) : Medal::Bronze);
+    EXPECT_EQ(c.NewBest, campaign);
+    EXPECT_EQ(BestOf("level1.ini").has_value(), campaign);
+    if (campaign) {
+      EXPECT_EQ(BestOf("level1.ini")->HP, 120);
+      EXPECT_EQ(BestOf("level1.ini")->Seconds, c.Seconds);
+    }
+  }
+  Session() = GameSession{};
 }
 
 TEST(LevelEnd, ALevelWonLeavesHowItWentForTheNextScreen) {

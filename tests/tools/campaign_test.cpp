@@ -24,6 +24,7 @@
 #include "level/catalogue.h"
 #include "level/loader.h"
 #include "level/modZozodLVL.h"
+#include "level/results.h"
 #include "play/headless_host.h"
 #include "play/level_check.h"
 #include "play/level_play.h"
@@ -382,6 +383,26 @@ TEST_F(Curve, AsPeoplePlayIt) {
     for (const Game& g : skilled) hp.push_back(g.Result.LowestPlayerHP);
     std::sort(hp.begin(), hp.end());
     lowest.push_back(hp[kSeeds / 2]);
+  }
+  // The medals' bars are the skilled and the expert player's medians: the
+  // time rounded up to whole seconds, the hit points at the end.
+  for (const CurveRow& c : kCurve) {
+    const std::string& name = chain[static_cast<size_t>(c.Level - 1)];
+    SCOPED_TRACE(name);
+    const std::optional<MedalBar> bar = CampaignMedalBar(name);
+    ASSERT_TRUE(bar);
+    auto median = [&](const char* profile, auto field) {
+      std::vector<int> v;
+      for (const Game& g : got[{c.Level, profile}]) v.push_back(field(g));
+      std::sort(v.begin(), v.end());
+      return v[kSeeds / 2];
+    };
+    auto seconds = [](const Game& g) { return (g.Result.Frames * 36 + 999) / 1000; };
+    auto endHP = [](const Game& g) { return g.EndHP; };
+    EXPECT_EQ(bar->SilverSeconds, median("skilled", seconds));
+    EXPECT_EQ(bar->SilverHP, median("skilled", endHP));
+    EXPECT_EQ(bar->GoldSeconds, median("expert", seconds));
+    EXPECT_EQ(bar->GoldHP, median("expert", endHP));
   }
   // A skilled player's lowest HP (the median) is below 100 on half the levels
   // and lowest on the last.
