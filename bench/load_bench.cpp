@@ -3,19 +3,25 @@
 // real loader, beside one plain read of the same file; the same with the file
 // padded to 0.1, 0.4 and 1.6 MB, to see the load grow with the size at about
 // one read; and the editor's save of that level into a new file and into the
-// padded 1.6 MB file, with the number of times a save replaced the file.
+// padded 1.6 MB file, with the number of times a save replaced the file and
+// listed the folder; and the floor of that save, the same bytes written as
+// safely and no more.
 //
 //   build/bench/load_bench
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "editor/editor_model.h"
 #include "editor/level_open.h"
@@ -86,27 +92,39 @@ std::string PaddedFile(size_t size) {
   return path;
 }
 
-// Counts the files renamed in the benchmark's folder: one for each replace.
-// (The temporary names differ, so the system does not merge these events as
-// it merges the equal events of the target's name.)
-class ReplaceCounter {
+// Counts, in the benchmark's folder, the files renamed (one for each
+// replace; the temporary names differ, so the system does not merge these
+// events as it merges equal ones) and the listings of the folder itself: a
+// listing opens the folder and then reads it, so a read of the folder that
+// follows an open of it is one listing (the reads of one listing come
+// together and are merged; opening it to lock or to sync it reads nothing).
+class FolderCounter {
  public:
-  ReplaceCounter() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ >= 0) inotify_add_watch(fd_, g_dir.c_str(), IN_MOVED_FROM);
+  FolderCounter() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, g_dir.c_str(), IN_MOVED_FROM | IN_OPEN | IN_ACCESS);
   }
-  ~ReplaceCounter() {
+  ~FolderCounter() {
     if (fd_ >= 0) ::close(fd_);
   }
-  long long Take() {
+  // Reads what happened since the last call.
+  void Take() {
     alignas(inotify_event) char buf[65536];
     for (ssize_t n; fd_ >= 0 && (n = ::read(fd_, buf, sizeof buf)) > 0;)
-      for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) ++count_;
-    return count_;
+      for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) {
+        const auto* e = reinterpret_cast<inotify_event*>(p);
+        if (e->mask & IN_MOVED_FROM) ++replaces_;
+        if (e->len != 0) continue;  // a file in the folder, not the folder
+        if ((e->mask & IN_ACCESS) && lastSelf_ == IN_OPEN) ++listings_;
+        lastSelf_ = e->mask & (IN_OPEN | IN_ACCESS);
+      }
   }
+  long long Replaces() const { return replaces_; }
+  long long Listings() const { return listings_; }
 
  private:
   int fd_;
-  long long count_ = 0;
+  long long replaces_ = 0, listings_ = 0;
+  uint32_t lastSelf_ = 0;
 };
 
 void Load(benchmark::State& state, const std::string& path) {
@@ -142,23 +160,71 @@ void Save(benchmark::State& state, const std::string& before) {
   m.LoadCanvas();
   ReadLevel(m, g_path);
   const std::string target = g_dir + "/saved.ini";
-  ReplaceCounter replaces;
-  long long saves = 0;
+  FolderCounter folder;
+  long long saves = 0, replaced = 0, listed = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove(target);
     if (!before.empty()) std::filesystem::copy_file(before, target);
-    replaces.Take();
+    folder.Take();
+    const long long r0 = folder.Replaces(), l0 = folder.Listings();
     state.ResumeTiming();
     if (!WriteLevel(m, target)) state.SkipWithError("the save failed");
+    state.PauseTiming();
+    folder.Take();
+    replaced += folder.Replaces() - r0;
+    listed += folder.Listings() - l0;
     ++saves;
+    state.ResumeTiming();
   }
   // A label, not a counter: the CSV output wants the same counters in every line.
-  char label[64];
-  std::snprintf(label, sizeof label, "%.0f replaces per save",
-                saves ? static_cast<double>(replaces.Take()) / static_cast<double>(saves) : 0.0);
+  char label[80];
+  std::snprintf(label, sizeof label, "%.0f replaces, %.1f folder listings per save",
+                saves ? static_cast<double>(replaced) / static_cast<double>(saves) : 0.0,
+                saves ? static_cast<double>(listed) / static_cast<double>(saves) : 0.0);
   state.SetLabel(label);
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(target));
+}
+
+// The editor's save of the full level into a new file against its floor,
+// the same bytes written just as safely and nothing else (a temporary file
+// in the folder, written and synced, renamed over the target, the folder
+// synced), one after the other in each iteration so that both meet the same
+// disk: the time is the editor's save, the label the median of the
+// iterations' ratios.
+void BM_EditorSaveAgainstItsFloor(benchmark::State& state) {
+  EditorModel m;
+  m.LoadCanvas();
+  ReadLevel(m, g_path);
+  const std::string target = g_dir + "/saved.ini", floor = g_dir + "/floor.ini", tmp = g_dir + "/floor.ini.tmp";
+  if (!WriteLevel(m, floor)) state.SkipWithError("the save failed");
+  const std::string bytes = platform::ReadSmallFile(floor, platform::kMaxProfileFileBytes).value_or("");
+  std::vector<double> ratios;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    std::filesystem::remove(target);
+    std::filesystem::remove(floor);
+    const auto t0 = Clock::now();
+    if (!WriteLevel(m, target)) state.SkipWithError("the save failed");
+    const auto t1 = Clock::now();
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0 ||
+        ::close(fd) != 0 || ::rename(tmp.c_str(), floor.c_str()) != 0) {
+      state.SkipWithError("the plain save failed");
+      break;
+    }
+    const int dir = ::open(g_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+    const auto t2 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    ratios.push_back(std::chrono::duration<double>(t1 - t0) / std::chrono::duration<double>(t2 - t1));
+  }
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  char label[64];
+  std::snprintf(label, sizeof label, "%.2fx the floor", ratios[ratios.size() / 2]);
+  state.SetLabel(label);
 }
 
 void BM_EditorSaveOfTheFullLevel(benchmark::State& state) { Save(state, ""); }
@@ -178,6 +244,7 @@ BENCHMARK(BM_PlainReadOfTheLevelFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPaddedLevel)->Arg(100 * 1000)->Arg(400 * 1000)->Arg(1600 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfThePaddedFile)->Arg(100 * 1000)->Arg(400 * 1000)->Arg(1600 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSaveOfTheFullLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSaveAgainstItsFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSaveIntoThePadded1600KBFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -164,18 +164,32 @@ std::optional<std::string> ReadSmallFile(const std::string& path, long long maxB
   return ReadSmallFile(path, maxBytes, nullptr);
 }
 
+namespace {
+
+std::optional<std::string> ReadOpened(int fd, long long maxBytes, FileRead& result);
+
+}  // namespace
+
 std::optional<std::string> ReadSmallFile(const std::string& path, long long maxBytes, FileRead* how) {
   FileRead dummy;
   FileRead& result = how ? *how : dummy;
   // The exact name first, and only when it is missing the lookup without case
   // (reads come by the hundred while a level loads).
-  std::string p = path;
   // O_NONBLOCK keeps a FIFO or device from blocking the open; it is refused below.
-  int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-    p = ResolvePath(path);
-    fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+    fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  return ReadOpened(fd, maxBytes, result);
+}
+
+std::optional<std::string> ReadSmallFileAsNamed(const std::string& path, long long maxBytes, FileRead* how) {
+  FileRead dummy;
+  return ReadOpened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), maxBytes, how ? *how : dummy);
+}
+
+namespace {
+
+std::optional<std::string> ReadOpened(int fd, long long maxBytes, FileRead& result) {
   if (fd < 0) {
     result = (errno == ENOENT || errno == ENOTDIR) ? FileRead::Missing : FileRead::Failed;
     return std::nullopt;
@@ -206,6 +220,8 @@ std::optional<std::string> ReadSmallFile(const std::string& path, long long maxB
   result = FileRead::Ok;
   return data;
 }
+
+}  // namespace
 
 std::string WhyProfileUnreadable(const std::string& path) {
   FileRead how = FileRead::Ok;
@@ -269,19 +285,18 @@ std::string TemporaryStem(const std::string& base) {
   return buf;
 }
 
-// Removes what an earlier save of the same target, killed between naming its
-// temporary file and renaming it, left behind. Saves of one folder hold its
-// lock, so none of these belongs to a save still running.
-void RemoveLeftovers(const std::string& dir, const std::string& stem) {
+// The names in dir, nullopt when it cannot be listed.
+std::optional<std::vector<std::string>> List(const std::string& dir) {
   DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
-  std::vector<std::string> stale;
-  while (dirent* e = ::readdir(d)) {
-    const std::string n = e->d_name;
-    if (n.size() > stem.size() + 4 && n.compare(0, stem.size(), stem) == 0 && n.ends_with(".tmp")) stale.push_back(n);
-  }
+  if (!d) return std::nullopt;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
   ::closedir(d);
-  for (const std::string& n : stale) ::unlink((dir + "/" + n).c_str());
+  return names;
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& stem) {
+  return name.size() > stem.size() + 4 && name.compare(0, stem.size(), stem) == 0 && name.ends_with(".tmp");
 }
 
 enum class Unnamed { Written, Unsupported, Failed };
@@ -322,8 +337,10 @@ std::string Reason(int error) {
 
 }  // namespace
 
-std::optional<std::string> SaveTarget(const std::string& path) {
-  std::string p = ResolvePath(path);
+namespace {
+
+// SaveTarget of a path already looked up.
+std::optional<std::string> SaveTargetOf(const std::string& p) {
   struct stat st;
   if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
   // A save writes the file a link leads to and keeps the link, when that file
@@ -340,6 +357,40 @@ std::optional<std::string> SaveTarget(const std::string& path) {
   };
   if (within(ProgramFolder()) || within(SplitPath(p).dir)) return target;
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> SaveTarget(const std::string& path) { return SaveTargetOf(ResolvePath(path)); }
+
+std::optional<SavePlan> PlanSave(const std::string& path) {
+  // What killed saves left can only be found by listing the target's folder.
+  // A name that is missing is matched without case from the same listing.
+  std::optional<std::vector<std::string>> names;
+  std::string listed;
+  std::string p = path;
+  if (!p.empty() && !Exists(p)) {
+    const Folder f = SplitPath(p);
+    listed = Exists(f.dir) ? f.dir : ResolvePath(f.dir);
+    names = List(listed);
+    if (names && f.base != "." && f.base != "..")
+      for (const std::string& n : *names)
+        if (EqualsNoCase(f.base, n.c_str())) {
+          p = (listed == "/" ? "/" : listed + "/") + n;
+          break;
+        }
+  }
+  auto target = SaveTargetOf(p);
+  if (!target) return std::nullopt;
+  SavePlan plan{*target, {}};
+  const Folder t = SplitPath(plan.target);
+  if (!names || listed != t.dir) names = List(t.dir);
+  if (names) {
+    const std::string stem = TemporaryStem(t.base);
+    for (const std::string& n : *names)
+      if (IsTemporaryOf(n, stem)) plan.leftovers.push_back(t.dir + "/" + n);
+  }
+  return plan;
 }
 
 std::string SaveTemporaryPrefix(const std::string& path) {
@@ -359,14 +410,18 @@ FolderLock::~FolderLock() {
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents, std::string* why) {
-  std::string ignored;
-  std::string& reason = why ? *why : ignored;
-  const auto target = SaveTarget(path);
-  if (!target) {
-    reason = "it is a link to a file outside its folder";
+  const auto plan = PlanSave(path);
+  if (!plan) {
+    if (why) *why = "it is a link to a file outside its folder";
     return false;
   }
-  const std::string& p = *target;
+  return ReplaceAsPlanned(*plan, contents, why);
+}
+
+bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::string* why) {
+  std::string ignored;
+  std::string& reason = why ? *why : ignored;
+  const std::string& p = plan.target;
   const Folder f = SplitPath(p);
   if (f.base.empty()) {
     reason = "no file name was given";
@@ -399,8 +454,11 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents,
     reason = "it would grow past 16 MiB";
     return false;
   }
+  // What an earlier save of the same target, killed between naming its
+  // temporary file and renaming it, left behind. Saves of one folder hold its
+  // lock, so none of these belongs to a save still running.
+  for (const std::string& n : plan.leftovers) ::unlink(n.c_str());
   const std::string stem = TemporaryStem(f.base);
-  RemoveLeftovers(f.dir, stem);
   static std::mt19937_64 rng{std::random_device{}()};
   char tail[32];
   std::snprintf(tail, sizeof tail, "%08x%08llx.tmp", static_cast<unsigned>(::getpid()),

@@ -65,6 +65,23 @@ std::optional<std::string> SaveTarget(const std::string& path);
 // file left behind.
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents, std::string* why = nullptr);
 
+// A save of one file, planned from at most one listing of its folder: the
+// file it writes (as SaveTarget gives it, a missing name matched without
+// case in the same listing) and the temporary files that killed saves of
+// that file left behind.
+struct SavePlan {
+  std::string target;
+  std::vector<std::string> leftovers;  // full paths
+};
+// nullopt where SaveTarget gives nullopt.
+std::optional<SavePlan> PlanSave(const std::string& path);
+// ReplaceFileAtomically for a planned save, with the folder's FolderLock
+// held: removes the leftovers and replaces the target, without looking the
+// name up or listing the folder again.
+bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::string* why = nullptr);
+// ReadSmallFile of that very name, never looked up without case.
+std::optional<std::string> ReadSmallFileAsNamed(const std::string& path, long long maxBytes, FileRead* how);
+
 // How the temporary files of a save of path begin (folder included): a text
 // of fixed length whatever the length of the file's name. A save removes what
 // a killed save of the same file left under that name.

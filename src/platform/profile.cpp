@@ -170,7 +170,7 @@ bool ProfileNameWritable(const std::string& section, const std::string& key) {
 
 bool ProfileWrite(const std::string& section, const std::string& key, const std::string& value,
                   const std::string& path) {
-  ProfileFile file(path);
+  ProfileFile file(path, ProfileFile::WritesOnly{});
   return file.Write(section, key, value) && file.Save();
 }
 
@@ -187,7 +187,17 @@ namespace platform {
 
 ProfileFile::ProfileFile(const std::string& path, Values values) : path_(path), values_(values) {
   FileRead how = FileRead::Ok;
-  auto data = ReadSmallFile(path_, kMaxProfileFileBytes, &how);
+  auto data = ReadSmallFileAsNamed(path_, kMaxProfileFileBytes, &how);
+  if (!data && how == FileRead::Missing) {
+    // Not there by that very name: the one listing of the folder that finds
+    // it in another case also serves the save, which need not list it again.
+    plan_ = PlanSave(path_);
+    if (plan_) {
+      if (plan_->target != path_) data = ReadSmallFileAsNamed(plan_->target, kMaxProfileFileBytes, &how);
+    } else {
+      data = ReadSmallFile(path_, kMaxProfileFileBytes, &how);
+    }
+  }
   if (data) {
     state_ = State::Read;
     data_ = std::move(*data);
@@ -199,6 +209,13 @@ ProfileFile::ProfileFile(const std::string& path, Values values) : path_(path), 
 }
 
 ProfileFile::ProfileFile() { Parse(); }
+
+ProfileFile::ProfileFile(const std::string& path, WritesOnly) : path_(path) {
+  // Written as into a missing file; the save makes the writes again on the
+  // file when there is one.
+  Parse();
+  edits_.reserve(1024);
+}
 
 ProfileFile::~ProfileFile() = default;
 
@@ -442,18 +459,22 @@ bool ProfileFile::Save() {
   if (state_ == State::Unusable) return false;  // error_ says why since the read
   error_.clear();
   if (edits_.empty()) return true;
-  const auto leadsTo = SaveTarget(path_);
-  if (!leadsTo) {
+  // The file the save writes, looked up and its folder listed once (by the
+  // read, for a file that was not there by its name).
+  std::optional<SavePlan> plan = std::move(plan_);
+  plan_.reset();
+  if (!plan) plan = PlanSave(path_);
+  if (!plan) {
     error_ = "it is a link to a file outside its folder";
     return false;
   }
-  const std::string& target = *leadsTo;
+  const std::string& target = plan->target;
   // Read, change and replace follow one another among all writers of the
   // folder. Another writer may have saved since this file was read: then the
   // writes are made again on what the file holds now, so none is lost.
   FolderLock lock(target);
   FileRead how = FileRead::Ok;
-  auto now = ReadSmallFile(target, kMaxProfileFileBytes, &how);
+  auto now = ReadSmallFileAsNamed(target, kMaxProfileFileBytes, &how);
   if (!now && how != FileRead::Missing) {
     error_ = DescribeFileRead(how);
     return false;
@@ -475,7 +496,7 @@ bool ProfileFile::Save() {
     error_ = "it would grow past 16 MiB";
     return false;
   }
-  if (!ReplaceFileAtomically(target, text, &error_)) return false;
+  if (!ReplaceAsPlanned(*plan, text, &error_)) return false;
   data_ = std::move(text);
   state_ = State::Read;
   Parse();

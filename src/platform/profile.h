@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <forward_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -55,6 +58,11 @@ class ProfileFile {
   explicit ProfileFile(const std::string& path, Values values = Values::Cut);
   // An empty profile of no file, whose Text() is what writes into it make.
   ProfileFile();
+  // For writes only: the file is not read before the save, which reads it
+  // under the folder's lock anyway and makes the writes on what it holds.
+  // Reads before the save answer as from a missing file.
+  struct WritesOnly {};
+  ProfileFile(const std::string& path, WritesOnly);
   ProfileFile(const ProfileFile&) = delete;
   ProfileFile& operator=(const ProfileFile&) = delete;
   ~ProfileFile();
@@ -133,6 +141,7 @@ class ProfileFile {
   std::vector<Named> first_;       // every header's name, in Named's order
   mutable std::string lastName_;   // the section the last lookup found
   mutable size_t lastFound_ = SIZE_MAX;
+  std::optional<SavePlan> plan_;   // made by the read, for the next save
   std::vector<Edit> edits_;        // every write since the last save
   bool changed_ = false;
   std::string error_;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -247,6 +248,68 @@ TEST(ProfileFile, OneReplacePerSaveAndNoneWhenNothingChanged) {
               EXPECT_TRUE(f.Save());
             }),
             0);
+}
+
+// How often act lists folder: a listing opens the folder and then reads it
+// (its reads come together and are merged), where opening it to lock or sync
+// it reads nothing.
+int ListingsOf(const std::string& folder, const std::function<void()>& act) {
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return -1;
+  ::inotify_add_watch(fd, folder.c_str(), IN_OPEN | IN_ACCESS);
+  act();
+  int listings = 0;
+  uint32_t last = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      if (e->len != 0) continue;  // a file of the folder
+      if ((e->mask & IN_ACCESS) && last == IN_OPEN) ++listings;
+      last = e->mask & (IN_OPEN | IN_ACCESS);
+    }
+  ::close(fd);
+  return listings;
+}
+
+// A save lists its folder once, read and replace together: to find what
+// killed saves of the file left, and, for a name that is not there, the file
+// of that name in another case.
+TEST(ProfileFile, ASaveListsItsFolderOnce) {
+  struct Case {
+    const char* what;
+    const char* existing;  // nullptr: none
+    const char* saved;     // the name the save is given
+    const char* written;   // the name that holds the value after it
+  };
+  const Case cases[] = {
+      {"into a file that is there", "level.ini", "level.ini", "level.ini"},
+      {"into a new file", nullptr, "new.ini", "new.ini"},
+      {"into a name that is there in another case", "Level.ini", "LEVEL.INI", "Level.ini"},
+  };
+  for (const Case& c : cases) {
+    for (bool writesOnly : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (writesOnly ? ", for writes only" : ""));
+      TempFolder tmp;
+      if (c.existing) tmp.Write(c.existing, "[GEN]\r\nNAME=old\r\nMIDI=keep\r\n");
+      // What a save of the written file killed before its rename left behind.
+      const std::string leftover = platform::SaveTemporaryPrefix(tmp.File(c.written)) + "00000001deadbeef.tmp";
+      tmp.Write(leftover.substr(tmp.Path().size() + 1), "half");
+      int listings = ListingsOf(tmp.Path(), [&] {
+        auto file = writesOnly ? std::make_unique<platform::ProfileFile>(tmp.File(c.saved), platform::ProfileFile::WritesOnly{})
+                               : std::make_unique<platform::ProfileFile>(tmp.File(c.saved));
+        file->Write("GEN", "NAME", "new");
+        EXPECT_TRUE(file->Save()) << file->SaveError();
+      });
+      EXPECT_EQ(listings, 1);
+      EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.File(c.written)), "new");
+      if (c.existing) EXPECT_EQ(platform::ProfileRead("GEN", "MIDI", tmp.File(c.written)), "keep");
+      EXPECT_FALSE(std::filesystem::exists(leftover));
+      size_t files = 0;
+      for (const auto& e : std::filesystem::directory_iterator(tmp.Path())) files += e.is_regular_file();
+      EXPECT_EQ(files, 1u);
+    }
+  }
 }
 
 TEST(ProfileFile, WhatCannotBeReadIsNeverWritten) {
