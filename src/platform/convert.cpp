@@ -58,16 +58,35 @@ std::optional<long long> ParseRounded(std::string_view text, long long lo, long 
   return v;
 }
 
+// What level files hold nearly always: up to nine digits with an optional
+// sign and nothing else, converted in one pass; everything else (blanks, a
+// fraction, more digits, no digit) goes to ParseRounded.
+std::optional<long long> Convert(std::string_view text, long long lo, long long hi) {
+  const size_t n = text.size();
+  if (n == 0 || n > 10) return ParseRounded(text, lo, hi);
+  size_t i = text[0] == '-' || text[0] == '+';
+  if (i == n || n - i > 9) return ParseRounded(text, lo, hi);
+  long long v = 0;
+  for (; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (d > 9) return ParseRounded(text, lo, hi);
+    v = v * 10 + d;
+  }
+  if (text[0] == '-') v = -v;
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
 }  // namespace
 
 std::optional<int16_t> ToInt16(std::string_view text) {
-  auto v = ParseRounded(text, INT16_MIN, INT16_MAX);
+  auto v = Convert(text, INT16_MIN, INT16_MAX);
   if (!v) return std::nullopt;
   return static_cast<int16_t>(*v);
 }
 
 std::optional<int32_t> ToInt32(std::string_view text) {
-  auto v = ParseRounded(text, INT32_MIN, INT32_MAX);
+  auto v = Convert(text, INT32_MIN, INT32_MAX);
   if (!v) return std::nullopt;
   return static_cast<int32_t>(*v);
 }

@@ -36,6 +36,20 @@ TEST(Convert, TableOfTexts) {
       {"-", std::nullopt, std::nullopt},
       {".", std::nullopt, std::nullopt},
       {"99999999999999999999", std::nullopt, std::nullopt},
+      // Plain digits, the common case, at the edges of its short way.
+      {"-0", 0, 0},
+      {"999999999", std::nullopt, 999999999},
+      {"-999999999", std::nullopt, -999999999},
+      {"1234567890", std::nullopt, 1234567890},
+      {"-2147483648", std::nullopt, INT32_MIN},
+      {"-2147483649", std::nullopt, std::nullopt},
+      {"000000000012", 12, 12},
+      {"+-5", std::nullopt, std::nullopt},
+      {"5-", std::nullopt, std::nullopt},
+      {"7\t", 7, 7},
+      {"4/", std::nullopt, std::nullopt},  // the characters either side of the digits
+      {"4:", std::nullopt, std::nullopt},
+      {"\xD9\xA3", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::ToInt16(c.text).has_value(), c.i16.has_value()) << c.text;
