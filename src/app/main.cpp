@@ -82,6 +82,12 @@ int main(int argc, char** argv) {
   audio.SetNoticeHook([] {
     QMetaObject::invokeMethod(qApp, [] { PollMusicNotice(); }, Qt::QueuedConnection);
   });
+  // With no sound device the game plays silently, and the title says so.
+  audio.SetLoadedHook([&audio, &nav] {
+    QMetaObject::invokeMethod(qApp, [&audio, &nav] {
+      if (!audio.Audible()) nav.SayNoSound();
+    }, Qt::QueuedConnection);
+  });
   // The windows want the fonts, under the names their layouts give.
   fonts.Wait();
   platform::MapWindowsFaces();

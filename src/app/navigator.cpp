@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <utility>
 
 #include "editor/editor_model.h"
 #include "editor/ui/editor_windows.h"
@@ -33,6 +34,7 @@ frmIntro& AppNavigator::Intro() {
     // level played first (from the command line) comes back to the title itself.
     intro_ = std::make_unique<frmIntro>(pictures_, *this, timers_, !level_);
     game_.Adopt(intro_.get());
+    if (std::exchange(noSound_, false)) intro_->SayNoSound();
     intro_->SetProgramEnd([this] { EndProgram(); });
     intro_->SetMusicPoll(musicPoll_);
   }
@@ -118,6 +120,11 @@ void AppNavigator::ShowEditor() {
 void AppNavigator::ShowPlayerOptions() {
   if (ending_) return;
   PlayerOptions().ShowDialog();
+}
+
+void AppNavigator::SayNoSound() {
+  if (intro_) intro_->SayNoSound();
+  else noSound_ = true;
 }
 
 void AppNavigator::EndProgram() {

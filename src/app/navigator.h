@@ -52,6 +52,9 @@ class AppNavigator final : public platform::Navigator, public TestPlayStage {
   // line) a stand-in timer does.
   void SetMusicPoll(std::function<void()> poll);
 
+  // No sound device opened: the title says so once.
+  void SayNoSound();
+
   // The program ends: every window goes at once, nothing is shown any more.
   void EndProgram();
   bool Ending() const { return ending_; }
@@ -61,6 +64,7 @@ class AppNavigator final : public platform::Navigator, public TestPlayStage {
   platform::Clock& clock_;
   frontend::Timers timers_;
   bool ending_ = false;
+  bool noSound_ = false;
   platform::Navigator* levelExits_ = nullptr;
   std::function<void()> musicPoll_;
   QTimer standInPoll_;

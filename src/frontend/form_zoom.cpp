@@ -97,6 +97,10 @@ void FormZoom::UseStage(bool on) {
     if (c == stage_) continue;
     const bool hidden = c->isHidden();
     c->setParent(to);
+    // A control shown or hidden on the stage asks nobody for an update: the
+    // picture is taken again all the same.
+    if (on) c->installEventFilter(this);
+    else c->removeEventFilter(this);
     c->setHidden(hidden);
   }
   if (on) {
@@ -165,6 +169,10 @@ bool FormZoom::PassMouse(QEvent* e) {
 }
 
 bool FormZoom::eventFilter(QObject* watched, QEvent* e) {
+  if (stage_ && watched->parent() == stage_) {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && !refresh_.isActive()) refresh_.start();
+    return false;
+  }
   if (watched != form_) {
     // A stage of the game window: the window hears of the updates its
     // controls ask for.

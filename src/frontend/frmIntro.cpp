@@ -99,6 +99,15 @@ frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend
                           Qt::AlignLeft | Qt::AlignTop);
   lblVersion_->adjustSize();
 
+  // Under the sky, over everything else, while it is said.
+  lblNoSound_ = MakeLabel(this, "lblNoSound", {0, 58, kWidth, 18}, kNoSoundText, platform::WindowsFont("Arial", 10, true),
+                          Qt::white, QColor(0x00, 0x50, 0x00), Qt::AlignHCenter | Qt::AlignVCenter);
+  lblNoSound_->hide();
+  noSoundTimer_.setObjectName("noSoundTimer");
+  noSoundTimer_.setSingleShot(true);
+  noSoundTimer_.setInterval(kNoSoundMs);
+  connect(&noSoundTimer_, &QTimer::timeout, this, &frmIntro::NoSoundTick);
+
   const QFont buttonFont = platform::WindowsFont("MS Sans Serif", 8.25);
   auto button = [&](const char* name, const char* caption, int top) {
     auto* b = new QPushButton(caption, this);
@@ -227,7 +236,19 @@ void frmIntro::ShowTitleScene() {
     imgTree_[static_cast<size_t>(i)]->show();
     imgAnimal_[static_cast<size_t>(i)]->show();
   }
+  if (noSoundToSay_) SayNoSound();
 }
+
+void frmIntro::SayNoSound() {
+  noSoundToSay_ = true;
+  if (imgTitle_->isHidden()) return;  // the intro still plays
+  noSoundToSay_ = false;
+  lblNoSound_->raise();
+  lblNoSound_->show();
+  if (timers_ == frontend::Timers::Real) noSoundTimer_.start();
+}
+
+void frmIntro::NoSoundTick() { lblNoSound_->hide(); }
 
 void frmIntro::SetMusicPoll(std::function<void()> poll) {
   musicPoll_ = std::move(poll);

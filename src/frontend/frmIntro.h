@@ -48,6 +48,14 @@ class frmIntro : public QWidget {
   // The title scene, as the intro's last step and a click on the full line show it.
   void ShowTitleScene();
 
+  // No sound device opened: the title says so, once, for a few seconds (at
+  // once when the title scene is up, else when it comes).
+  void SayNoSound();
+  static constexpr const char* kNoSoundText = "No sound device: playing silently";
+  static constexpr int kNoSoundMs = 5000;
+  QTimer& NoSoundTimer() { return noSoundTimer_; }
+  void NoSoundTick();  // the line's time is over
+
   const IntroAnimation& Animation() const { return anim_; }
   bool AnimationTimerOn() const { return anim_.AnimationOn; }
   QTimer& AnimationTimer() { return timeAnimation_; }
@@ -104,6 +112,9 @@ class frmIntro : public QWidget {
   std::array<frontend::PictureBox*, 4> imgAnimal_{};
   QLabel* lblVarnok_ = nullptr;
   QLabel* lblVersion_ = nullptr;
+  QLabel* lblNoSound_ = nullptr;
+  QTimer noSoundTimer_;
+  bool noSoundToSay_ = false;
   QPushButton* cmdPlay_ = nullptr;
   QPushButton* cmdCustom_ = nullptr;
   QPushButton* cmdEditor_ = nullptr;

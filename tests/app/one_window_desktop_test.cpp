@@ -313,6 +313,18 @@ bool WholePath(bool fullScreen) {
     return false;
   }
   expect(kTitle, "the title after game over", fullScreen);
+  // The title's line on the sound shows on screen, and goes when its time is over.
+  const QPoint onLine = onScreen(kTitle, {10, 66}, fullScreen);
+  nav.SayNoSound();
+  if (!WaitFor([&] { return x.Pixel(onLine.x(), onLine.y()) == 0x005000; })) {
+    std::fprintf(stderr, "the line on the sound is not seen on the title\n");
+    ok = false;
+  }
+  nav.Intro().NoSoundTick();
+  if (!WaitFor([&] { return x.Pixel(onLine.x(), onLine.y()) != 0x005000; })) {
+    std::fprintf(stderr, "the line on the sound stays on the title after its time\n");
+    ok = false;
+  }
   if (fullScreen) {
     QTest::keyClick(nav.Intro().findChild<QPushButton*>("cmdPlay"), Qt::Key_Escape);
     const bool back = WaitFor([&] { return !x.HasState(game, true) && x.Client(game) == before; });

@@ -14,6 +14,7 @@
 #include "frontend/frmLoad.h"
 #include "frontend/frontend_fixture.h"
 #include "platform/qt/display.h"
+#include "platform/qt/game_window.h"
 #include "support/child_check.h"
 
 namespace {
@@ -131,6 +132,38 @@ bool LoadingScreenKeys() {
 }
 
 TEST(FormZoom, LoadingScreenFollowsTheZoomKeys) { OnLargeScreen(LoadingScreenKeys); }
+
+// A stage of the game window, enlarged: what its controls change, show or
+// hide is in the picture it shows.
+bool StageShowsItsChanges() {
+  SessionReset session;
+  FakeSound sound;
+  FakeMusic music;
+  FakeNavigator nav;
+  const Catalogue pictures = SceneCatalogue();
+  platform::Zoom::Instance().Reload();
+  platform::GameWindow game;
+  auto* intro = new frmIntro(pictures, nav, frontend::Timers::Driven);
+  game.Adopt(intro);
+  intro->show();
+  RunPending();
+  CHECK(game.isVisible() && game.size() == QSize(511 * 2, 317 * 2));
+  intro->ShowTitleScene();
+  RunPending();
+  auto shown = [&](QPoint p) { return game.grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(p * 2); };
+  const QPoint onLine(10, 66);
+  const QRgb before = shown(onLine);
+  intro->SayNoSound();
+  RunPending();
+  CHECK(shown(onLine) == qRgb(0x00, 0x50, 0x00));
+  CHECK(game.windowTitle() == "Varnok: Quenmarch");
+  intro->NoSoundTick();
+  RunPending();
+  CHECK(shown(onLine) == before);
+  return true;
+}
+
+TEST(FormZoom, AStageOfTheGameWindowShowsWhatChangesOnIt) { OnLargeScreen(StageShowsItsChanges); }
 
 TEST(Placement, CentredWithTheFrameInsideTheFreeArea) {
   const QMargins frame(1, 20, 1, 1);

@@ -393,3 +393,39 @@ TEST_F(IntroWindow, ClosingTheWindowDuringTheIntroAlsoStopsTheMusicAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no sound device the title says so for a few seconds, once: told during
+// the intro it waits for the title scene; told on the title it shows at once.
+TEST_F(IntroWindow, NoSoundDeviceIsSaidOnTheTitleForAFewSeconds) {
+  for (const bool duringIntro : {true, false}) {
+    SCOPED_TRACE(duringIntro ? "told during the intro" : "told on the title");
+    frmIntro& w = Make(Timers::Real);
+    w.show();
+    auto* line = Part<QLabel>("lblNoSound");
+    ASSERT_NE(line, nullptr);
+    if (duringIntro) {
+      w.SayNoSound();
+      EXPECT_TRUE(line->isHidden()) << "not over the intro";
+      w.ShowTitleScene();
+    } else {
+      w.ShowTitleScene();
+      EXPECT_TRUE(line->isHidden()) << "nothing said before it is told";
+      w.SayNoSound();
+    }
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text(), "No sound device: playing silently");
+    EXPECT_TRUE(w.NoSoundTimer().isActive());
+    EXPECT_TRUE(w.NoSoundTimer().isSingleShot());
+    EXPECT_GE(w.NoSoundTimer().interval(), 3000);
+    EXPECT_LE(w.NoSoundTimer().interval(), 8000);
+    w.NoSoundTick();
+    EXPECT_TRUE(line->isHidden());
+    // Back at the title after a level: it is not said again.
+    w.ShowTitleScene();
+    EXPECT_TRUE(line->isHidden());
+  }
+}
+
+}  // namespace

@@ -180,3 +180,37 @@ TEST(AudioSystem, TheGamesOwnModulePlaysMusicOnTheDummyCard) {
   EXPECT_EQ(audio.StopAll(), kMusicOk);
   EXPECT_FALSE(audio.IsPlaying());
 }
+
+// The title says when the game plays silently: the audio tells, once its load
+// is over, whether a sound device plays what is asked for.
+TEST(AudioSystem, SaysOnceLoadedWhetherASoundDeviceIsHeard) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // what the game falls back on without a card
+  FakeModule fake;
+  ASSERT_TRUE(fake.Ok());
+  fake.Hold(false);
+  TempFolder empty;
+  const struct {
+    const char* name;
+    std::string folder, file;
+    bool audible;
+  } cases[] = {
+      {"a module on a sound device", VARNOK_FAKE_AUDIO_DIR, FakeModule::kFile, true},
+      {"the game's own module on the stand-in driver", VARNOK_PROGRAM_DIR, "", false},
+      {"no module", empty.Path(), "libvarnok-missing.so", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioSystem audio(c.folder, c.file);
+    std::atomic<int> told{0};
+    audio.SetLoadedHook([&] { ++told; });
+    EXPECT_EQ(told.load(), 0) << "told before the load";
+    audio.Start();
+    EXPECT_EQ(audio.Audible(), c.audible);
+    // The hook runs on the audio's thread just after the load; wait for it.
+    for (int i = 0; i < 6000 && told.load() == 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(told.load(), 1);
+    // A hook set once the load is over is told at once.
+    audio.SetLoadedHook([&] { told += 10; });
+    EXPECT_EQ(told.load(), 11);
+  }
+}

@@ -15,6 +15,8 @@ class EngineOnDevice final : public platform::audio::ModuleAudio {
   platform::SoundOutput& Sound() override { return engine_; }
   platform::audio::MusicDevice& Music() override { return engine_; }
   void SetNoticeHook(std::function<void()> hook) override { engine_.SetNoticeHook(std::move(hook)); }
+  // SDL's dummy driver stands in when no sound card opens.
+  bool Audible() const override { return engine_.HasDevice() && engine_.DriverName() != "dummy"; }
 
  private:
   platform::audio::AudioEngine engine_;

@@ -21,6 +21,9 @@ class ModuleAudio {
   virtual MusicDevice& Music() = 0;
   // As AudioEngine::SetNoticeHook.
   virtual void SetNoticeHook(std::function<void()> hook) = 0;
+  // Whether what plays is heard: false when no sound device opened and a
+  // stand-in plays instead.
+  virtual bool Audible() const { return true; }
 };
 
 // The entry: a new audio on the sound card (its dummy driver when there is

@@ -89,7 +89,29 @@ ModuleAudio* AudioSystem::LoadModule() {
     HandOverMusic(audio);
   }
   changed_.notify_all();
+  std::function<void()> loaded;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    loaded.swap(loadedHook_);
+  }
+  if (loaded) loaded();
   return audio;
+}
+
+void AudioSystem::SetLoadedHook(std::function<void()> hook) {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (!loaded_) {
+      loadedHook_ = std::move(hook);
+      return;
+    }
+  }
+  if (hook) hook();  // over already
+}
+
+bool AudioSystem::Audible() {
+  ModuleAudio* audio = Wait();
+  return audio && audio->Audible();
 }
 
 void AudioSystem::HandOverMusic(ModuleAudio* audio) {

@@ -57,6 +57,12 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
 
   // Starts the load and waits for it; true when the module made its audio.
   bool HasAudio();
+  // Starts the load and waits for it; true when a sound device plays what is
+  // asked for (not when the module is missing or found no device).
+  bool Audible();
+  // Called once, on the audio's own thread, when the load is over (at once,
+  // on the caller's, when it is over already).
+  void SetLoadedHook(std::function<void()> hook);
   // Why there is no audio (empty while loading or when there is).
   std::string Failure() const;
   // Waits until every sound asked for so far has reached the module (tests).
@@ -83,6 +89,7 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   std::optional<std::pair<std::string, std::string>> pendingWave_;
   MixLevels levels_;
   std::function<void()> hook_;
+  std::function<void()> loadedHook_;
   std::mutex hookOrder_;  // hooks reach the module in the order they were set
   // The music calls take turns here, the hand-over included, so they reach
   // the module in the order they were made. While the module loads:
