@@ -64,9 +64,10 @@ TEST_F(PlayedSlots, SaveAsksBeforeWritingSpritesTheGameDoesNotPlay) {
     }
     EXPECT_EQ(dialogs.Prompts.size(), c.written ? 1u : 0u);
     ASSERT_EQ(std::filesystem::exists(folder.File(name)), c.written);
-    if (c.written)
+    if (c.written) {
       EXPECT_NE(folder.Read(name).find("[SPRITE" + std::to_string(c.slot) + "]\r\nTYPE=6\r\nLEFT=100\r\nTOP=50\r\n"),
                 std::string::npos);
+    }
   }
 }
 
