@@ -8,6 +8,7 @@
 #include "editor/canvas_group.h"
 #include "editor/canvas_model.h"
 #include "editor/canvas_selection.h"
+#include "editor/canvas_view.h"
 #include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/palette_model.h"
@@ -34,6 +35,8 @@ struct EditorModel {
   bool JustSaved = false;
   // The canvas draws limit boxes, walk directions and layer marks.
   bool ShowGuides = false;
+  // Zoom and grid.
+  CanvasView View;
 
   bool Unsaved() const { return !History.IsClean(); }
   // A fresh start: nothing selected, no history, nothing unsaved.

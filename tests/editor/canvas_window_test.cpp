@@ -204,12 +204,12 @@ TEST_F(CanvasWindow, DoubleClickOnASpriteOpensItsPropertiesAndAPressRefillsForAn
   EXPECT_FALSE(Sprite(3).Visible);  // the presses on sprites placed nothing
 }
 
-TEST_F(CanvasWindow, MovesOverAnImageLeaveThePosition) {
+TEST_F(CanvasWindow, MovesOverAnImageShowThePositionToo) {
   Press(100, 100);
   Move(10, 20);
-  Move(110, 110);  // over the pig
-  EXPECT_EQ(model.Canvas.XPos, "10");
-  EXPECT_EQ(Canvas().findChild<QLabel*>("lblYPos")->text(), "20");
+  Move(110, 112);  // over the pig: the labels stay current
+  EXPECT_EQ(model.Canvas.XPos, "110");
+  EXPECT_EQ(Canvas().findChild<QLabel*>("lblYPos")->text(), "112");
 }
 
 TEST_F(CanvasWindow, ThePositionLabelsLetPressesThroughAndShowOptionsStaysAButton) {

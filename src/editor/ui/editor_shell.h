@@ -48,6 +48,8 @@ class EditorShell {
   virtual void FileNew() = 0;
   virtual void FileSaveAs() = 0;
   virtual void Command(CanvasCommand what) = 0;
+  // The canvas one zoom step in (+1) or out (-1).
+  virtual void Zoom(int steps) = 0;
 
  protected:
   ~EditorShell() = default;

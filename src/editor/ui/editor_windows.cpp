@@ -207,6 +207,10 @@ void EditorWindows::FileSave() {
   ModelChanged();
 }
 
+void EditorWindows::Zoom(int steps) {
+  if (canvas_) canvas_->SetZoom(model_.View.Zoom + steps);
+}
+
 void EditorWindows::Command(CanvasCommand what) {
   if (canvas_) canvas_->Command(what);
 }

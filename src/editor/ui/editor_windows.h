@@ -81,6 +81,7 @@ class EditorWindows : public QObject, public EditorShell {
   void FileNew() override;
   void FileSaveAs() override;
   void Command(CanvasCommand what) override;
+  void Zoom(int steps) override;
   // A test play is running: the editor's windows wait hidden.
   bool TestPlaying() const { return testPlay_ != nullptr; }
 

@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -88,15 +91,70 @@ frmEditor::frmEditor(EditorShell& editor)
   shortcut("actPaste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { Command(CanvasCommand::Paste); });
   shortcut("actDuplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { Command(CanvasCommand::Duplicate); });
   shortcut("actSelectAll", {QKeySequence(Qt::CTRL | Qt::Key_A)}, [this] { Command(CanvasCommand::SelectAll); });
+  shortcut("actZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+           [this] { SetZoom(editor_.Model().View.Zoom + 1); });
+  shortcut("actZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { SetZoom(editor_.Model().View.Zoom - 1); });
+  shortcut("actZoomOne", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { SetZoom(1); });
   shortcut("actGuides", {QKeySequence(Qt::CTRL | Qt::Key_L)}, [this] {
     editor_.Model().ShowGuides = !editor_.Model().ShowGuides;
     editor_.Edited();
   });
-  const CanvasModel& c = editor_.Model().Canvas;
   setMaximumSize(kLargestCanvasPx, kLargestCanvasPx);  // every size saved reads back
-  resize(c.WidthPx, c.HeightPx);
+  FitToZoom();
   setWindowTitle(Title());
   ShowPosition();
+  // Until the mouse comes over the canvas there is no position to show.
+  for (CanvasLabel* l : {lblX_, lblXPos_, lblY_, lblYPos_}) l->hide();
+}
+
+QSize frmEditor::ViewSize() const {
+  const EditorModel& m = editor_.Model();
+  const int z = m.View.Zoom;
+  QSize want(m.Canvas.WidthPx * z, m.Canvas.HeightPx * z);
+  if (z > 1 && screen()) {
+    // A zoomed level larger than the screen is seen through a smaller window and scrolled.
+    const QSize room = screen()->availableGeometry().size() - QSize(40, 80);
+    want = want.boundedTo(room.expandedTo(QSize(200, 150)));
+  }
+  return want;
+}
+
+void frmEditor::FitToZoom() {
+  const QSize want = ViewSize();
+  fitting_ = true;
+  if (size() != want) resize(want);
+  fitting_ = false;
+  ClampScroll();
+}
+
+void frmEditor::ClampScroll() {
+  const EditorModel& m = editor_.Model();
+  const int z = m.View.Zoom;
+  scroll_.setX(std::clamp(scroll_.x(), 0, std::max(0, m.Canvas.WidthPx * z - width())));
+  scroll_.setY(std::clamp(scroll_.y(), 0, std::max(0, m.Canvas.HeightPx * z - height())));
+}
+
+void frmEditor::SetZoom(int zoom, QPoint keep) {
+  EditorModel& m = editor_.Model();
+  zoom = ClampZoom(zoom);
+  if (zoom == m.View.Zoom) return;
+  // The level pixel under keep (the pointer, or the middle) stays under it.
+  if (keep.x() < 0) keep = QPoint(width() / 2, height() / 2);
+  const QPoint at = LevelPoint(keep);
+  m.View.Zoom = zoom;
+  FitToZoom();
+  scroll_ = QPoint(at.x() * zoom - keep.x(), at.y() * zoom - keep.y());
+  ClampScroll();
+  editor_.ShowStatus("Zoom x" + std::to_string(zoom));
+  editor_.Edited();
+}
+
+void frmEditor::SetGrid(bool on) {
+  editor_.Model().View.Grid = on;
+  editor_.ShowStatus(on ? "Grid on: placing and dragging snap to " + std::to_string(editor_.Model().View.GridStep) +
+                              " px"
+                        : std::string("Grid off"));
+  editor_.Edited();
 }
 
 QString frmEditor::Title() const {
@@ -109,8 +167,7 @@ QString frmEditor::Title() const {
 }
 
 void frmEditor::ShowModel() {
-  const CanvasModel& c = editor_.Model().Canvas;
-  if (width() != c.WidthPx || height() != c.HeightPx) resize(c.WidthPx, c.HeightPx);
+  FitToZoom();
   setWindowTitle(Title());
   ShowPosition();
   update();
@@ -122,6 +179,7 @@ void frmEditor::ShowPosition() {
   lblXPos_->adjustSize();
   lblYPos_->setText(QString::fromStdString(c.YPos));
   lblYPos_->adjustSize();
+  PlaceLabels();
 }
 
 void frmEditor::ShowStatusAt(QPoint pt) {
@@ -198,12 +256,27 @@ void frmEditor::PaintGuides(QPainter& p) {
   p.restore();
 }
 
+void frmEditor::PaintGrid(QPainter& p) {
+  const EditorModel& m = editor_.Model();
+  const int step = std::max(2, m.View.GridStep);
+  p.save();
+  // Thin lines whatever the zoom, light enough to leave the level readable.
+  QPen pen(QColor(255, 255, 255, 110), 0);
+  p.setPen(pen);
+  for (int x = 0; x <= m.Canvas.WidthPx; x += step) p.drawLine(x, 0, x, m.Canvas.HeightPx);
+  for (int y = 0; y <= m.Canvas.HeightPx; y += step) p.drawLine(0, y, m.Canvas.WidthPx, y);
+  p.restore();
+}
+
 void frmEditor::paintEvent(QPaintEvent*) {
   const EditorModel& m = editor_.Model();
   const CanvasModel& c = m.Canvas;
   const EditorImages& images = editor_.Images();
   QPainter p(this);
   p.fillRect(rect(), FromWindowsColour(c.BackColor));
+  // Everything is drawn in level pixels, each a square of zoom window pixels.
+  p.translate(-scroll_);
+  p.scale(m.View.Zoom, m.View.Zoom);
   for (int i = 1; i <= kColourSlots; ++i) {
     const ColourArea& a = c.shpColor[static_cast<size_t>(i)];
     if (a.Visible && a.Width > 0 && a.Height > 0)
@@ -222,6 +295,7 @@ void frmEditor::paintEvent(QPaintEvent*) {
     const int kind = m.State.Sprites(static_cast<size_t>(i)).SpriteKind;
     draw(c.Enemy[static_cast<size_t>(i)], images.SpriteThumb(kind), SpriteImageBox(editor_.Pictures(), kind), kind);
   }
+  if (m.View.Grid) PaintGrid(p);
   if (m.ShowGuides) PaintGuides(p);
   for (CanvasHit chosen : m.Selected.Items()) {
     const CanvasRect sel = ObjectRect(m, editor_.Pictures(), chosen);
@@ -244,8 +318,14 @@ void frmEditor::paintEvent(QPaintEvent*) {
 }
 
 QPoint frmEditor::LevelPoint(QPointF at) const {
-  // Whole level pixels: a press anywhere inside a pixel means that pixel.
-  return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+  // Whole level pixels: a press anywhere inside a pixel's square means that pixel.
+  const int z = editor_.Model().View.Zoom;
+  return QPoint(LevelCoordinate(at.x(), scroll_.x(), z), LevelCoordinate(at.y(), scroll_.y(), z));
+}
+
+QPoint frmEditor::Snapped(QPoint pt) const {
+  const CanvasView& v = editor_.Model().View;
+  return QPoint(Snap(v, pt.x()), Snap(v, pt.y()));
 }
 
 void frmEditor::mousePressEvent(QMouseEvent* e) {
@@ -297,7 +377,9 @@ void frmEditor::mousePressEvent(QMouseEvent* e) {
     }
     const uint8_t layer = m.State.EditLayer;
     const char* what = layer == kLayerSprite ? "Place sprite" : layer == kLayerBG ? "Place object" : "Add area";
-    RecordEdit(m, what, [&] { PressCanvas(m, editor_.Pictures(), button, pt.x(), pt.y()); },
+    // With the grid on, the new object's corner goes to the nearest grid point.
+    const QPoint at = Snapped(pt);
+    RecordEdit(m, what, [&] { PressCanvas(m, editor_.Pictures(), button, at.x(), at.y()); },
                layer == kLayerColour ? kMergeStretch : kMergeNone);
     // What was placed is selected, ready for the arrow keys. A new area is
     // not: the swatch chosen next is for the next area, not a re-colouring.
@@ -378,8 +460,14 @@ void frmEditor::mouseMoveEvent(QMouseEvent* e) {
   EditorModel& m = editor_.Model();
   const QPoint pt = LevelPoint(e->position());
   pointer_ = pt;
+  pointerAt_ = e->position().toPoint();
   pointerIn_ = true;
   ShowStatusAt(pt);
+  // The labels follow the pointer everywhere on the canvas, over objects too.
+  m.TheCanvas().XPos = std::to_string(pt.x());
+  m.TheCanvas().YPos = std::to_string(pt.y());
+  ShowPosition();
+  PlaceLabels();
   if (holding_ && button_ == Qt::LeftButton &&
       (gesture_ == Gesture::Object || gesture_ == Gesture::Resize || gesture_ == Gesture::Band)) {
     const QPoint d = pt - pressAt_;
@@ -394,7 +482,11 @@ void frmEditor::mouseMoveEvent(QMouseEvent* e) {
       RecordEdit(m, "Resize area", [&] { ResizeArea(m, pressed_.Slot, startPos_.x() + d.x(), startPos_.y() + d.y()); },
                  kMergeResize);
     } else {
-      RecordEdit(m, "Move", [&] { MoveGroupBy(m, dragFrom_, d.x(), d.y()); }, kMergeMove);
+      // The object under the mouse lands on the grid; the others keep their places beside it.
+      QPoint by = d;
+      for (const PlacedAt& p : dragFrom_)
+        if (p.What == pressed_) by = Snapped(QPoint(p.Left, p.Top) + d) - QPoint(p.Left, p.Top);
+      RecordEdit(m, "Move", [&] { MoveGroupBy(m, dragFrom_, by.x(), by.y()); }, kMergeMove);
     }
     editor_.Edited();
     return;
@@ -407,7 +499,8 @@ void frmEditor::mouseMoveEvent(QMouseEvent* e) {
     if (over.Target == CanvasTarget::Sprite || over.Target == CanvasTarget::BG) return;
   }
   if (m.State.EditLayer == kLayerStretch) {
-    RecordEdit(m, "Add area", [&] { MoveOverCanvas(m, pt.x(), pt.y()); }, kMergeStretch);
+    const QPoint corner = Snapped(pt);
+    RecordEdit(m, "Add area", [&] { MoveOverCanvas(m, corner.x(), corner.y()); }, kMergeStretch);
     editor_.Edited();
   } else {
     MoveOverCanvas(m, pt.x(), pt.y());
@@ -436,7 +529,8 @@ void frmEditor::Command(CanvasCommand what) {
       if (m.Clipboard.Empty()) return;
       int left = 0;
       if (pointerIn_) {
-        RecordEdit(m, "Paste", [&] { left = PasteAt(m, pointer_.x(), pointer_.y()); });
+        const QPoint at = Snapped(pointer_);
+        RecordEdit(m, "Paste", [&] { left = PasteAt(m, at.x(), at.y()); });
       } else {
         // With the mouse elsewhere the copy lands just beside where it came from.
         int32_t l = INT32_MAX, t = INT32_MAX;
@@ -475,12 +569,15 @@ void frmEditor::Command(CanvasCommand what) {
 
 void frmEditor::enterEvent(QEnterEvent* e) {
   pointerIn_ = true;
+  pointerAt_ = e->position().toPoint();
   pointer_ = LevelPoint(e->position());
+  PlaceLabels();
   QWidget::enterEvent(e);
 }
 
 void frmEditor::leaveEvent(QEvent* e) {
   pointerIn_ = false;
+  PlaceLabels();
   QWidget::leaveEvent(e);
 }
 
@@ -503,6 +600,10 @@ void frmEditor::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Backspace: Command(CanvasCommand::Delete); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: OpenProperties(); return;
+    case Qt::Key_G:
+      if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
+      SetGrid(!m.View.Grid);
+      return;
     case Qt::Key_Escape:
       m.Selected.Clear();
       update();
@@ -513,10 +614,46 @@ void frmEditor::keyPressEvent(QKeyEvent* e) {
 
 void frmEditor::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  // The client area is the level's playfield, saved as its size.
+  PlaceLabels();
+  ClampScroll();
+  // At x1 the client area is the level's playfield, saved as its size. Zoomed,
+  // the border only shows more or less of the level.
+  if (fitting_ || editor_.Model().View.Zoom != 1) return;
   CanvasModel& c = editor_.Model().Canvas;
   c.WidthPx = width();
   c.HeightPx = height();
+}
+
+void frmEditor::wheelEvent(QWheelEvent* e) {
+  const QPoint turn = e->angleDelta();
+  if (e->modifiers() & Qt::ControlModifier) {
+    if (turn.y() != 0) SetZoom(editor_.Model().View.Zoom + (turn.y() > 0 ? 1 : -1), e->position().toPoint());
+    e->accept();
+    return;
+  }
+  // A zoomed level larger than the window scrolls; Shift scrolls sideways.
+  const int step = turn.y() != 0 ? -turn.y() / 2 : -turn.x() / 2;
+  if (e->modifiers() & Qt::ShiftModifier || turn.y() == 0) scroll_.rx() += step;
+  else scroll_.ry() += step;
+  ClampScroll();
+  update();
+  e->accept();
+}
+
+void frmEditor::PlaceLabels() {
+  // Never under the pointer: the row stands at the bottom while the pointer is
+  // in the upper part of the canvas, and at the top while it is lower down.
+  const int rowHeight = lblX_->height();
+  const bool low = pointerIn_ && pointerAt_.y() >= height() - rowHeight - 24;
+  const int top = low ? 0 : std::max(0, height() - rowHeight - 12);
+  // Long numbers push the Y part on rather than run into it.
+  lblX_->move(72, top);
+  lblXPos_->move(136, top);
+  lblY_->move(std::max(256, lblXPos_->geometry().right() + 16), top);
+  lblYPos_->move(lblY_->x() + 64, top);
+  lblOptions_->move(0, std::max(0, height() - lblOptions_->height()));
+  const bool show = pointerIn_ && editor_.Model().View.ShowPointer;
+  for (CanvasLabel* l : {lblX_, lblXPos_, lblY_, lblYPos_}) l->setVisible(show);
 }
 
 void frmEditor::closeEvent(QCloseEvent* e) {

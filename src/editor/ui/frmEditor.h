@@ -29,6 +29,13 @@ class frmEditor : public QWidget {
   // choose all of the page's layer, remove: each one step of the history.
   void Command(CanvasCommand what);
 
+  // The zoom, 1 to 4, keeping the level pixel under keep (window pixels; the
+  // middle when left out) where it is.
+  void SetZoom(int zoom, QPoint keep = QPoint(-1, -1));
+  void SetGrid(bool on);
+  // Where the view is scrolled to, in window pixels.
+  QPoint Scroll() const { return scroll_; }
+
   // A press-and-drag must go further than this, in pixels, to move an object.
   static constexpr int kDragDistance = 4;
 
@@ -40,6 +47,7 @@ class frmEditor : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
   void closeEvent(QCloseEvent*) override;
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
@@ -54,6 +62,14 @@ class frmEditor : public QWidget {
   void PaintGuides(class QPainter& p);
   // The level pixel under a point of the window.
   QPoint LevelPoint(QPointF at) const;
+  // A level point on the grid, when it is on.
+  QPoint Snapped(QPoint pt) const;
+  // The window's size for the level at the zoom, and fitting the window to it.
+  QSize ViewSize() const;
+  void FitToZoom();
+  void ClampScroll();
+  void PlaceLabels();
+  void PaintGrid(class QPainter& p);
   // The properties dialog for the first chosen sprite.
   void OpenProperties();
 
@@ -73,6 +89,9 @@ class frmEditor : public QWidget {
   QPoint bandTo_;     // the band's far corner
   QPoint pointer_;    // the level pixel under the mouse, while pointerIn_
   bool pointerIn_ = false;
+  QPoint pointerAt_;  // the same in window pixels
+  QPoint scroll_;     // window pixels of the zoomed level scrolled out of sight
+  bool fitting_ = false;  // the window is being sized to the zoom, not by the designer
   bool dragging_ = false;
   bool holding_ = false;
 };

@@ -1,5 +1,6 @@
 #include "editor/ui/frmOptions.h"
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QLayout>
@@ -161,6 +162,37 @@ void frmOptions::BuildMenus() {
   play->setObjectName("mnuTestPlay");
   QAction* check = view->addAction("&Check Level", QKeySequence(Qt::Key_F7), this, [this] { editor_.Check(); });
   check->setObjectName("mnuCheck");
+  view->addSeparator();
+  QAction* zoomIn = view->addAction("Zoom &In\tCtrl++", this, [this] { editor_.Zoom(+1); });
+  zoomIn->setObjectName("mnuZoomIn");
+  QAction* zoomOut = view->addAction("Zoom &Out\tCtrl+-", this, [this] { editor_.Zoom(-1); });
+  zoomOut->setObjectName("mnuZoomOut");
+  // The canvas takes G itself: here it would be a letter typed into a box.
+  grid_ = view->addAction("Show &Grid\tG", this, [this](bool on) {
+    editor_.Model().View.Grid = on;
+    editor_.Edited();
+  });
+  grid_->setCheckable(true);
+  grid_->setObjectName("mnuGrid");
+  QMenu* steps = view->addMenu("Grid S&tep");
+  auto* stepGroup = new QActionGroup(this);
+  for (int step : kGridSteps) {
+    QAction* a = steps->addAction(QString("%1 px").arg(step), this, [this, step] {
+      editor_.Model().View.GridStep = step;
+      editor_.Edited();
+    });
+    a->setCheckable(true);
+    a->setObjectName(QString("mnuGrid%1").arg(step));
+    stepGroup->addAction(a);
+    gridSteps_.push_back(a);
+  }
+  pointer_ = view->addAction("Show Pointer &Position", this, [this](bool on) {
+    editor_.Model().View.ShowPointer = on;
+    editor_.Edited();
+  });
+  pointer_->setCheckable(true);
+  pointer_->setObjectName("mnuPointer");
+  view->addSeparator();
   QAction* meter = view->addAction("&Difficulty Meter", QKeySequence(Qt::Key_F8), this, [this] { editor_.ShowMeter(); });
   meter->setObjectName("mnuMeter");
   guides_->setObjectName("mnuGuides");
@@ -449,6 +481,9 @@ void frmOptions::ShowChosen() {
     redo_->setEnabled(m.History.CanRedo());
     redo_->setText(m.History.CanRedo() ? QString::fromStdString("&Redo " + m.History.RedoText()) : "&Redo");
     guides_->setChecked(m.ShowGuides);
+    grid_->setChecked(m.View.Grid);
+    pointer_->setChecked(m.View.ShowPointer);
+    for (QAction* a : gridSteps_) a->setChecked(a->objectName() == QString("mnuGrid%1").arg(m.View.GridStep));
   }
 }
 

@@ -72,4 +72,7 @@ class frmOptions : public QMainWindow {
   class QAction* undo_ = nullptr;
   class QAction* redo_ = nullptr;
   class QAction* guides_ = nullptr;
+  class QAction* grid_ = nullptr;
+  class QAction* pointer_ = nullptr;
+  std::vector<class QAction*> gridSteps_;
 };
