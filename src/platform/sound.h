@@ -11,12 +11,28 @@ struct MixLevels {
   double Effects = 1;
 };
 
+// How an effect joins the others when several play at once.
+struct EffectPlacement {
+  double Pan = 0;      // -1 left, 0 both sides alike, +1 right
+  int Priority = 0;    // a voice gives way only to one of this priority or more
+  int DelayMs = 0;     // heard this long after it is asked for
+  bool operator==(const EffectPlacement&) const = default;
+};
+
+// The priorities the game gives its effects.
+enum EffectPriority : int { kShotPriority = 0, kCryPriority = 1, kAttackPriority = 2, kStingerPriority = 3 };
+
 class SoundOutput {
  public:
   virtual ~SoundOutput() = default;
   // Starts the wave file at path without waiting; a new sound replaces the
   // one playing. name is the sound's name as the game asked for it.
   virtual void PlayWave(const std::string& name, const std::string& path) = 0;
+  // Starts it beside the effects still playing, as placed; an output of one
+  // voice plays it as PlayWave does.
+  virtual void PlayEffect(const std::string& name, const std::string& path, const EffectPlacement& /*at*/) {
+    PlayWave(name, path);
+  }
   // Sets the music's and the effects' levels; an output without a mixer ignores them.
   virtual void SetMixLevels(const MixLevels& /*levels*/) {}
 };

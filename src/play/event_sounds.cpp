@@ -6,17 +6,40 @@
 #include "platform/files.h"
 #include "play/level_play.h"
 
-const char* EventSoundName(PlayEventKind kind, HideAttack attack) {
+namespace {
+// What the rules ask for in play, which the events stand in for.
+bool SoundOfPlay(const std::string& name) {
+  for (const char* n : {kRulesShotSound, "howl", "pig", "cow", "sheep", "dog"})
+    if (name == n) return true;
+  return false;
+}
+}  // namespace
+
+const char* EventSoundName(PlayEventKind kind, int32_t spriteKind) {
   switch (kind) {
     case PlayEventKind::Miss: return "miss";
     case PlayEventKind::RaiderStruck: return "hit";
     case PlayEventKind::RaiderKilled: return "kill";
     case PlayEventKind::AnimalShot: return "wrong";
-    case PlayEventKind::Attack: return attack == HideAttack::Shot ? "attacked" : nullptr;
-    case PlayEventKind::AnimalSaved:
+    case PlayEventKind::AnimalSaved: return CryOf(spriteKind);
+    case PlayEventKind::Attack:
+      switch (AttackOnHide(spriteKind)) {
+        case HideAttack::Shot: return "attacked";
+        case HideAttack::Howl: return "howl";
+        case HideAttack::None: return nullptr;
+      }
+      return nullptr;
     case PlayEventKind::Warn: return nullptr;
   }
   return nullptr;
+}
+
+int EventSoundPriority(PlayEventKind kind) {
+  switch (kind) {
+    case PlayEventKind::Attack: return platform::kAttackPriority;
+    case PlayEventKind::AnimalSaved: return platform::kCryPriority;
+    default: return platform::kShotPriority;
+  }
 }
 
 double EventPan(int32_t x, int32_t sceneWidth) {
@@ -32,19 +55,35 @@ EventSounds::~EventSounds() = default;
 EventSounds* EventSounds::Current() { return dynamic_cast<EventSounds*>(&platform::Sound()); }
 
 void EventSounds::PlayWave(const std::string& name, const std::string& path) {
-  if (!classic_ && name == kRulesShotSound) return;
+  if (!classic_ && SoundOfPlay(name)) return;
   out_.PlayWave(name, path);
 }
 
-void EventSounds::Play(const char* name) { out_.PlayWave(name, platform::ProgramPath(std::string(name) + ".wav")); }
+void EventSounds::Play(const char* name, const platform::EffectPlacement& at) {
+  out_.PlayEffect(name, platform::ProgramPath(std::string(name) + ".wav"), at);
+}
 
-void EventSounds::Heard(const PlayEvent& e, HideAttack attack) {
+void EventSounds::Heard(const PlayEvent& e, int32_t spriteKind, int32_t sceneWidth) {
   if (classic_) return;
-  if (const char* name = EventSoundName(e.Kind, attack)) Play(name);
+  const char* name = EventSoundName(e.Kind, spriteKind);
+  if (!name) return;
+  platform::EffectPlacement at;
+  at.Pan = EventPan(e.X, sceneWidth);
+  at.Priority = EventSoundPriority(e.Kind);
+  if (e.Kind == PlayEventKind::Attack) {
+    // Several raiders that hide in one frame are heard as several.
+    attacksInFrame_ = e.Frame == attackFrame_ ? attacksInFrame_ + 1 : 0;
+    attackFrame_ = e.Frame;
+    at.DelayMs = attacksInFrame_ * kAttackStaggerMs;
+  }
+  Play(name, at);
 }
 
 void EventSounds::Stinger(const char* name) {
-  if (!classic_) Play(name);
+  if (classic_) return;
+  platform::EffectPlacement at;
+  at.Priority = platform::kStingerPriority;
+  Play(name, at);
 }
 
 void ConnectEventSounds(LevelPlay& game) {
@@ -52,7 +91,7 @@ void ConnectEventSounds(LevelPlay& game) {
     EventSounds* sounds = EventSounds::Current();
     if (!sounds) return;
     const bool slot = e.Slot >= 1 && e.Slot <= static_cast<int>(game.S.Sprites.size());
-    sounds->Heard(e, slot ? AttackOnHide(game.S.Sprites(static_cast<size_t>(e.Slot)).Type) : HideAttack::None);
+    sounds->Heard(e, slot ? game.S.Sprites(static_cast<size_t>(e.Slot)).Type : -1, game.Image.width);
   });
   auto before = game.OnLoadNextLvl;
   game.OnLoadNextLvl = [before] {

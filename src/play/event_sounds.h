@@ -13,9 +13,14 @@
 
 class LevelPlay;
 
-// The sound an event gets, or nullptr where the rules' own sound stands.
-// attack: what the sprite does when it hides (its kind's attack).
-const char* EventSoundName(PlayEventKind kind, HideAttack attack);
+// The sound an event gets, or nullptr for none. kind: the sprite's kind (its
+// attack when it hides, its cry when it is saved).
+const char* EventSoundName(PlayEventKind kind, int32_t spriteKind);
+// How much it matters beside the others: attacks on the player over animal
+// cries over the outcomes of shots.
+int EventSoundPriority(PlayEventKind kind);
+// Attacks told in one frame are heard one after another, this far apart.
+inline constexpr int kAttackStaggerMs = 90;
 
 // The stingers at a level's end.
 inline constexpr const char* kLevelWonSound = "levelwon";
@@ -43,21 +48,28 @@ class EventSounds final : public platform::SoundOutput {
   void SetClassic(bool on) { classic_ = on; }
   bool Classic() const { return classic_; }
 
-  // The rules' requests: the shot is left to the event that follows it,
-  // unless the sound is classic; every other sound passes as asked.
+  // The rules' requests: the sounds of play (the shot, the howl, the cries)
+  // are left to the event that follows each, unless the sound is classic;
+  // every other sound passes as asked.
   void PlayWave(const std::string& name, const std::string& path) override;
+  void PlayEffect(const std::string& name, const std::string& path, const platform::EffectPlacement& at) override {
+    out_.PlayEffect(name, path, at);
+  }
   void SetMixLevels(const platform::MixLevels& levels) override { out_.SetMixLevels(levels); }
 
-  // What the rules reported, with the attack of the sprite it concerns.
-  void Heard(const PlayEvent& e, HideAttack attack);
+  // What the rules reported, with the kind of the sprite it concerns and the
+  // scene's width (for where it is heard).
+  void Heard(const PlayEvent& e, int32_t spriteKind, int32_t sceneWidth);
   // A level's end: kLevelWonSound or kGameOverSound. Nothing in classic sound.
   void Stinger(const char* name);
 
  private:
-  void Play(const char* name);
+  void Play(const char* name, const platform::EffectPlacement& at);
 
   platform::SoundOutput& out_;
   bool classic_ = false;
+  int64_t attackFrame_ = -1;  // the frame of the last attack heard, and how many came in it
+  int attacksInFrame_ = 0;
 };
 
 // Passes a game's reports (its events, its end, its game over) to the

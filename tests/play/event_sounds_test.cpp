@@ -1,6 +1,8 @@
 // The sound the player hears for each outcome, over the sounds the rules ask for.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/seams.h"
 #include "play/event_sounds.h"
 #include "support/play_harness.h"
@@ -101,13 +103,18 @@ TEST(EventSounds, ALevelWonAndAGameLostEachEndOnAStingerButNotInClassicSound) {
   }
 }
 
-TEST(EventSounds, SoundsOfTheOtherWindowsPassAsAsked) {
+TEST(EventSounds, SoundsOfTheOtherWindowsPassAsAskedAndThoseOfPlayWaitForTheirEvent) {
   Harness h;
   EventSounds events(h.sound);
   const platform::ServiceScope scope({.sound = &events});
   EXPECT_EQ(EventSounds::Current(), &events);
-  for (const char* name : {"horn", "intromusic", "howl", "pig"}) platform::Sound().PlayWave(name, "");
-  EXPECT_EQ(h.sound.Names, (Strings{"horn", "intromusic", "howl", "pig"}));
+  const Strings asked = {"horn", "intromusic", "howl", "pig", "gundead", "levelwon"};
+  for (const std::string& name : asked) platform::Sound().PlayWave(name, "");
+  EXPECT_EQ(h.sound.Names, (Strings{"horn", "intromusic", "levelwon"}));
+  h.sound.Names.clear();
+  events.SetClassic(true);
+  for (const std::string& name : asked) platform::Sound().PlayWave(name, "");
+  EXPECT_EQ(h.sound.Names, asked) << "classic: every one as asked";
 }
 
 TEST(EventSounds, WithoutEventSoundsTheGameStillPlaysTheRulesSounds) {
@@ -117,6 +124,81 @@ TEST(EventSounds, WithoutEventSoundsTheGameStillPlaysTheRulesSounds) {
   h.Load(LevelFile().Sprite(1, 6, 300, 300));
   h.Press(1, 20, 20);
   EXPECT_EQ(h.sound.Names, Strings{"gundead"});
+}
+
+// Records where and how each effect was placed.
+struct Placed : platform::SoundOutput {
+  struct One {
+    std::string name;
+    platform::EffectPlacement at;
+  };
+  std::vector<One> effects;
+  std::vector<std::string> waves;
+  void PlayWave(const std::string& name, const std::string&) override { waves.push_back(name); }
+  void PlayEffect(const std::string& name, const std::string&, const platform::EffectPlacement& at) override {
+    effects.push_back({name, at});
+  }
+};
+
+TEST(EventSounds, EachIsPlacedWhereItHappenedAndAttacksAndCriesOutrankShots) {
+  Harness h;
+  Placed out;
+  EventSounds events(out);
+  const platform::ServiceScope scope({.sound = &events});
+  ConnectEventSounds(h.game);
+  // 494 pixels wide: a pig at the left edge, a wolf at the right.
+  h.Load(LevelFile().Sprite(1, 0, 0, 100).Sprite(2, 6, 455, 100, {{"HP", "2"}}).Sprite(3, 6, 230, 300));
+  h.Press(2, 10, 110);   // the pig saved
+  h.Press(1, 470, 110);  // the wolf struck
+  h.Press(1, 247, 10);   // a miss in the middle
+  ASSERT_EQ(out.effects.size(), 3u);
+  EXPECT_TRUE(out.waves.empty()) << "the rules' own requests all gave way";
+  EXPECT_EQ(out.effects[0].name, "pig");
+  EXPECT_NEAR(out.effects[0].at.Pan, EventPan(17, 494), 1e-9) << "at the pig's middle";
+  EXPECT_LT(out.effects[0].at.Pan, -0.5);
+  EXPECT_EQ(out.effects[0].at.Priority, platform::kCryPriority);
+  EXPECT_EQ(out.effects[1].name, "hit");
+  EXPECT_GT(out.effects[1].at.Pan, 0.5);
+  EXPECT_EQ(out.effects[1].at.Priority, platform::kShotPriority);
+  EXPECT_EQ(out.effects[2].name, "miss");
+  EXPECT_NEAR(out.effects[2].at.Pan, 0.0, 0.01);
+  for (const auto& e : out.effects) EXPECT_EQ(e.at.DelayMs, 0);
+}
+
+TEST(EventSounds, AttacksInOneFrameAreHeardOneAfterAnother) {
+  Harness h;
+  Placed out;
+  EventSounds events(out);
+  const platform::ServiceScope scope({.sound = &events});
+  ConnectEventSounds(h.game);
+  LevelFile f;
+  for (auto [slot, kind, left] : {std::tuple{1, 13, 50}, std::tuple{2, 10, 200}, std::tuple{3, 14, 400}})
+    f.Sprite(slot, kind, left, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}, {"HIDDEN", "FALSE"}});
+  h.Load(f);
+  h.Frames(29);  // all three hide in frame 29
+  ASSERT_EQ(out.effects.size(), 3u);
+  const char* names[] = {"howl", "attacked", "howl"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(out.effects[i].name, names[i]);
+    EXPECT_EQ(out.effects[i].at.Priority, platform::kAttackPriority);
+    EXPECT_EQ(out.effects[i].at.DelayMs, int(i) * kAttackStaggerMs);
+  }
+  h.Frames(58);  // the next round of attacks starts its own count
+  ASSERT_EQ(out.effects.size(), 6u);
+  EXPECT_EQ(out.effects[3].at.DelayMs, 0);
+  EXPECT_EQ(out.effects[5].at.DelayMs, 2 * kAttackStaggerMs);
+  EXPECT_EQ(h.game.S.PlayerHP, 40) << "the rules are untouched";
+}
+
+TEST(EventSounds, AStingerOutranksEverything) {
+  Placed out;
+  EventSounds events(out);
+  events.Stinger(kLevelWonSound);
+  ASSERT_EQ(out.effects.size(), 1u);
+  EXPECT_EQ(out.effects[0].at.Priority, platform::kStingerPriority);
+  events.SetClassic(true);
+  events.Stinger(kGameOverSound);
+  EXPECT_EQ(out.effects.size(), 1u);
 }
 
 TEST(EventSounds, PanFollowsWhereItHappenedWithinItsLimit) {
