@@ -7,7 +7,7 @@ timgm6mb-soundfont libebur128-dev libgtest-dev libbenchmark-dev fonts-liberation
 xvfb xauth openbox libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev"
 
 # What checking the Debian package needs besides (packaging/check_package.sh).
-VARNOK_PACKAGE_TOOLS="desktop-file-utils appstream lintian file"
+VARNOK_PACKAGE_TOOLS="desktop-file-utils appstream lintian file groff-base"
 
 varnok_install_packages() {
   varnok_install_list $VARNOK_PACKAGES

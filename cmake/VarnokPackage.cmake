@@ -48,17 +48,26 @@ endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/varnok.metainfo.xml.in ${_pkg}/${VARNOK_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${_pkg}/${VARNOK_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 
-# The manual page and the package's documents, compressed as Debian wants them.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/varnok.6 ${_pkg}/varnok.6 @ONLY)
+# The manual pages (one for each program) and the package's documents,
+# compressed as Debian wants them.
+set(_pages varnok varnok-ini varnok-replay varnok-editor varnok-campaign)
+set(_docs ${_pkg}/changelog)
+set(_zipped ${_pkg}/changelog.gz)
+foreach(page ${_pages})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${page}.6 ${_pkg}/${page}.6 @ONLY)
+  list(APPEND _docs ${_pkg}/${page}.6)
+  list(APPEND _zipped ${_pkg}/${page}.6.gz)
+endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${_pkg}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${_pkg}/copyright @ONLY)
 find_program(GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${_pkg}/varnok.6.gz ${_pkg}/changelog.gz
-  COMMAND ${GZIP} -9nkf ${_pkg}/varnok.6 ${_pkg}/changelog
-  DEPENDS ${_pkg}/varnok.6 ${_pkg}/changelog
+add_custom_command(OUTPUT ${_zipped}
+  COMMAND ${GZIP} -9nkf ${_docs}
+  DEPENDS ${_docs}
   VERBATIM)
-add_custom_target(varnok_docs ALL DEPENDS ${_pkg}/varnok.6.gz ${_pkg}/changelog.gz)
-install(FILES ${_pkg}/varnok.6.gz DESTINATION share/man/man6)
+add_custom_target(varnok_docs ALL DEPENDS ${_zipped})
+list(REMOVE_ITEM _zipped ${_pkg}/changelog.gz)
+install(FILES ${_zipped} DESTINATION share/man/man6)
 install(FILES ${_pkg}/changelog.gz ${_pkg}/copyright DESTINATION share/doc/varnok)
 
 # The package: its dependencies are the shared libraries the programs link

@@ -30,6 +30,14 @@ for f in assets/*.ini assets/*.wav assets/*.mid assets/pictures/*; do
 done
 ok "programs, levels, pictures, sounds and music in usr/lib/varnok"
 
+# Every program explains itself, on the command line and in a manual page.
+for p in varnok varnok-ini varnok-replay varnok-editor varnok-campaign; do
+  [ -f "$root/usr/share/man/man6/$p.6.gz" ] || fail "no manual page for $p"
+  zcat "$root/usr/share/man/man6/$p.6.gz" | groff -man -ww -z 2>&1 | grep -q . && fail "the manual page of $p has faults"
+  env -u DISPLAY -u WAYLAND_DISPLAY "$prog/$p" --help | grep -qi "^usage: $p" || fail "$p --help says no usage"
+done
+ok "every program answers --help and has its manual page"
+
 # The font links point at Debian's font files, which the dependencies bring.
 depends=$(dpkg-deb -f "$deb" Depends)
 for link in "$prog"/fonts/*; do

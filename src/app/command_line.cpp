@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/settings.h"
+#include "platform/tool_options.h"
 
 namespace {
 
@@ -55,23 +56,26 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 }  // namespace
 
-std::optional<int> AnswerInformationOptions(int argc, char** argv, std::FILE* out) {
+std::string VarnokUsage() {
+  return std::string(
+             "Usage: varnok [LEVELFILE]\n"
+             "Defend the farm: shoot the raiders with the left mouse button, save the farm\n"
+             "animals with the right one.\n"
+             "\n"
+             "  LEVELFILE   play this level file straight away, without the menu\n"
+             "  --help      show this help and end\n"
+             "  --version   show the version and end\n"
+             "\n"
+             "The levels, pictures, sounds and music lie in the program folder, beside the\n"
+             "executable. Updates: ") +
+         platform::WebAddress() + "\n";
+}
+
+std::optional<int> AnswerInformationOptions(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  platform::KnownOptions known = platform::WindowSystemOptions();
+  known.flags.push_back("--version");
+  if (const auto answered = platform::AnswerHelpOrRefuse(argc, argv, VarnokUsage(), known, out, err)) return answered;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fprintf(out,
-                   "Usage: varnok [LEVELFILE]\n"
-                   "Defend the farm: shoot the raiders with the left mouse button, save the farm\n"
-                   "animals with the right one.\n"
-                   "\n"
-                   "  LEVELFILE   play this level file straight away, without the menu\n"
-                   "  --help      show this help and end\n"
-                   "  --version   show the version and end\n"
-                   "\n"
-                   "The levels, pictures, sounds and music lie in the program folder, beside the\n"
-                   "executable. Updates: %s\n",
-                   platform::WebAddress());
-      return 0;
-    }
     if (std::strcmp(argv[i], "--version") == 0) {
       std::fprintf(out, "varnok %s\n", VARNOK_VERSION);
       return 0;

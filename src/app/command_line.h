@@ -5,9 +5,10 @@
 #include <optional>
 
 // --help or --version anywhere on the command line: the answer on out and the
-// exit status. Nothing for any other command line (Qt's own options and a
-// level file are left to the program).
-std::optional<int> AnswerInformationOptions(int argc, char** argv, std::FILE* out);
+// exit status; an option neither the program nor the window system knows:
+// the usage on err and 2. Nothing for any other command line (the window
+// system's own options and a level file are left to the program).
+std::optional<int> AnswerInformationOptions(int argc, char** argv, std::FILE* out, std::FILE* err = stderr);
 
 // The line the program says when it has no display to open its windows on.
 inline constexpr const char* kNoDisplay = "no display: run it from a desktop session, or set DISPLAY";

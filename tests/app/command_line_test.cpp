@@ -23,7 +23,8 @@ struct Outcome {
 
 // Runs the built program with args, its environment changed by env (an empty
 // value removes the variable); XDG_CONFIG_HOME points into a fresh folder.
-Outcome Varnok(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+Outcome RunTool(const std::string& name, const std::vector<std::string>& args,
+            const std::map<std::string, std::string>& env) {
   TempFolder scratch;
   const std::string outFile = scratch.File("out"), errFile = scratch.File("err");
   const pid_t pid = fork();
@@ -40,7 +41,7 @@ Outcome Varnok(const std::vector<std::string>& args, const std::map<std::string,
     dup2(out, 1);
     dup2(err, 2);
     dup2(in, 0);
-    const std::string program = std::string(VARNOK_PROGRAM_DIR) + "/varnok";
+    const std::string program = std::string(VARNOK_PROGRAM_DIR) + "/" + name;
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -59,6 +60,59 @@ Outcome Varnok(const std::vector<std::string>& args, const std::map<std::string,
   r.out = scratch.Read("out");
   r.err = scratch.Read("err");
   return r;
+}
+
+Outcome Varnok(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  return RunTool("varnok", args, env);
+}
+
+// Every program of the game explains itself: --help (or -h) prints its usage
+// on standard output and ends with 0; an option it does not know prints the
+// usage on standard error and ends with 2. With or without a display.
+TEST(CommandLine, EveryToolAnswersHelpAndRefusesUnknownOptions) {
+  const std::map<std::string, std::string> noDisplay{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+  const struct {
+    const char* tool;
+    const char* usage;  // how the usage begins
+  } tools[] = {
+      {"varnok", "Usage: varnok [LEVELFILE]\n"},
+      {"varnok-ini", "usage: varnok-ini get FILE SECTION KEY\n"},
+      {"varnok-replay", "usage: varnok-replay [--folder DIR]"},
+      {"varnok-editor", "usage: varnok-editor [LEVELFILE]\n"},
+      {"varnok-campaign", "usage: varnok-campaign OUTDIR\n"},
+  };
+  for (const auto& t : tools) {
+    SCOPED_TRACE(t.tool);
+    for (const char* help : {"--help", "-h"}) {
+      const Outcome o = RunTool(t.tool, {help}, noDisplay);
+      EXPECT_EQ(o.exitCode, 0) << help;
+      EXPECT_EQ(o.out.rfind(t.usage, 0), 0u) << help << ": " << o.out;
+      EXPECT_EQ(o.err, "") << help;
+    }
+    // Unknown, whatever else the line holds: nothing is done, nothing is written.
+    for (const std::vector<std::string>& line :
+         std::vector<std::vector<std::string>>{{"--no-such-option"}, {"-q"}, {"--no-such-option", "level1.ini"}}) {
+      const Outcome o = RunTool(t.tool, line, noDisplay);
+      EXPECT_EQ(o.exitCode, 2) << line[0];
+      EXPECT_EQ(o.out, "") << line[0];
+      EXPECT_EQ(o.err.rfind(std::string(t.tool) + ": unknown option " + line[0] + "\n", 0), 0u) << o.err;
+      EXPECT_NE(o.err.find(t.usage), std::string::npos) << o.err;
+    }
+  }
+}
+
+// The options a tool knows, and values that begin with a minus, are not refused.
+TEST(CommandLine, KnownOptionsAndNegativeValuesAreNotRefused) {
+  TempFolder folder;
+  folder.Write("l.ini", "[GEN]\nNAME=x\n");
+  const std::map<std::string, std::string> none;
+  const Outcome set = RunTool("varnok-ini", {"set", folder.File("l.ini"), "SPRITE1", "SPEEDX", "-5"}, none);
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  const Outcome get = RunTool("varnok-ini", {"get", folder.File("l.ini"), "SPRITE1", "SPEEDX"}, none);
+  EXPECT_EQ(get.out, "-5\n");
+  const Outcome check = RunTool("varnok-replay", {"--check", "--folder", folder.Path(), folder.File("l.ini")}, none);
+  EXPECT_NE(check.exitCode, 2) << check.err;
+  EXPECT_EQ(check.err.find("unknown option"), std::string::npos) << check.err;
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {

@@ -15,6 +15,7 @@
 #include "level/catalogue.h"
 #include "level/level_schema.h"
 #include "platform/dialogs.h"
+#include "platform/tool_options.h"
 #include "platform/files.h"
 #include "platform/qt/picture_file.h"
 #include "platform/seams.h"
@@ -136,8 +137,13 @@ void BuildAndSave(const LevelSpec& l, const Catalogue& pictures, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: varnok-campaign OUTDIR\n"
+      "Writes the campaign's ten level files into OUTDIR through the editor's own save,\n"
+      "with the pictures of the program folder. Ends with 2 when it cannot.\n";
+  if (const auto answered = platform::AnswerHelpOrRefuse(argc, argv, kUsage, {})) return *answered;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: varnok-campaign OUTDIR\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   platform::InitProgramFolderFromExecutable(argv[0]);

@@ -19,8 +19,15 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
 #include "platform/seams.h"
+#include "platform/tool_options.h"
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: varnok-editor [LEVELFILE]\n"
+      "Opens the level editor straight away, on LEVELFILE when one is given (a bare name is a\n"
+      "level of the program folder). F5 plays the level as it stands; F7 checks it.\n";
+  if (const auto answered = platform::AnswerHelpOrRefuse(argc, argv, kUsage, platform::WindowSystemOptions()))
+    return *answered;
   QApplication app(argc, argv);
   platform::InitProgramFolderFromExecutable(argv[0]);
   platform::audio::AudioSystem audio(platform::ProgramFolder());

@@ -10,8 +10,17 @@
 
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/tool_options.h"
 
 namespace {
+constexpr const char* kUsage =
+    "usage: varnok-ini get FILE SECTION KEY\n"
+    "       varnok-ini set FILE SECTION KEY VALUE\n"
+    "Reads or writes one value of a level or settings file, as the game and the editor do.\n"
+    "get prints the value; it ends with 1 for a key the file does not hold and with 2 for a\n"
+    "file that cannot be read. set ends with 1 when the file could not be written and with 2\n"
+    "for a section or key it refuses. Each says why on standard error.\n";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
 // A link is followed only within the named file's own folder, wherever the
@@ -28,6 +37,8 @@ bool Writable(const std::string& name, bool isSection) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Only the command is an option's place: a value may well begin with a minus.
+  if (const auto answered = platform::AnswerHelpOrRefuse(argc < 2 ? argc : 2, argv, kUsage, {})) return *answered;
   if (argc == 5 && std::strcmp(argv[1], "get") == 0) {
     TakeTheFilesFolder(argv[2]);
     const platform::ProfileFile file(argv[2]);
@@ -63,8 +74,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "varnok-ini: %s was not changed: %s\n", argv[2], file.SaveError().c_str());
     return 1;
   }
-  std::fprintf(stderr,
-               "usage: varnok-ini get FILE SECTION KEY\n"
-               "       varnok-ini set FILE SECTION KEY VALUE\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }

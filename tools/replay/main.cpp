@@ -32,17 +32,23 @@
 #include "script.h"
 #include "state_json.h"
 #include "platform/qt/picture_file.h"
+#include "platform/tool_options.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...] [--script FILE] "
+    "[--png N:FILE]... [--effects] LEVELFILE\n"
+    "       varnok-replay --autoplay [--player beginner|casual|skilled|expert [--seed N]] [--max-frames N] "
+    "[--folder DIR] LEVELFILE\n"
+    "       varnok-replay --check [--folder DIR] LEVELFILE\n"
+    "Runs a level headless on a virtual clock and prints its state as JSON lines; --autoplay\n"
+    "plays it as a perfect (or a human-paced) player would, --check lists what makes it broken\n"
+    "or unwinnable. A script holds one press a line: <frame> press <button> <x> <y>.\n";
+
 int Usage(const std::string& why) {
   std::fprintf(stderr, "varnok-replay: %s\n", why.c_str());
-  std::fprintf(stderr,
-               "usage: varnok-replay [--folder DIR] [--frames N] [--dump all|last|N,N,...] [--script FILE] "
-               "[--png N:FILE]... [--effects] LEVELFILE\n"
-               "       varnok-replay --autoplay [--player beginner|casual|skilled|expert [--seed N]] [--max-frames N] "
-               "[--folder DIR] LEVELFILE\n"
-               "       varnok-replay --check LEVELFILE\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -65,6 +71,10 @@ bool WritePng(const platform::Bitmap& img, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const platform::KnownOptions known{{"--effects", "--autoplay", "--check"},
+                                     {"--folder", "--frames", "--dump", "--script", "--png", "--player", "--seed",
+                                      "--max-frames"}};
+  if (const auto answered = platform::AnswerHelpOrRefuse(argc, argv, kUsage, known)) return *answered;
   // The perfect player and the level lint run as programs of their own.
   if (HasArgument(argc, argv, "--autoplay")) return AutoplayMain(argc, argv);
   if (HasArgument(argc, argv, "--check")) return CheckMain(argc, argv);
