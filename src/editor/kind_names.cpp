@@ -12,3 +12,7 @@ std::string BGKindName(int kind) {
   if (kind >= 0 && kind < kBGKindCount) return kBGKinds[kind].Name;
   return "kind " + std::to_string(kind);
 }
+
+std::string SpriteDialogTitle(int slot, int kind) {
+  return "Configure Sprite's Properties: " + SpriteKindName(kind) + " in slot " + std::to_string(slot);
+}

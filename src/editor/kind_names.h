@@ -4,3 +4,6 @@
 
 std::string SpriteKindName(int kind);
 std::string BGKindName(int kind);
+
+// The sprite dialog's title for a sprite of a kind in a slot.
+std::string SpriteDialogTitle(int slot, int kind);

@@ -156,7 +156,7 @@ TEST_F(PaletteWindow, MenusAndShortcuts) {
   }
   QStringList menus;
   for (QAction* a : Palette().menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, QStringList({"&File", "E&dit", "&View"}));
+  EXPECT_EQ(menus, QStringList({"&File", "E&dit", "&View", "&Help"}));
 }
 
 TEST_F(PaletteWindow, CtrlXCutsInATextBoxAndCtrlQClosesThePaletteFromAnywhere) {

@@ -60,7 +60,7 @@ class SpriteDialog : public EditorWindowsTest {
 
 TEST_F(SpriteDialog, FilledFromTheSlot) {
   frmConfig& d = OpenFor(35, 45);
-  EXPECT_EQ(d.windowTitle(), "Configure Sprite's Properties");
+  EXPECT_EQ(d.windowTitle(), "Configure Sprite's Properties: Grey wolf (kind 6) in slot 1");
   EXPECT_TRUE(d.isVisible());
   const std::pair<const char*, const char*> expected[] = {
       {"txtLeftLimit", "11"}, {"txtRightLimit", "222"}, {"txtTopLimit", "3"}, {"txtLimitBottem", "44"},

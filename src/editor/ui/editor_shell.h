@@ -42,6 +42,8 @@ class EditorShell {
   virtual void Check() = 0;
   // Shows the difficulty meter, which measures the level as it stands.
   virtual void ShowMeter() = 0;
+  // The sheet of mouse and keys.
+  virtual void ShowHelp() = 0;
   // File > Save and File > Open, from whichever window has the keyboard.
   virtual void FileSave() = 0;
   virtual void FileOpen() = 0;

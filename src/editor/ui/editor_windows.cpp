@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <array>
 
+#include "editor/help_sheet.h"
 #include "editor/level_files.h"
 #include "editor/level_save.h"
 #include "editor/ui/frmCheck.h"
@@ -96,6 +99,7 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
 EditorWindows::~EditorWindows() {
   delete check_.data();
   delete meter_.data();  // its runs stop first
+  delete help_.data();
   if (testPlay_) {
     testPlay_->Stage().RouteLevelExits(nullptr);
     testPlay_->RestoreSession();
@@ -245,6 +249,24 @@ std::unique_ptr<platform::ScratchFile> LevelScratch(EditorModel& m, const char* 
 void EditorWindows::Check() { ShowCheck(true); }
 
 frmMeter* EditorWindows::MeterWindow() const { return meter_.data(); }
+QWidget* EditorWindows::HelpWindow() const { return help_.data(); }
+
+void EditorWindows::ShowHelp() {
+  if (!help_) {
+    help_ = new QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    help_->setObjectName("frmHelp");
+    help_->setWindowTitle("Editor Help: Mouse and Keys");
+    auto* layout = new QVBoxLayout(help_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QTextBrowser(help_);
+    text->setObjectName("txtHelp");
+    text->setHtml(QString::fromStdString(EditorHelpHtml()));
+    layout->addWidget(text);
+    help_->resize(620, 640);
+  }
+  help_->show();
+  help_->raise();
+}
 
 void EditorWindows::ShowMeter() {
   if (!meter_) {

@@ -76,6 +76,8 @@ class EditorWindows : public QObject, public EditorShell {
   class frmCheck* CheckWindow() const;
   void ShowMeter() override;
   class frmMeter* MeterWindow() const;
+  void ShowHelp() override;
+  QWidget* HelpWindow() const;
   void FileSave() override;
   void FileOpen() override;
   void FileNew() override;
@@ -98,6 +100,7 @@ class EditorWindows : public QObject, public EditorShell {
   QPointer<frmConfig> config_;
   QPointer<class frmCheck> check_;
   QPointer<class frmMeter> meter_;
+  QPointer<QWidget> help_;
   class TestPlayNavigator;
   std::unique_ptr<TestPlayNavigator> testPlay_;
   void EndTestPlay();

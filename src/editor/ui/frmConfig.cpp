@@ -1,10 +1,14 @@
 #include "editor/ui/frmConfig.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QEvent>
 #include <QPushButton>
 
 #include "editor/canvas_edit.h"
+#include "editor/kind_names.h"
 #include "editor/sprite_config.h"
 #include "editor/ui/editor_shell.h"
 #include "platform/convert.h"
@@ -30,31 +34,30 @@ frmConfig::frmConfig(EditorShell& editor)
   boxes_.Create(this);
   Place(boxes_.chkMove, 6, 6, 60, 18);
   Place(boxes_.chkShoot, 72, 6, 120, 18);
-  PlacedLabel("X:", this, 6, 30);
-  Place(boxes_.txtX, 20, 28, 26, 20);
-  PlacedLabel("Y:", this, 52, 30);
-  Place(boxes_.txtY, 66, 28, 26, 20);
-  PlacedLabel("HP:", this, 100, 30);
-  Place(boxes_.txtHP, 122, 28, 26, 20);
-  Place(boxes_.chkHidden, 156, 29, 96, 18);
+  PlacedLabel("Speed X/Y:", this, 6, 30);
+  Place(boxes_.txtX, 62, 28, 26, 20);
+  Place(boxes_.txtY, 92, 28, 26, 20);
+  PlacedLabel("HP:", this, 126, 30);
+  Place(boxes_.txtHP, 146, 28, 26, 20);
+  Place(boxes_.chkHidden, 186, 29, 110, 18);
   PlacedLabel("How Far To the Left/Right?", this, 6, 54);
   Place(boxes_.txtLeftLimit, 148, 52, 34, 20);
   Place(boxes_.txtRightLimit, 186, 52, 34, 20);
-  PlacedLabel("Top:", this, 6, 78);
-  Place(boxes_.txtTopLimit, 34, 76, 34, 20);
-  PlacedLabel("Bottom:", this, 78, 78);
-  Place(boxes_.txtLimitBottem, 120, 76, 34, 20);
+  PlacedLabel("Limit top:", this, 6, 78);
+  Place(boxes_.txtTopLimit, 58, 76, 34, 20);
+  PlacedLabel("Limit bottom:", this, 104, 78);
+  Place(boxes_.txtLimitBottem, 172, 76, 34, 20);
   PlacedLabel("Show:", this, 6, 102);
   Place(boxes_.txtShow, 40, 100, 50, 20);
   PlacedLabel("Hide:", this, 100, 102);
   Place(boxes_.txtHide, 130, 100, 50, 20);
   boxes_.lblAttack->move(6, 126);
 
-  PlacedLabel("Left:", this, 6, 150);
+  PlacedLabel("Position left:", this, 6, 150);
   txtLeft_ = new BoundedLineEdit(kMaxPositionChars, this);
   txtLeft_->setObjectName("txtLeft");
-  Place(txtLeft_, 40, 148, 50, 20);
-  PlacedLabel("Top:", this, 100, 150);
+  Place(txtLeft_, 76, 148, 50, 20);
+  PlacedLabel("Position top:", this, 136, 150);
   txtTop_ = new BoundedLineEdit(kMaxPositionChars, this);
   txtTop_->setObjectName("txtTop");
   txtLeft_->SetDigitsOnly(true);
@@ -63,7 +66,7 @@ frmConfig::frmConfig(EditorShell& editor)
   boxes_.OnRefused(this, tell);
   connect(txtLeft_, &BoundedLineEdit::refused, this, tell);
   connect(txtTop_, &BoundedLineEdit::refused, this, tell);
-  Place(txtTop_, 130, 148, 50, 20);
+  Place(txtTop_, 202, 148, 50, 20);
 
   cmdSave_ = new QPushButton("&Save", this);
   cmdSave_->setObjectName("cmdSave");
@@ -81,7 +84,16 @@ void frmConfig::Fill() {
   SpriteBoxes b = boxes_.Read();
   FillSpriteBoxes(s, s.ConfigSlot, b);
   boxes_.Show(b);
-  if (IsSpriteSlot(s.ConfigSlot)) boxes_.ShowAttack(s.Sprites(static_cast<size_t>(s.ConfigSlot)).SpriteKind);
+  if (IsSpriteSlot(s.ConfigSlot)) {
+    const int kind = s.Sprites(static_cast<size_t>(s.ConfigSlot)).SpriteKind;
+    boxes_.ShowAttack(kind);
+    // The whole title names what is edited: the sprite and its slot.
+    const QString title = QString::fromStdString(SpriteDialogTitle(s.ConfigSlot, kind));
+    setWindowTitle(title);
+    // Wide enough for the whole title beside the window's buttons.
+    const int wide = QFontMetrics(QApplication::font()).horizontalAdvance(title) * 6 / 5 + 110;
+    setFixedSize(std::max(kClientWidth, wide), kClientHeight);
+  }
   int32_t left = 0, top = 0;
   if (ObjectPosition(m, {CanvasTarget::Sprite, s.ConfigSlot}, left, top)) {
     txtLeft_->SetWhole(QString::number(left));

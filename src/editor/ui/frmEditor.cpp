@@ -82,6 +82,7 @@ frmEditor::frmEditor(EditorShell& editor)
   shortcut("actTestPlay", {QKeySequence(Qt::Key_F5)}, [this] { editor_.TestPlay(); });
   shortcut("actCheck", {QKeySequence(Qt::Key_F7)}, [this] { editor_.Check(); });
   shortcut("actMeter", {QKeySequence(Qt::Key_F8)}, [this] { editor_.ShowMeter(); });
+  shortcut("actHelp", {QKeySequence(Qt::Key_F1)}, [this] { editor_.ShowHelp(); });
   shortcut("actSave", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { editor_.FileSave(); });
   shortcut("actNew", {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { editor_.FileNew(); });
   shortcut("actSaveAs", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { editor_.FileSaveAs(); });

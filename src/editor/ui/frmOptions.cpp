@@ -196,6 +196,9 @@ void frmOptions::BuildMenus() {
   QAction* meter = view->addAction("&Difficulty Meter", QKeySequence(Qt::Key_F8), this, [this] { editor_.ShowMeter(); });
   meter->setObjectName("mnuMeter");
   guides_->setObjectName("mnuGuides");
+  QMenu* help = menuBar()->addMenu("&Help");
+  QAction* sheet = help->addAction("&Mouse and Keys", QKeySequence(Qt::Key_F1), this, [this] { editor_.ShowHelp(); });
+  sheet->setObjectName("mnuHelp");
   save->setObjectName("mnuSave");
   open->setObjectName("mnuOpen");
   exit->setObjectName("mnuExit");
@@ -237,24 +240,24 @@ void frmOptions::BuildSpriteFrame() {
   Place(chkSpriteHurt_, 112, 92, 240, 18);
   Place(sprite_.chkShoot, 48, 112, 116, 18);
   Place(sprite_.chkHidden, 168, 112, 120, 18);
-  PlacedLabel("X:", f, 6, 138);
-  Place(sprite_.txtX, 20, 136, 26, 20);
-  PlacedLabel("Y:", f, 52, 138);
-  Place(sprite_.txtY, 66, 136, 26, 20);
-  PlacedLabel("HP:", f, 100, 138);
-  Place(sprite_.txtHP, 122, 136, 26, 20);
-  PlacedLabel("Show:", f, 158, 138);
-  Place(sprite_.txtShow, 192, 136, 44, 20);
-  PlacedLabel("Hide:", f, 244, 138);
-  Place(sprite_.txtHide, 274, 136, 44, 20);
+  // Speeds, pixels a frame; the status line's X and Y are positions.
+  PlacedLabel("Speed X/Y:", f, 6, 138);
+  Place(sprite_.txtX, 62, 136, 26, 20);
+  Place(sprite_.txtY, 92, 136, 26, 20);
+  PlacedLabel("HP:", f, 126, 138);
+  Place(sprite_.txtHP, 146, 136, 26, 20);
+  PlacedLabel("Show:", f, 180, 138);
+  Place(sprite_.txtShow, 212, 136, 40, 20);
+  PlacedLabel("Hide:", f, 260, 138);
+  Place(sprite_.txtHide, 288, 136, 40, 20);
   PlacedLabel("How Far To the Left/Right?", f, 6, 168);
   sprite_.lblAttack->move(150, 168);
   Place(sprite_.txtLeftLimit, 6, 182, 34, 20);
   Place(sprite_.txtRightLimit, 44, 182, 34, 20);
-  PlacedLabel("Top:", f, 150, 184);
-  Place(sprite_.txtTopLimit, 178, 182, 34, 20);
-  PlacedLabel("Bottom:", f, 222, 184);
-  Place(sprite_.txtLimitBottem, 264, 182, 34, 20);
+  PlacedLabel("Limit top:", f, 110, 184);
+  Place(sprite_.txtTopLimit, 160, 182, 34, 20);
+  PlacedLabel("Limit bottom:", f, 204, 184);
+  Place(sprite_.txtLimitBottem, 272, 182, 34, 20);
 
   auto keep = [this] {
     if (!showing_) editor_.Model().Palette.NewSprite = sprite_.Read();
@@ -344,6 +347,7 @@ void frmOptions::BuildColorsFrame() {
     auto* b = new PictureButton(editor_.Images().Swatch(i), QSize(10, 10), i, f);
     b->setObjectName(QString("picColor%1").arg(i));
     b->SetFallbackColour(FromWindowsColour(*editor_.Pictures().SwatchColor(i)));
+    b->setToolTip(QString("Colour %1: %2").arg(i).arg(FromWindowsColour(*editor_.Pictures().SwatchColor(i)).name()));
     b->move(8 + i * 16, 96);
     connect(b, &PictureButton::clicked, this, [this](int k) { ChooseIndex(k); });
     swatchButtons_.push_back(b);
