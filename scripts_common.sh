@@ -37,3 +37,14 @@ varnok_setup() {
   # shellcheck disable=SC2086
   cmake --build "$build" -j"$(nproc)" ${VARNOK_TARGETS:+--target $VARNOK_TARGETS} || return 1
 }
+
+# True when a program built with ThreadSanitizer starts on this machine as it is.
+varnok_tsan_starts() {
+  local dir
+  dir="$(mktemp -d)" || return 1
+  printf 'int main() { return 0; }\n' > "$dir/probe.cpp"
+  local ok=1
+  if c++ -fsanitize=thread "$dir/probe.cpp" -o "$dir/probe" 2>/dev/null && "$dir/probe" >/dev/null 2>&1; then ok=0; fi
+  rm -rf "$dir"
+  return $ok
+}

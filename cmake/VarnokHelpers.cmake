@@ -19,6 +19,13 @@ function(varnok_test_folder name dir)
     VARNOK_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
     VARNOK_PROGRAM_DIR="${VARNOK_PROGRAM_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # Under ThreadSanitizer the tests are listed when ctest runs them, where
+  # test.sh has made the address layout the sanitizer needs.
+  if(VARNOK_TSAN)
+    set(_discovery DISCOVERY_MODE PRE_TEST)
+  else()
+    set(_discovery)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${_discovery}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;OMP_WAIT_POLICY=passive;XDG_CONFIG_HOME=/dev/null/no-user-config")
 endfunction()

@@ -30,7 +30,9 @@ Span Clip(const Bitmap& dst, int x, int y, int w, int h, const Bitmap& src, cons
 // AVX2 register on processors that have it); the surfaces never overlap.
 typedef uint32_t Pixels8 __attribute__((vector_size(32)));
 
-#if defined(__x86_64__) && !defined(__clang__) && defined(__GLIBC__)
+// (Not under ThreadSanitizer: the clones' resolvers run before it is set up,
+// and crash the program as it loads.)
+#if defined(__x86_64__) && !defined(__clang__) && defined(__GLIBC__) && !defined(__SANITIZE_THREAD__)
 #define VARNOK_WIDE __attribute__((target_clones("avx2", "default")))
 #else
 #define VARNOK_WIDE
