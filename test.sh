@@ -24,6 +24,9 @@ elif [ "${1:-}" = "--tsan" ]; then
     echo "ThreadSanitizer needs the address layout fixed here: running under ${run[*]}"
   fi
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
+  # Qt's own event loop rather than GLib's: GLib is not built with the
+  # sanitizer, and its wake-ups between threads read as races on their files.
+  export QT_NO_GLIB=1
   "${run[@]}" bash -c '. ./scripts_common.sh && varnok_setup build-tsan -DVARNOK_TSAN=ON -DVARNOK_BENCH=OFF'
   cd build-tsan
   exec "${run[@]}" ctest --output-on-failure -j"$(nproc)" --timeout 1200 "$@"
