@@ -262,6 +262,17 @@ TEST_F(SelectingWindows, BandsShiftAndCtrlClicksChooseMany) {
   EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::Sprite, 1}));
 }
 
+TEST_F(SelectingWindows, TheBandEndsWhereTheButtonComesUp) {
+  for (int k = 0; k < 3; ++k) Press(20 + 60 * k, 50);
+  Key(Qt::Key_Escape);
+  // One move just past the drag distance, then the release far off: moves the
+  // window system merged on the way still reach the band.
+  Mouse(QEvent::MouseButtonPress, {10, 40}, Qt::LeftButton, Qt::ShiftModifier);
+  Mouse(QEvent::MouseMove, {16, 46}, Qt::LeftButton, Qt::ShiftModifier);
+  Mouse(QEvent::MouseButtonRelease, {200, 100}, Qt::NoButton, Qt::ShiftModifier);
+  EXPECT_EQ(model.Selected.Size(), 3u);
+}
+
 TEST_F(SelectingWindows, CopyPasteAtThePointerAndDuplicateAreOneStepEach) {
   Click(InPalette("imgSprite10"));
   Type("txtHP", "9");

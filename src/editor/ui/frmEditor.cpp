@@ -440,6 +440,8 @@ void frmEditor::mouseReleaseEvent(QMouseEvent* e) {
   gesture_ = Gesture::None;
   m.History.Seal();
   if (g == Gesture::Band) {
+    // The band reaches where the button came up, whatever moves were merged on the way.
+    if (dragging_) bandTo_ = LevelPoint(e->position());
     if (dragging_) {
       for (CanvasHit h : ObjectsInBand(m, editor_.Pictures(), PageLayer(m), pressAt_.x(), pressAt_.y(), bandTo_.x(),
                                        bandTo_.y()))

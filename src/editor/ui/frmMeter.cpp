@@ -46,7 +46,7 @@ frmMeter::frmMeter(EditorShell& editor)
   table_->setToolTip(
       "Each profile plays the level five times (seeds 1 to 5), as varnok-replay --autoplay --player does");
   layout->addWidget(table_);
-  resize(560, 190);
+  resize(600, 222);
   pause_ = new QTimer(this);
   pause_->setSingleShot(true);
   connect(pause_, &QTimer::timeout, this, &frmMeter::Measure);
