@@ -318,13 +318,14 @@ void frmIntro::cmdPlay_Click() {
 }
 
 void frmIntro::cmdCustom_Click() {
-  // The level files of the program folder are offered; any name may be typed.
+  // The level files of the program folder and the player's own are offered;
+  // any name may be typed.
   const std::string name = platform::UserDialogs().Choose(
       "Enter the name of the level that you want to play with the extension after it.  For example, Level1.ini", "",
-      "", platform::ProgramFiles(".ini"));
+      "", platform::LevelChoices());
   // Cancelled, or nothing typed: the title stays, with nothing to say.
   if (name.empty()) return;
-  Session().Choose(name);
+  Session().Choose(platform::LevelFromChoice(name));
   Session().InCampaign = false;
   LeaveTitleMusic();
   nav_.ShowLoad();

@@ -4,7 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "frontend/form_zoom.h"
 #include "level/catalogue.h"
@@ -86,6 +89,33 @@ QString ResultLine(const GameSession::Cleared& c) {
            colour, medal, c.NewBest ? QString(", a new best!") : QString());
 }
 
+namespace {
+
+// Where a level is found. A name from inside a level file (NEXT) in the
+// folder of the level that named it, then in the program folder, then among
+// the player's own levels, staying inside the folder it is found in. A name
+// the player chose, as typed: a path as it is, a name in the program folder,
+// then among the player's own.
+std::optional<std::string> FindLevel(const std::string& name, const std::string& played) {
+  if (name.empty()) return std::nullopt;
+  if (!Session().FollowingNext) {
+    if (name[0] == '/') return name;
+    for (const std::string& folder : platform::LevelFolders()) {
+      const std::string path = platform::ResolvePath(platform::FolderPath(folder, name));
+      if (platform::IsRegularFile(path)) return path;
+    }
+    return std::nullopt;
+  }
+  std::vector<std::string> folders;
+  if (const size_t slash = played.rfind('/'); slash != std::string::npos && slash > 0)
+    folders.push_back(played.substr(0, slash));
+  for (const std::string& folder : platform::LevelFolders())
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  return platform::FindLevelFile(name, folders);
+}
+
+}  // namespace
+
 void frmLoad::ShowForLevel() {
   show();
   raise();
@@ -97,7 +127,8 @@ void frmLoad::StartStep() {
   const std::string name = Session().NameToAnnounce();
   // The level that named this one, when one was played.
   const std::string played = platform::IsRegularFile(Session().LevelPath) ? Session().LevelPath : std::string();
-  Session().LevelPath = platform::ProgramPath(name);
+  const std::optional<std::string> found = FindLevel(name, played);
+  Session().LevelPath = found ? *found : platform::ProgramPath(name);
   const std::string& path = Session().LevelPath;
   // Said once, on the screen that follows the level won.
   if (auto cleared = std::exchange(Session().LastCleared, std::nullopt)) {
@@ -120,7 +151,7 @@ void frmLoad::StartStep() {
     else Refuse("The level file \"" + played + "\" names no next level: its NEXT is empty.");
     return;
   }
-  const bool confined = !Session().FollowingNext || platform::IsConfinedName(name);
+  const bool confined = !Session().FollowingNext || found || platform::IsConfinedName(name);
   if (!confined) {
     Refuse("The level file \"" + path + "\" could not be found or read: the name \"" + name +
            "\" leads out of the program folder.");

@@ -1,9 +1,12 @@
 #include "frontend/modMIDI.h"
 
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "platform/audio/music_device.h"
 #include "platform/dialogs.h"
+#include "level/session.h"
 #include "platform/files.h"
 
 using namespace platform::audio;
@@ -17,9 +20,17 @@ int32_t MidiModule::OpenCommand(const std::string& file) {
   if (!device_) return kMusicNoDevice;
   // Names come from level files: one that leaves the program folder is
   // treated as a file that is not there.
-  if (!platform::IsConfinedName(file)) return kMusicFileNotFound;
+  // A piece is looked for beside the level that names it, then in the
+  // program folder.
+  std::vector<std::string> folders;
+  const std::string& level = Session().LevelPath;
+  if (const size_t slash = level.rfind('/'); slash != std::string::npos && slash > 0)
+    folders.push_back(level.substr(0, slash));
+  folders.push_back(platform::ProgramFolder());
+  const std::optional<std::string> found = platform::FindLevelFile(file, folders);
+  if (!found && !platform::IsConfinedName(file)) return kMusicFileNotFound;
   try {
-    return device_->Open(platform::ResolvePath(platform::ProgramPath(file)));
+    return device_->Open(found ? *found : platform::ResolvePath(platform::ProgramPath(file)));
   } catch (const std::bad_alloc&) {
     return kMusicFileTooBig;  // no room for the piece: the level plays on without music
   }

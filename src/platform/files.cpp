@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <cstdlib>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -89,9 +91,9 @@ namespace {
 // True when the real place of path (through every link) lies outside the
 // real program folder. For a path that does not exist yet, its deepest part
 // that does is what counts.
-bool LeadsOutsideProgramFolder(std::string path) {
+bool LeadsOutside(std::string path, const std::string& folder) {
   char root[PATH_MAX];
-  if (!::realpath(ProgramFolder().c_str(), root)) return false;
+  if (!::realpath(folder.c_str(), root)) return false;
   const std::string r = root;
   for (;;) {
     char real[PATH_MAX];
@@ -109,7 +111,9 @@ bool LeadsOutsideProgramFolder(std::string path) {
 
 }  // namespace
 
-bool IsConfinedName(const std::string& name) {
+bool IsConfinedName(const std::string& name) { return IsConfinedNameIn(ProgramFolder(), name); }
+
+bool IsConfinedNameIn(const std::string& folder, const std::string& name) {
   if (name.empty()) return true;
   std::string n = name;
   for (char& c : n) if (c == '\\') c = '/';
@@ -129,7 +133,37 @@ bool IsConfinedName(const std::string& name) {
     i = j + 1;
   }
   // Nor may a link inside the folder lead out of it.
-  return !LeadsOutsideProgramFolder(ResolvePath(ProgramPath(name)));
+  return !LeadsOutside(ResolvePath(FolderPath(folder, name)), folder);
+}
+
+std::string FolderPath(const std::string& folder, const std::string& name) {
+  std::string n = name;
+  for (char& c : n) if (c == '\\') c = '/';
+  return folder + "/" + n;
+}
+
+std::string UserLevelsFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : "/") + "/.local/share";
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base + "/varnok/levels";
+}
+
+std::vector<std::string> LevelFolders() { return {ProgramFolder(), UserLevelsFolder()}; }
+
+std::optional<std::string> FindLevelFile(const std::string& name, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    if (folder.empty() || !IsConfinedNameIn(folder, name)) continue;
+    const std::string path = ResolvePath(FolderPath(folder, name));
+    if (IsRegularFile(path)) return path;
+  }
+  return std::nullopt;
 }
 
 std::string ResolvePath(const std::string& path) {
@@ -504,10 +538,27 @@ bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::st
   return true;
 }
 
-std::vector<std::string> ProgramFiles(const std::string& ext) {
+std::vector<std::string> ProgramFiles(const std::string& ext) { return FolderFiles(ProgramFolder(), ext); }
+
+std::vector<std::string> LevelChoices() {
+  std::vector<std::string> choices = ProgramFiles(".ini");
+  for (const std::string& name : FolderFiles(UserLevelsFolder(), ".ini")) choices.push_back(name + kOwnLevelMark);
+  return choices;
+}
+
+std::string LevelFromChoice(const std::string& choice) {
+  const std::string mark = kOwnLevelMark;
+  if (choice.size() <= mark.size() || choice.compare(choice.size() - mark.size(), mark.size(), mark) != 0)
+    return choice;
+  const std::string name = choice.substr(0, choice.size() - mark.size());
+  const std::string path = FolderPath(UserLevelsFolder(), name);
+  return IsConfinedNameIn(UserLevelsFolder(), name) && IsRegularFile(path) ? path : choice;
+}
+
+std::vector<std::string> FolderFiles(const std::string& folder, const std::string& ext) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(ProgramFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
     if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;

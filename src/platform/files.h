@@ -30,6 +30,33 @@ std::string ProgramPath(const std::string& name);
 // links it passes.
 bool IsConfinedName(const std::string& name);
 
+// IsConfinedName for another folder: the name stays inside folder, also
+// through the links it passes.
+bool IsConfinedNameIn(const std::string& folder, const std::string& name);
+
+// folder, a separator and the name, "\" in the name taken as "/".
+std::string FolderPath(const std::string& folder, const std::string& name);
+
+// The player's own levels: $XDG_DATA_HOME/varnok/levels, with
+// ~/.local/share when the variable is unset or not an absolute path. The
+// folder need not exist.
+std::string UserLevelsFolder();
+// Where level files are looked for, in order: the program folder, then the
+// player's own levels.
+std::vector<std::string> LevelFolders();
+// The first of folders that holds name as a regular file, the name staying
+// inside that folder (no "..", no link out of it); nullopt when none does.
+std::optional<std::string> FindLevelFile(const std::string& name, const std::vector<std::string>& folders);
+// The level files a list box offers: the program folder's by their bare
+// names, then the player's own, each marked with kOwnLevelMark.
+inline constexpr const char* kOwnLevelMark = "  (your levels)";
+std::vector<std::string> LevelChoices();
+// What a choice from that list names: a marked name the path of that level
+// among the player's own; anything else (a name typed) as it is.
+std::string LevelFromChoice(const std::string& choice);
+// ProgramFiles for another folder.
+std::vector<std::string> FolderFiles(const std::string& folder, const std::string& ext);
+
 // When the exact path does not exist, looks each missing component up without
 // regard to case. Returns the path to use.
 std::string ResolvePath(const std::string& path);
