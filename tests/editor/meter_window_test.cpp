@@ -51,8 +51,13 @@ TEST_F(MeterWindow, ShowsEveryProfileAndWhatHurtMostSelectsItsSprite) {
   // The gunman is the only thing here that hurts.
   EXPECT_TRUE(t->item(0, 5)->text().startsWith("sprite 1: Gunman")) << t->item(0, 5)->text().toStdString();
   model.Selected.Clear();
+  const uint64_t measured = meter->Meter().Measurement();
   QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(0, 5)).center());
   EXPECT_EQ(model.Selected, (CanvasHit{CanvasTarget::Sprite, 1}));
+  // A choice is no edit: the table stands, nothing is measured again.
+  EXPECT_EQ(meter->findChild<QLabel*>("lblMeterState")->text(), "The level as it stands:");
+  EXPECT_EQ(meter->Meter().Measurement(), measured);
+  EXPECT_EQ(t->rowCount(), 4);
 }
 
 TEST_F(MeterWindow, AnEditCancelsTheStaleMeasurementAndMeasuresAgain) {

@@ -76,8 +76,18 @@ void frmMeter::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
 }
 
+namespace {
+std::string LevelText(EditorModel& m) {
+  platform::ProfileFile level;
+  WriteLevelInto(m, level);
+  return level.Text();
+}
+}  // namespace
+
 void frmMeter::LevelChanged() {
   if (!isVisible()) return;
+  // A choice on the canvas or a page changes nothing the games play.
+  if (LevelText(editor_.Model()) == measured_) return;
   // What is under way measures a level that is gone.
   meter_->Cancel();
   poll_->stop();
@@ -87,10 +97,9 @@ void frmMeter::LevelChanged() {
 
 void frmMeter::Measure() {
   pause_->stop();
-  platform::ProfileFile level;
-  WriteLevelInto(editor_.Model(), level);
+  measured_ = LevelText(editor_.Model());
   std::string why;
-  if (!meter_->Start(level.Text(), &why)) {
+  if (!meter_->Start(measured_, &why)) {
     state_->setText(QString::fromStdString("The level could not be written for the meter: " + why));
     return;
   }

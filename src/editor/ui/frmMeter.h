@@ -5,6 +5,7 @@
 // level as it stands, again after each edit once the edits pause.
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "editor/difficulty_meter.h"
 
@@ -50,4 +51,5 @@ class frmMeter : public QWidget {
   QTimer* pause_;
   QTimer* poll_;
   uint64_t shown_ = 0;  // the measurement the table shows
+  std::string measured_;  // the level file text of the last measurement
 };
