@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #include "editor/level_open.h"
 #include "level/kinds.h"
@@ -144,9 +145,25 @@ bool SaveLevelAsked(EditorModel& m) {
 bool SaveLevelAsAsked(EditorModel& m) {
   if (!MaySave(m)) return false;
   const std::string answer =
-      platform::UserDialogs().Choose(kSavePrompt, "Enter File Name", m.FileName, ProgramFiles(".ini"));
+      platform::UserDialogs().Choose(kSavePrompt, "Enter File Name", m.FileName, platform::LevelChoices());
   if (answer.empty()) return false;
-  const std::string name = WithLevelExtension(answer);
+  std::string name = WithLevelExtension(platform::LevelFromChoice(answer));
+  // An installed game's program folder is no place for the player's levels:
+  // a new one goes among the player's own, and the editor says so.
+  std::string movedTo;
+  if (!fs::path(name).is_absolute() && access(platform::ProgramFolder().c_str(), W_OK) != 0) {
+    const std::string own = platform::UserLevelsFolder();
+    std::error_code made;
+    fs::create_directories(own, made);
+    if (!platform::IsConfinedNameIn(own, name)) {
+      platform::MsgBox("The program folder \"" + platform::ProgramFolder() + "\" cannot be written to, and \"" + name +
+                           "\" is no name in your own levels folder \"" + own + "\", so nothing was saved.",
+                       "", platform::MsgIcon::Error);
+      return false;
+    }
+    name = platform::FolderPath(own, name);
+    movedTo = own;
+  }
   const std::string path = LevelPath(name);
   std::error_code ec;
   if (name != m.FileName && fs::exists(path, ec)) {
@@ -154,7 +171,13 @@ bool SaveLevelAsAsked(EditorModel& m) {
                                         platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
       return false;
   }
-  return WriteAsked(m, name);
+  if (!WriteAsked(m, name)) return false;
+  if (!movedTo.empty())
+    platform::MsgBox("The program folder \"" + platform::ProgramFolder() +
+                         "\" cannot be written to, so the level was saved in your own levels folder: \"" + path +
+                         "\".",
+                     "", platform::MsgIcon::Information);
+  return true;
 }
 
 void NewLevel(EditorModel& m) {
@@ -195,7 +218,7 @@ constexpr const char* kNameMark = "   - ";
 std::vector<std::string> NamedLevelChoices(const std::vector<std::string>& files) {
   std::vector<std::string> out;
   for (const std::string& f : files) {
-    const platform::ProfileFile file(LevelPath(f));
+    const platform::ProfileFile file(LevelPath(platform::LevelFromChoice(f)));
     const std::string name = file.Readable() ? file.Read(levelfile::gen::kSection, levelfile::gen::Name) : std::string();
     out.push_back(name.empty() ? f : f + kNameMark + name);
   }
@@ -217,8 +240,9 @@ bool OpenLevelAsked(EditorModel& m) {
                                              platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
     return false;
   }
-  const std::vector<std::string> files = ProgramFiles(".ini");
-  const std::string answer = ChosenLevelFile(platform::UserDialogs().Choose(kOpenPrompt, "", "", NamedLevelChoices(files)), files);
+  const std::vector<std::string> files = platform::LevelChoices();
+  const std::string answer = platform::LevelFromChoice(
+      ChosenLevelFile(platform::UserDialogs().Choose(kOpenPrompt, "", "", NamedLevelChoices(files)), files));
   if (answer.empty()) {
     platform::MsgBox("No file name was given, so nothing was opened.");
     return false;
