@@ -32,7 +32,7 @@ int32_t FramesPerSecond(int16_t delay) {
 // The least size a level may give is one pixel.
 static_assert(lf::gen::Width.Min == kTwipsPerPixel && lf::gen::Height.Min == kTwipsPerPixel);
 
-void AssignSize(int32_t& twips, const std::string& text, const lf::Key& key) {
+void AssignSize(int32_t& twips, std::string_view text, const lf::Key& key) {
   if (auto v = platform::ToInt16(text); v && *v >= key.Min) twips = *v;
 }
 
@@ -47,30 +47,30 @@ void LoadSprite(LevelState& S, const Catalogue& pictures, const platform::Profil
   if (t == lf::kEmpty) s.Type = kEmptySlot;
   else AssignInt32(s.Type, t);
   if (present) {
-    AssignInt16(s.Left, F.Read(sec, lf::sprite::Left));
-    AssignInt16(s.Top, F.Read(sec, lf::sprite::Top));
-    AssignInt16(s.SpeedX, F.Read(sec, lf::sprite::SpeedX));
-    AssignInt16(s.SpeedY, F.Read(sec, lf::sprite::SpeedY));
-    AssignInt16(s.HP, F.Read(sec, lf::sprite::HP));
-    AssignInt16(s.LimitTop, F.Read(sec, lf::sprite::LimitTop));
-    AssignInt16(s.LimitLeft, F.Read(sec, lf::sprite::LimitLeft));
-    AssignInt16(s.LimitRight, F.Read(sec, lf::sprite::LimitRight));
-    AssignInt16(s.LimitBottom, F.Read(sec, lf::sprite::LimitBottom));
+    AssignInt16(s.Left, F.ReadView(sec, lf::sprite::Left));
+    AssignInt16(s.Top, F.ReadView(sec, lf::sprite::Top));
+    AssignInt16(s.SpeedX, F.ReadView(sec, lf::sprite::SpeedX));
+    AssignInt16(s.SpeedY, F.ReadView(sec, lf::sprite::SpeedY));
+    AssignInt16(s.HP, F.ReadView(sec, lf::sprite::HP));
+    AssignInt16(s.LimitTop, F.ReadView(sec, lf::sprite::LimitTop));
+    AssignInt16(s.LimitLeft, F.ReadView(sec, lf::sprite::LimitLeft));
+    AssignInt16(s.LimitRight, F.ReadView(sec, lf::sprite::LimitRight));
+    AssignInt16(s.LimitBottom, F.ReadView(sec, lf::sprite::LimitBottom));
   }
   s.DirX = 1;
   s.DirY = 1;
   s.Hidden = kFalse;
-  if (present && F.Read(sec, lf::sprite::ShowHide) == lf::kTrueText) {
+  if (present && F.ReadView(sec, lf::sprite::ShowHide) == lf::kTrueText) {
     s.ShowHide = kTrue;
-    AssignInt32(s.ShowFrames, F.Read(sec, lf::sprite::Show));
-    AssignInt32(s.HideFrames, F.Read(sec, lf::sprite::Hide));
+    AssignInt32(s.ShowFrames, F.ReadView(sec, lf::sprite::Show));
+    AssignInt32(s.HideFrames, F.ReadView(sec, lf::sprite::Hide));
     s.ShowFrames = TimesFPS(s.ShowFrames, S.FPS);
     s.HideFrames = TimesFPS(s.HideFrames, S.FPS);
     s.FrameCount = 0;
   } else {
     s.ShowHide = kFalse;
   }
-  s.Hidden = (present && F.Read(sec, lf::sprite::Hidden) == lf::kTrueText) ? kTrue : kFalse;
+  s.Hidden = (present && F.ReadView(sec, lf::sprite::Hidden) == lf::kTrueText) ? kTrue : kFalse;
   if (s.Type != kEmptySlot) {
     s.Active = kTrue;
     if (auto size = pictures.Size(PictureSet::Sprite, s.Type)) {
@@ -89,11 +89,11 @@ void LoadSprite(LevelState& S, const Catalogue& pictures, const platform::Profil
 void LoadColour(LevelState& S, const platform::ProfileFile& F, int i) {
   const std::string sec = lf::kColours(i);
   ColorBlock& c = S.Colors(static_cast<size_t>(i));
-  if (F.Read(sec, lf::col::Visible) == lf::kT) {
-    AssignInt16(c.Left, F.Read(sec, lf::col::Left));
-    AssignInt16(c.Top, F.Read(sec, lf::col::Top));
-    AssignInt16(c.Height, F.Read(sec, lf::col::Height));
-    AssignInt16(c.Width, F.Read(sec, lf::col::Width));
+  if (F.ReadView(sec, lf::col::Visible) == lf::kT) {
+    AssignInt16(c.Left, F.ReadView(sec, lf::col::Left));
+    AssignInt16(c.Top, F.ReadView(sec, lf::col::Top));
+    AssignInt16(c.Height, F.ReadView(sec, lf::col::Height));
+    AssignInt16(c.Width, F.ReadView(sec, lf::col::Width));
     c.Color = F.Read(sec, lf::col::Color);
     c.Visible = kTrue;
   } else {
@@ -163,8 +163,8 @@ void LoadLevelState(LevelState& S, const Catalogue& pictures, const std::string&
   S.ShakeCount = 0;
   // A size too small for one pixel, or below zero, cannot be shown: it counts
   // as a size that does not convert, each on its own.
-  AssignSize(S.OuterWidthTwips, F.Read(lf::gen::kSection, lf::gen::Width), lf::gen::Width);
-  AssignSize(S.OuterHeightTwips, F.Read(lf::gen::kSection, lf::gen::Height), lf::gen::Height);
+  AssignSize(S.OuterWidthTwips, F.ReadView(lf::gen::kSection, lf::gen::Width), lf::gen::Width);
+  AssignSize(S.OuterHeightTwips, F.ReadView(lf::gen::kSection, lf::gen::Height), lf::gen::Height);
   std::string name = F.Read(lf::gen::kSection, lf::gen::Name);
   if (name.empty()) name = "Unnamed Level";
   S.Caption = "Varnok: " + name;

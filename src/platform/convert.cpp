@@ -11,7 +11,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 
 // Parses [sign] digits [. digits] with optional surrounding blanks into a
 // rounded whole number; nullopt for anything else or a value out of range.
-std::optional<long long> ParseRounded(std::string_view text, long long lo, long long hi) {
+__attribute__((noinline)) std::optional<long long> ParseRounded(std::string_view text, long long lo, long long hi) {
   size_t b = 0, e = text.size();
   while (b < e && IsSpace(text[b])) ++b;
   while (e > b && IsSpace(text[e - 1])) --e;
@@ -61,34 +61,35 @@ std::optional<long long> ParseRounded(std::string_view text, long long lo, long 
 // What level files hold nearly always: up to nine digits with an optional
 // sign and nothing else, converted in one pass; everything else (blanks, a
 // fraction, more digits, no digit) goes to ParseRounded.
-std::optional<long long> Convert(std::string_view text, long long lo, long long hi) {
+template <long long lo, long long hi, typename T>
+std::optional<T> Slow(std::string_view text) {
+  auto v = ParseRounded(text, lo, hi);
+  if (!v) return std::nullopt;
+  return static_cast<T>(*v);
+}
+
+template <long long lo, long long hi, typename T>
+inline std::optional<T> Convert(std::string_view text) {
   const size_t n = text.size();
-  if (n == 0 || n > 10) return ParseRounded(text, lo, hi);
-  size_t i = text[0] == '-' || text[0] == '+';
-  if (i == n || n - i > 9) return ParseRounded(text, lo, hi);
+  if (n == 0 || n > 10) [[unlikely]] return Slow<lo, hi, T>(text);
+  const bool neg = text[0] == '-';
+  size_t i = neg || text[0] == '+';
+  if (i == n || n - i > 9) [[unlikely]] return Slow<lo, hi, T>(text);
   long long v = 0;
   for (; i < n; ++i) {
     const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-    if (d > 9) return ParseRounded(text, lo, hi);
+    if (d > 9) [[unlikely]] return Slow<lo, hi, T>(text);
     v = v * 10 + d;
   }
-  if (text[0] == '-') v = -v;
+  if (neg) v = -v;
   if (v < lo || v > hi) return std::nullopt;
-  return v;
+  return static_cast<T>(v);
 }
 
 }  // namespace
 
-std::optional<int16_t> ToInt16(std::string_view text) {
-  auto v = Convert(text, INT16_MIN, INT16_MAX);
-  if (!v) return std::nullopt;
-  return static_cast<int16_t>(*v);
-}
+std::optional<int16_t> ToInt16(std::string_view text) { return Convert<INT16_MIN, INT16_MAX, int16_t>(text); }
 
-std::optional<int32_t> ToInt32(std::string_view text) {
-  auto v = Convert(text, INT32_MIN, INT32_MAX);
-  if (!v) return std::nullopt;
-  return static_cast<int32_t>(*v);
-}
+std::optional<int32_t> ToInt32(std::string_view text) { return Convert<INT32_MIN, INT32_MAX, int32_t>(text); }
 
 }  // namespace platform

@@ -347,11 +347,15 @@ const ProfileFile::Section* ProfileFile::Find(std::string_view section) const {
 }
 
 std::string ProfileFile::Read(std::string_view section, std::string_view key) const {
+  return std::string(ReadView(section, key));
+}
+
+std::string_view ProfileFile::ReadView(std::string_view section, std::string_view key) const {
   const Section* s = Find(section);
   if (!s) return {};
   for (const Line& line : s->body)
     if (line.keyLine && line.key.size() == key.size() && SameNoCase(line.key, key))
-      return std::string(ValueAsRead(line.value, values_ == Values::Whole));
+      return ValueAsRead(line.value, values_ == Values::Whole);
   return {};
 }
 

@@ -73,6 +73,9 @@ class ProfileFile {
   const std::string& ReadError() const { return readError_; }
 
   std::string Read(std::string_view section, std::string_view key) const;
+  // The same value, as a view into the file in memory: valid until the next
+  // write or save.
+  std::string_view ReadView(std::string_view section, std::string_view key) const;
   bool HasSection(std::string_view section) const;
   // True when the section holds a line for key, even one with an empty value.
   bool HasKey(std::string_view section, std::string_view key) const;
