@@ -179,7 +179,7 @@ void Save(benchmark::State& state, const std::string& before) {
   }
   // A label, not a counter: the CSV output wants the same counters in every line.
   char label[80];
-  std::snprintf(label, sizeof label, "%.0f replaces, %.1f folder listings per save",
+  std::snprintf(label, sizeof label, "%.0f replaces; %.1f folder listings per save",
                 saves ? static_cast<double>(replaced) / static_cast<double>(saves) : 0.0,
                 saves ? static_cast<double>(listed) / static_cast<double>(saves) : 0.0);
   state.SetLabel(label);

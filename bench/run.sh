@@ -78,6 +78,7 @@ padded_ms=$(pick load_bench '^bm_loadpaddedlevel/1600000' || true)
 padded_read_ms=$(pick load_bench '^bm_plainreadofthepaddedfile/1600000' || true)
 save_ms=$(pick load_bench '^bm_editorsaveofthefulllevel' || true)
 save_replaces=$(label load_bench BM_EditorSaveOfTheFullLevel || true)
+save_floor=$(label load_bench BM_EditorSaveAgainstItsFloor/manual_time || true)
 padded_save_ms=$(pick load_bench '^bm_editorsaveintothepadded' || true)
 clear_ms=$(pick frame_bench 'clear|copy|baseline|plain' || true)
 typical_ms=$(pick frame_bench 'typical|normal|campaign' || true)
@@ -149,9 +150,10 @@ echo "Level: ${level#$root/}"
 echo
 echo "| Measure | Value | Goal |"
 echo "|---|---|---|"
-echo "| Level load, full editor-sized level | $(fmt_ms "$load_ms")$(times "$load_ms" "$read_ms" "one plain read") | < 0.5 ms, ≤ 10× one read |"
+echo "| Level load, full editor-sized level | $(fmt_ms "$load_ms")$(times "$load_ms" "$read_ms" "one plain read") | < 0.5 ms, ≤ 5× one read |"
 echo "| Level load, the same padded to 1.6 MB | $(fmt_ms "$padded_ms")$(times "$padded_ms" "$padded_read_ms" "one plain read") | about one read more |"
-echo "| Editor save, full level into a new file | $(fmt_ms "$save_ms")${save_replaces:+ ($save_replaces)} | < 20 ms, ≤ 2 replaces |"
+echo "| Editor save, full level into a new file | $(fmt_ms "$save_ms")${save_replaces:+ ($save_replaces)} | < 20 ms, ≤ 2 replaces, ≤ 1 listing |"
+echo "| Editor save against the same bytes saved as safely (temporary file, sync, rename, folder sync), one after the other | ${save_floor:-n/a} (median of the iterations) | ≤ 1.2× |"
 echo "| Editor save, full level into a 1.6 MB file | $(fmt_ms "$padded_save_ms") | < 100 ms |"
 echo "| Frame, typical level | $(fmt_ms "$typical_ms")$(ratio "$typical_ms" "$clear_ms") | |"
 echo "| Frame, crowded level | $(fmt_ms "$crowded_ms")$(ratio "$crowded_ms" "$clear_ms") | |"
