@@ -69,6 +69,7 @@ MixLevels LevelsFor(const PlayerSettings& s) {
   };
   l.Music = s.Mute || !s.Music ? 0.0 : level(s.MusicVolume);
   l.Effects = s.Mute || !s.Effects ? 0.0 : level(s.EffectsVolume);
+  l.Ducking = !s.Classic;  // the original mix knew nothing of it
   return l;
 }
 

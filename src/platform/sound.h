@@ -9,6 +9,7 @@ namespace platform {
 struct MixLevels {
   double Music = 1;
   double Effects = 1;
+  bool Ducking = true;  // the music gives way under dense effects
 };
 
 // How an effect joins the others when several play at once.

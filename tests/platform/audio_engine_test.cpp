@@ -166,6 +166,41 @@ TEST_F(Effects, ThePlayersEffectsLevelScalesEffectsAndRampsWithoutAStep) {
   EXPECT_TRUE(AllEqual(Render(engine, 512), 8000)) << "never over the level it was made at";
 }
 
+TEST_F(Effects, PlacedEffectsSoundTogetherPannedAndAPlainOneCutsThemAll) {
+  const auto a = Put("a.wav", audiotest::ConstantWave(4000, 20000));
+  const auto b = Put("b.wav", audiotest::ConstantWave(2000, 20000));
+  platform::EffectPlacement left, right;
+  left.Pan = -0.5;
+  right.Pan = 0.5;
+  right.DelayMs = 10;
+  engine.PlayEffect("a", a, left);
+  engine.PlayEffect("b", b, right);
+  auto out = Render(engine, 1000);
+  EXPECT_EQ(out[0], 4000);
+  EXPECT_EQ(out[1], 2000) << "a's far side is half, b not yet heard";
+  EXPECT_EQ(out[2 * 800], 4000 + 1000) << "then b joins: its far side is the left";
+  EXPECT_EQ(out[2 * 800 + 1], 2000 + 2000);
+  engine.PlayWave("a", a);  // the one voice of old
+  Render(engine, kEffectFadeFrames);
+  EXPECT_TRUE(AllEqual(Render(engine, 100), 4000)) << "the others have faded out under it";
+}
+
+TEST_F(Effects, TwoEffectsTogetherAreLevelledAndOneAloneIsNot) {
+  auto endLevel = [&](const std::vector<int>& levels) {
+    AudioEngine e(LevelEffects());
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const auto w = Put("c" + std::to_string(i) + ".wav", audiotest::ConstantWave(levels[i], kMixRate));
+      e.PlayEffect("c", w, platform::EffectPlacement{});
+    }
+    return Render(e, kMixRate * 9 / 10)[size_t(kMixRate * 9 / 10 - 1) * kMixChannels];
+  };
+  EXPECT_EQ(endLevel({16000}), 16000) << "one effect is as it was made";
+  const int two = endLevel({8000, 8000});
+  EXPECT_LT(two, 16000 * 0.7) << "two as loud together are turned down";
+  EXPECT_GT(two, 16000 / 4) << "by 12 dB at most";
+  EXPECT_EQ(endLevel({1000, 1000}), 2000) << "quiet ones together are left alone";
+}
+
 TEST_F(Effects, PlayingTheSameEffectAgainRestartsIt) {
   std::vector<int> ramp;
   for (int i = 0; i < 2000; ++i) ramp.push_back(i * 10);
@@ -288,9 +323,11 @@ TEST(EffectOverMusic, ALoudEffectOverMusicIsTurnedDownNotClippedAndAloneItIsUnto
   TempFolder dir;
   AudioEngine engine(Headless());
   ASSERT_TRUE(engine.HasInstruments());
-  dir.Write("loud.wav", audiotest::ConstantWave(31500, kMixRate));
+  const int ceiling = int(kLimiterCeiling * 32767);
+  const int loud = ceiling - 300;
+  dir.Write("loud.wav", audiotest::ConstantWave(loud, kMixRate));
   engine.PlayWave("loud", dir.File("loud.wav"));
-  EXPECT_TRUE(AllEqual(Render(engine, 1000), 31500)) << "under the ceiling: passed as it is";
+  EXPECT_TRUE(AllEqual(Render(engine, 1000), loud)) << "under the ceiling: passed as it is";
   Render(engine, kMixRate);  // to its end
   // A long loud organ chord under the same effect.
   dir.Write("chord.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 1900, 48}, {0, 1900, 55}, {0, 1900, 60}}, 1920, 16)}));
@@ -300,9 +337,9 @@ TEST(EffectOverMusic, ALoudEffectOverMusicIsTurnedDownNotClippedAndAloneItIsUnto
   auto out = Render(engine, kMixRate / 2);
   int lowest = 32767, highest = -32768;
   for (int16_t s : out) lowest = std::min<int>(lowest, s), highest = std::max<int>(highest, s);
-  EXPECT_LE(highest, 31785) << "never past the ceiling";
-  EXPECT_GT(highest, 30000);
-  EXPECT_GT(lowest, 20000) << "no sample wrapped to the other sign";
+  EXPECT_LE(highest, ceiling + 1) << "never past the ceiling";
+  EXPECT_GT(highest, ceiling - 1500);
+  EXPECT_GT(lowest, ceiling / 2) << "no sample wrapped to the other sign";
   // The music still moves the sum: it is not flattened to a constant.
   EXPECT_GT(highest - lowest, 1000);
 }
@@ -346,6 +383,43 @@ std::string FloodOfNotes() {
   std::string track = "MTrk";
   audiotest::PutBe(track, uint32_t(events.size()), 4);
   return audiotest::MidiBytes({track + events});
+}
+
+TEST_F(Music, TheMusicGivesWayUnderDenseEffectsAndIsBackWithinASecond) {
+  // A held organ chord; the effects on the left only, so that the right is the music alone.
+  const std::string chord =
+      Put("chord.mid", audiotest::MidiBytes({audiotest::TrackChunk({{0, 30000, 48}, {0, 30000, 55}}, 30720, 16)}));
+  ASSERT_EQ(engine.Open(chord), kMusicOk);
+  ASSERT_EQ(engine.PlayFromStart(false), kMusicOk);
+  auto rightRms = [&](double seconds) {
+    const auto out = Render(engine, int(seconds * kMixRate));
+    double sum = 0;
+    for (size_t i = 1; i < out.size(); i += kMixChannels) sum += double(out[i]) * out[i];
+    return 10 * std::log10(sum / double(out.size() / kMixChannels) + 1e-9);
+  };
+  rightRms(0.5);
+  const double before = rightRms(0.5);
+  EXPECT_LT(engine.MusicDuckDb(), 0.01);
+  const auto loud = Put("loud.wav", audiotest::ConstantWave(14000, kMixRate));
+  platform::EffectPlacement left;
+  left.Pan = -1;
+  engine.PlayEffect("loud", loud, left);
+  rightRms(0.5);
+  const double under = rightRms(0.3);
+  EXPECT_LT(under, before - 3) << "the music gives way";
+  EXPECT_GE(before - under, 0);
+  EXPECT_LE(engine.MusicDuckDb(), kMostDuckDb + 0.01);
+  Render(engine, kMixRate / 5 + 100);  // the effect ends
+  ASSERT_FALSE(engine.EffectIsPlaying());
+  Render(engine, kMixRate);
+  EXPECT_LT(engine.MusicDuckDb(), 1.0) << "back within a second";
+  EXPECT_NEAR(rightRms(0.3), before, 1.0);
+  // Classic sound's mix: the music never gives way.
+  engine.SetMixLevels({1.0, 1.0, false});
+  engine.PlayEffect("loud", loud, left);
+  rightRms(0.5);
+  EXPECT_NEAR(rightRms(0.3), before, 1.0);
+  EXPECT_EQ(engine.MusicDuckDb(), 0.0);
 }
 
 TEST_F(Music, OpenRefusesWhatIsNotAMidiFile) {

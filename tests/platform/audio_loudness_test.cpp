@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,26 @@ TEST(Loudness, EachPiecesTuneLeadsItsBackingAndIsHeardWithinItsFirstSeconds) {
     // Where it sounds, it mostly leads; and every piece has some air.
     EXPECT_GE(b.WindowsOver, 0.8);
     EXPECT_GE(b.Air, 0.01);
+  }
+}
+
+TEST(Loudness, RapidFireStaysWithinEightLuOfTheMusicUnderItsPeakAndTheMusicComesBack) {
+  ASSERT_EQ(DefaultSoundFont(), kChosenSoundFont);
+  // The quietest-ended, the loudest and the sparest pieces.
+  std::vector<std::future<std::optional<loudness::RapidFire>>> jobs;
+  for (const char* piece : {"farm1.mid", "farm5.mid", "farm8.mid"})
+    jobs.push_back(std::async(std::launch::async, [piece] {
+      const auto music = loudness::RenderPiece(std::string(VARNOK_ASSETS_DIR) + "/" + piece, {});
+      return music ? loudness::MeasureRapidFire(VARNOK_ASSETS_DIR, piece, loudness::MeasureStereo(*music).Integrated)
+                   : std::nullopt;
+    }));
+  for (auto& j : jobs) {
+    const auto r = j.get();
+    ASSERT_TRUE(r);
+    SCOPED_TRACE(r->Name);
+    for (const std::string& f : loudness::RapidFireFaults(*r)) ADD_FAILURE() << f;
+    EXPECT_GT(r->Over, 4) << "the shots are still heard over the music";
+    EXPECT_GT(r->DeepestDuck, 1) << "the music gave way";
   }
 }
 

@@ -79,6 +79,30 @@ TEST(AudioSystem, SoundsAskedWhileTheModuleLoadsWaitForItAndOnlyTheLatestPlays) 
   EXPECT_EQ(fake.Log(), "wave pig;wave cow;stop;");
 }
 
+TEST(AudioSystem, EffectsAskedWhileTheModuleLoadsAllPlayInOrderAfterTheLastPlainSound) {
+  FakeModule fake;
+  ASSERT_TRUE(fake.Ok());
+  fake.Hold(true);
+  AudioSystem audio(VARNOK_FAKE_AUDIO_DIR, FakeModule::kFile);
+  audio.Start();
+  platform::EffectPlacement at;
+  at.Priority = 2;
+  audio.PlayEffect("kill", "kill.wav", at);
+  audio.PlayWave("horn", "horn.wav");  // as before: it replaces all still waiting
+  audio.PlayEffect("hit", "hit.wav", at);
+  at.Priority = 1;
+  audio.PlayEffect("pig", "pig.wav", at);
+  EXPECT_EQ(fake.Log(), "");
+  fake.Hold(false);
+  ASSERT_TRUE(audio.HasAudio());
+  audio.Settle();
+  EXPECT_EQ(fake.Log(), "wave horn;effect hit 2;effect pig 1;");
+  audio.PlayEffect("miss", "miss.wav", at);
+  audio.PlayEffect("wrong", "wrong.wav", at);
+  audio.Settle();
+  EXPECT_EQ(fake.Log(), "effect miss 1;effect wrong 1;");
+}
+
 TEST(AudioSystem, MusicAskedWhileTheModuleLoadsIsHandedToItInOrderWithoutWaiting) {
   struct Case {
     const char* name;

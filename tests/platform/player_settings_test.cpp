@@ -129,6 +129,7 @@ TEST(PlayerSettings, LevelsFollowTheVolumesTheSwitchesAndMute) {
       {"music off", with([](PlayerSettings& s) { s.Music = false; }), 0.0, 1.0},
       {"effects off", with([](PlayerSettings& s) { s.Effects = false; }), 1.0, 0.0},
       {"mute", with([](PlayerSettings& s) { s.Mute = true; }), 0.0, 0.0},
+      {"classic: as made, without ducking", with([](PlayerSettings& s) { s.Classic = true; }), 1.0, 1.0},
       {"volume 0", with([](PlayerSettings& s) { s.MusicVolume = 0; }), 0.0, 1.0},
       {"out of range", with([](PlayerSettings& s) { s.MusicVolume = 300, s.EffectsVolume = -20; }), 1.0, 0.0},
   };
@@ -137,6 +138,7 @@ TEST(PlayerSettings, LevelsFollowTheVolumesTheSwitchesAndMute) {
     const platform::MixLevels l = platform::LevelsFor(c.s);
     EXPECT_DOUBLE_EQ(l.Music, c.music);
     EXPECT_DOUBLE_EQ(l.Effects, c.effects);
+    EXPECT_EQ(l.Ducking, !c.s.Classic);
   }
 }
 

@@ -303,6 +303,56 @@ std::vector<std::string> TuneFaults(const TuneBalance& b) {
   return f;
 }
 
+std::optional<RapidFire> MeasureRapidFire(const std::string& assetsDir, const std::string& piece, double musicLufs,
+                                          const EngineOptions& options) {
+  EngineOptions o = options;
+  o.OpenDevice = false;
+  o.Seed = 1;
+  const auto file = [&](const std::string& name) { return (std::filesystem::path(assetsDir) / name).string(); };
+  AudioEngine mix(o);
+  if (mix.Open(file(piece)) != kMusicOk || mix.PlayFromStart(false) != kMusicOk) return std::nullopt;
+  const int step = kMixRate / 5;  // five shots a second
+  std::vector<int16_t> block(size_t(step) * kMixChannels), heard;
+  for (int i = 0; i < 20 * 5; ++i) mix.Render(block.data(), step);
+  const char* shots[] = {"hit", "miss", "hit", "kill", "miss"};
+  const double pans[] = {-0.6, -0.3, 0.0, 0.3, 0.6, 0.15, -0.45};
+  RapidFire r{piece};
+  for (int i = 0; i < 10 * 5; ++i) {
+    platform::EffectPlacement at;
+    at.Pan = pans[i % 7];
+    mix.PlayEffect(shots[i % 5], file(std::string(shots[i % 5]) + ".wav"), at);
+    mix.Render(block.data(), step);
+    heard.insert(heard.end(), block.begin(), block.end());
+    r.DeepestDuck = std::max(r.DeepestDuck, mix.MusicDuckDb());
+  }
+  const Measure m = MeasureStereo(heard);
+  r.Over = m.Integrated - musicLufs;
+  r.TruePeak = m.TruePeak;
+  // After the last shot: how long until the music is back within 1 dB.
+  const int hundredth = kMixRate / 100;
+  std::vector<int16_t> small(size_t(hundredth) * kMixChannels);
+  for (int i = 1; i <= 500; ++i) {
+    mix.Render(small.data(), hundredth);
+    if (mix.MusicDuckDb() <= 1.0) {
+      r.BackAfter = double(step) / kMixRate + i / 100.0;  // the last shot was asked a step before
+      break;
+    }
+  }
+  return r;
+}
+
+std::vector<std::string> RapidFireFaults(const RapidFire& r) {
+  std::vector<std::string> f;
+  if (r.Over > kMostRapidFireOverMusic)
+    f.push_back(r.Name + ": rapid fire " + Fixed(r.Over) + " LU over the music, more than " +
+                Fixed(kMostRapidFireOverMusic, 0));
+  if (r.TruePeak > kMaxTruePeak) f.push_back(r.Name + ": rapid fire's true peak " + Fixed(r.TruePeak) + " dBTP");
+  if (r.BackAfter < 0 || r.BackAfter > kMostDuckReturnSeconds)
+    f.push_back(r.Name + ": the music back " + Fixed(r.BackAfter, 2) + " s after the last shot, not within " +
+                Fixed(kMostDuckReturnSeconds, 0));
+  return f;
+}
+
 double PiecesMiddle(const Table& t) {
   if (t.Pieces.empty()) return -70;
   auto [lo, hi] = std::minmax_element(t.Pieces.begin(), t.Pieces.end(),

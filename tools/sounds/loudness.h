@@ -96,6 +96,22 @@ std::optional<std::pair<std::string, std::string>> SplitTune(const std::string& 
 std::vector<std::string> TuneFaults(const TuneBalance& b);
 std::vector<TuneBalance> MeasureTunes(const std::string& assetsDir, const platform::audio::EngineOptions& options = {});
 
+// Rapid fire over a piece: five shots a second for ten seconds (hits, misses
+// and kills across the field) from 20 s into it, as the game's mixer plays them.
+inline constexpr double kMostRapidFireOverMusic = 8;  // LU, the mix over the music alone
+inline constexpr double kMostDuckReturnSeconds = 1;   // the music back within 1 dB
+struct RapidFire {
+  std::string Name;
+  double Over = 0;          // LU: the mix's integrated loudness over the ten seconds, over the piece's
+  double TruePeak = -70;    // dBTP of the mix
+  double DeepestDuck = 0;   // dB the music gave way at most
+  double BackAfter = -1;    // s from the last shot to the music within 1 dB; -1 never
+};
+// musicLufs: the piece's integrated loudness, which the mix is measured against.
+std::optional<RapidFire> MeasureRapidFire(const std::string& assetsDir, const std::string& piece, double musicLufs,
+                                          const platform::audio::EngineOptions& options = {});
+std::vector<std::string> RapidFireFaults(const RapidFire& r);
+
 // The README's table (Markdown).
 std::string Format(const Table& t);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,19 @@ int main(int argc, char** argv) {
                 b.Tune - b.Rest, 100 * b.WindowsOver, b.ThemeAt, 100 * b.Air);
     for (const std::string& f : loudness::TuneFaults(b)) faults.push_back(f);
   }
+  std::printf("\n| Rapid fire over | Mix over the music | True peak | Music ducked at most | Back after the last shot |\n"
+              "|---|---|---|---|---|\n");
+  std::vector<std::future<std::optional<loudness::RapidFire>>> fire;
+  for (const loudness::Row& piece : t.Pieces)
+    fire.push_back(std::async(std::launch::async, [&, piece] {
+      return loudness::MeasureRapidFire(assets, piece.Name, piece.M.Integrated, options);
+    }));
+  for (auto& job : fire)
+    if (auto r = job.get()) {
+      std::printf("| %s | %+.1f LU | %.1f dBTP | %.1f dB | %.2f s |\n", r->Name.c_str(), r->Over, r->TruePeak,
+                  r->DeepestDuck, r->BackAfter);
+      for (const std::string& f : loudness::RapidFireFaults(*r)) faults.push_back(f);
+    }
   for (const std::string& f : faults) std::printf("MISS %s\n", f.c_str());
   return faults.empty() ? 0 : 1;
 }

@@ -57,7 +57,11 @@ constexpr int kSynthStepMax = 1024;
 constexpr int kMusicFadeFrames = kMixRate / 100;
 // The output limiter: a full-scale effect over the music is turned down for a
 // moment instead of clipped; anything under the ceiling passes untouched.
-constexpr float kCeiling = 0.97f;
+constexpr float kCeiling = kLimiterCeiling;
+// The effects' power (of full scale, over a third of a second) at which the
+// music starts to give way, and the effects themselves are levelled: one
+// effect at its loudest stands about at -13 dB.
+constexpr float kDuckFromDb = -18, kLevelFromDb = -16.5;
 const float kLimiterRelease = std::exp(-1.0f / (0.08f * kMixRate));
 
 // Decodes a wave file's bytes into the mixer's format; nullptr when it cannot.
@@ -371,6 +375,12 @@ struct AudioEngine::Impl {
   float MusicNow = 1, EffectsNow = 1;
   std::vector<float> EffectsMix = std::vector<float>(size_t(kBlockFrames) * kMixChannels);
   float Limit = 0;  // the limiter's envelope
+  // The effects' power, followed quickly up and slowly down: the music ducks
+  // under it, and dense effects are levelled by it.
+  float EffectsDense = 0;
+  float DuckNow = 1, LevelNow = 1, LevelDbNow = 0;
+  std::atomic<float> DuckHeard{1};
+  std::atomic<bool> Ducking{true};
   // Effects asked for, on their way to the callback.
   boost::lockfree::spsc_queue<EffectStart, boost::lockfree::capacity<kEffectQueueLength>> EffectQueue;
   std::atomic<bool> EffectSounding{false};
@@ -727,13 +737,41 @@ void AudioEngine::Impl::FinishBlock(float* mix, int16_t* out, int frames) {
   const float musicTo = MusicLevel.load(std::memory_order_relaxed);
   const float effectsTo = EffectsLevel.load(std::memory_order_relaxed);
   const float musicStep = (musicTo - MusicNow) / float(frames), effectsStep = (effectsTo - EffectsNow) / float(frames);
+  // The effects' power in this block, as the player hears them.
+  double power = 0;
+  for (size_t i = 0; i < samples; ++i) power += double(fx[i]) * fx[i];
+  power = power / double(samples) * double(effectsTo) * effectsTo;
+  const float blockSeconds = float(frames) / float(kMixRate);
+  auto follow = [&](float& env, float attackS, float releaseS) {
+    const float tau = float(power) > env ? attackS : releaseS;
+    env += (float(power) - env) * (1.0f - std::exp(-blockSeconds / tau));
+  };
+  // Over a third of a second: one effect hardly moves it, a run of them does.
+  follow(EffectsDense, 0.3f, 0.15f);
+  auto db = [](float p) { return p > 1e-12f ? 10.0f * std::log10(p) : -120.0f; };
+  const float dense = db(EffectsDense);
+  // Under dense effects the music gives way: by what they stand over kDuckFromDb, up to kMostDuckDb.
+  const float duckDb =
+      Ducking.load(std::memory_order_relaxed) ? std::clamp(dense - kDuckFromDb, 0.0f, float(kMostDuckDb)) : 0.0f;
+  // And dense effects are held at about what one effect comes to: turned
+  // down by all they stand over kLevelFromDb, up to 12 dB.
+  const float levelDb = Effects.Voices() >= 2 ? std::clamp(dense - kLevelFromDb, 0.0f, 12.0f) : LevelDbNow;
+  LevelDbNow = levelDb;
+  const float duckTo = std::pow(10.0f, -duckDb / 20.0f), levelTo = std::pow(10.0f, -levelDb / 20.0f);
+  const float duckStep = (duckTo - DuckNow) / float(frames), levelStep = (levelTo - LevelNow) / float(frames);
   for (size_t i = 0; i < samples; i += kMixChannels) {
     MusicNow += musicStep;
     EffectsNow += effectsStep;
-    for (int c = 0; c < kMixChannels; ++c) mix[i + c] = mix[i + c] * MusicNow + fx[i + c] * EffectsNow;
+    DuckNow += duckStep;
+    LevelNow += levelStep;
+    const float music = MusicNow * DuckNow, effects = EffectsNow * LevelNow;
+    for (int c = 0; c < kMixChannels; ++c) mix[i + c] = mix[i + c] * music + fx[i + c] * effects;
   }
   MusicNow = musicTo;
   EffectsNow = effectsTo;
+  DuckNow = duckTo;
+  LevelNow = levelTo;
+  DuckHeard.store(duckTo, std::memory_order_relaxed);
   for (size_t i = 0; i < samples; i += kMixChannels) {
     const float peak = std::max(std::fabs(mix[i]), std::fabs(mix[i + 1]));
     Limit = std::max(peak, Limit * kLimiterRelease);
@@ -957,8 +995,25 @@ AudioEngine::~AudioEngine() {
   if (m.Settings) delete_fluid_settings(m.Settings);
 }
 
-void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
+void AudioEngine::PlayWave(const std::string& name, const std::string& path) { Ask(name, path, EffectStart{}); }
+
+void AudioEngine::PlayEffect(const std::string& name, const std::string& path, const EffectPlacement& at) {
+  EffectStart start;
+  start.Alone = false;
+  start.Priority = at.Priority;
+  start.Pan = static_cast<float>(std::isfinite(at.Pan) ? std::clamp(at.Pan, -1.0, 1.0) : 0.0);
+  start.DelayFrames = static_cast<int>(std::clamp<int64_t>(int64_t(at.DelayMs) * kMixRate / 1000, 0, 10 * kMixRate));
+  Ask(name, path, start);
+}
+
+double AudioEngine::MusicDuckDb() const {
+  const float g = impl_->DuckHeard.load(std::memory_order_relaxed);
+  return g > 0 ? -20.0 * std::log10(double(g)) : 120.0;
+}
+
+void AudioEngine::Ask(const std::string& name, const std::string& path, const EffectStart& how) {
   Impl& m = *impl_;
+  EffectStart start = how;
   // The wave's converters and the device's opening share the audio library's
   // set-up; the opening, begun at start-up, has long been done by now.
   m.WaitUntilDeviceOpen();
@@ -982,7 +1037,7 @@ void AudioEngine::PlayWave(const std::string& name, const std::string& path) {
   const bool vary = (m.Options.PitchSpread > 0 || m.Options.GainSpreadDb > 0) &&
                     std::find(varied.begin(), varied.end(), name) != varied.end();
   std::lock_guard<std::mutex> asking(m.Asking);
-  EffectStart start{wave, 1.0, 1.0f};
+  start.Sound = wave;
   if (wave && !wave->Samples.empty() && vary) {
     start.Step = 1.0 + std::uniform_real_distribution<double>(-m.Options.PitchSpread, m.Options.PitchSpread)(m.Rng);
     const double db = std::uniform_real_distribution<double>(-m.Options.GainSpreadDb, m.Options.GainSpreadDb)(m.Rng);
@@ -1001,6 +1056,7 @@ void AudioEngine::SetMixLevels(const MixLevels& levels) {
   auto level = [](double v) { return static_cast<float>(std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0); };
   impl_->MusicLevel.store(level(levels.Music), std::memory_order_relaxed);
   impl_->EffectsLevel.store(level(levels.Effects), std::memory_order_relaxed);
+  impl_->Ducking.store(levels.Ducking, std::memory_order_relaxed);
 }
 
 int32_t AudioEngine::StopAll() {

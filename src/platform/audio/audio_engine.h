@@ -19,6 +19,8 @@
 
 namespace platform::audio {
 
+struct EffectStart;
+
 // The mixer's format: 16-bit stereo, interleaved.
 inline constexpr int kMixRate = 44100;
 inline constexpr int kMixChannels = 2;
@@ -29,6 +31,12 @@ inline constexpr int kMaxWaveSeconds = 60;
 // A replaced or stopped effect fades out over this many frames (8 ms) instead
 // of stopping on whatever sample it had reached.
 inline constexpr int kEffectFadeFrames = kMixRate * 8 / 1000;
+// The output limiter's ceiling: a sample never passes it, and so the true
+// peak between samples stays under -1 dBTP.
+inline constexpr float kLimiterCeiling = 0.75f;  // -2.5 dBFS
+// The music gives way under dense effects by up to this much, and is back
+// within a second of them.
+inline constexpr double kMostDuckDb = 6;
 
 // The soundfont the music is balanced for, the file of its own Debian package.
 inline constexpr const char* kChosenSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -83,6 +91,8 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   void PlayWave(const std::string& name, const std::string& path) override;
   // The player's levels; a change is heard within one block, ramped.
   void SetMixLevels(const MixLevels& levels) override;
+  // Beside the effects still playing, on one of EffectMixer::kVoices voices.
+  void PlayEffect(const std::string& name, const std::string& path, const EffectPlacement& at) override;
 
   // Music.
   int32_t StopAll() override;
@@ -115,6 +125,8 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
 
   // State, for tests, tools and the benchmark.
   bool EffectIsPlaying() const;
+  // How far the music is turned down under the effects now, in dB (0: not at all).
+  double MusicDuckDb() const;
   int64_t FramesRendered() const;
   int PlaysStarted() const;  // successful PlayFromStart calls so far
   // Frames of music the mixer has taken: with a device, fewer than
@@ -128,6 +140,8 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   struct Impl;
 
  private:
+  // Decodes (once) and starts the wave at path as start says.
+  void Ask(const std::string& name, const std::string& path, const EffectStart& how);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/audio/effect_mixer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -8,12 +9,40 @@
 namespace platform::audio {
 
 void EffectMixer::Start(const EffectStart& start) {
-  FadeOut(current_);
-  if (start.Sound && !start.Sound->Samples.empty()) {
-    current_.Sound = start.Sound;
-    current_.Step = start.Step;
-    current_.Gain = start.Gain;
+  const bool sound = start.Sound && !start.Sound->Samples.empty();
+  Voice* slot = &voices_[0];
+  if (start.Alone) {
+    for (Voice& v : voices_) FadeOut(v);
+  } else {
+    if (!sound) return;
+    Voice* free = nullptr;
+    Voice* lowest = nullptr;
+    for (Voice& v : voices_) {
+      if (!v.Sound) {
+        free = &v;
+        break;
+      }
+      if (!lowest || v.Priority < lowest->Priority || (v.Priority == lowest->Priority && v.Order < lowest->Order))
+        lowest = &v;
+    }
+    if (!free) {
+      if (lowest->Priority > start.Priority) return;  // every voice matters more
+      FadeOut(*lowest);
+      free = lowest;
+    }
+    slot = free;
   }
+  if (!sound) return;
+  Voice& v = *slot;
+  v.Sound = start.Sound;
+  v.Step = start.Step;
+  v.Gain = start.Gain;
+  const float pan = std::clamp(start.Pan, -1.0f, 1.0f);
+  v.Left = std::min(1.0f, 1.0f - pan);
+  v.Right = std::min(1.0f, 1.0f + pan);
+  v.Priority = start.Priority;
+  v.Delay = std::max(0, start.DelayFrames);
+  v.Order = ++started_;
 }
 
 void EffectMixer::FadeOut(Voice& v) {
@@ -40,7 +69,12 @@ bool EffectMixer::MixVoice(Voice& v, float* mix, int frames, bool fading) {
   const std::vector<int16_t>& s = v.Sound->Samples;
   const size_t length = s.size() / kMixChannels;
   constexpr float kScale = 1.0f / 32768.0f;
+  const float side[2] = {v.Left, v.Right};
   for (int i = 0; i < frames; ++i) {
+    if (v.Delay > 0) {
+      --v.Delay;
+      continue;
+    }
     if (fading && v.FadeLeft <= 0) return false;
     const size_t at = static_cast<size_t>(v.Pos);
     if (at >= length) return false;
@@ -52,7 +86,7 @@ bool EffectMixer::MixVoice(Voice& v, float* mix, int frames, bool fading) {
         const float next = at + 1 < length ? float(s[(at + 1) * kMixChannels + c]) : 0.0f;
         x += (next - x) * frac;
       }
-      mix[size_t(i) * kMixChannels + c] += x * gain;
+      mix[size_t(i) * kMixChannels + c] += x * gain * side[c & 1];
     }
     v.Pos += v.Step;
   }
@@ -60,9 +94,18 @@ bool EffectMixer::MixVoice(Voice& v, float* mix, int frames, bool fading) {
 }
 
 void EffectMixer::MixInto(float* mix, int frames) {
-  if (current_.Sound && !MixVoice(current_, mix, frames, false)) current_ = Voice{};
+  for (Voice& v : voices_)
+    if (v.Sound && !MixVoice(v, mix, frames, false)) v = Voice{};
   for (Voice& v : fading_)
     if (v.Sound && !MixVoice(v, mix, frames, true)) v = Voice{};
+}
+
+bool EffectMixer::EffectIsPlaying() const {
+  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.Sound != nullptr; });
+}
+
+int EffectMixer::Voices() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.Sound != nullptr; }));
 }
 
 }  // namespace platform::audio

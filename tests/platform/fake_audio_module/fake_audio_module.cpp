@@ -29,6 +29,9 @@ class FakeAudio final : public platform::audio::ModuleAudio, platform::SoundOutp
     if (hook) hook();
   }
   void PlayWave(const std::string& name, const std::string&) override { Note("wave " + name); }
+  void PlayEffect(const std::string& name, const std::string&, const platform::EffectPlacement& at) override {
+    Note("effect " + name + " " + std::to_string(at.Priority));
+  }
   int32_t StopAll() override {
     Note("stop");
     return 0;

@@ -47,12 +47,20 @@ void AudioSystem::Start() {
     }
   }
   ModuleAudio* audio = LoadModule();
-  std::optional<std::pair<std::string, std::string>> wave;
+  std::deque<PendingSound> sounds;
   {
     std::lock_guard<std::mutex> lock(lock_);
-    wave.swap(pendingWave_);
+    sounds.swap(pendingSounds_);
   }
-  if (audio && wave) audio->Sound().PlayWave(wave->first, wave->second);
+  for (const PendingSound& s : sounds) Deliver(audio, s);
+}
+
+void AudioSystem::Deliver(ModuleAudio* audio, const PendingSound& s) {
+  if (!audio) return;
+  if (s.At)
+    audio->Sound().PlayEffect(s.Name, s.Path, *s.At);
+  else
+    audio->Sound().PlayWave(s.Name, s.Path);
 }
 
 ModuleAudio* AudioSystem::LoadModule() {
@@ -127,13 +135,13 @@ void AudioSystem::Run() {
   ModuleAudio* audio = LoadModule();
   std::unique_lock<std::mutex> lock(lock_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || pendingWave_; });
+    changed_.wait(lock, [this] { return stopping_ || !pendingSounds_.empty(); });
     if (stopping_) return;
-    auto wave = std::move(*pendingWave_);
-    pendingWave_.reset();
+    std::deque<PendingSound> sounds;
+    sounds.swap(pendingSounds_);
     const int asked = wavesAsked_;
     lock.unlock();
-    if (audio) audio->Sound().PlayWave(wave.first, wave.second);
+    for (const PendingSound& s : sounds) Deliver(audio, s);
     lock.lock();
     wavesDone_ = asked;
     changed_.notify_all();
@@ -157,7 +165,8 @@ void AudioSystem::PlayWave(const std::string& name, const std::string& path) {
   {
     std::lock_guard<std::mutex> lock(lock_);
     if (onThread_ || !loaded_) {
-      pendingWave_.emplace(name, path);  // replaces one still waiting, as a new sound would
+      pendingSounds_.clear();  // it replaces every one still waiting, as it would once heard
+      pendingSounds_.push_back({name, path, std::nullopt});
       ++wavesAsked_;
     } else {
       audio = audio_;
@@ -165,6 +174,23 @@ void AudioSystem::PlayWave(const std::string& name, const std::string& path) {
   }
   changed_.notify_all();
   if (audio) audio->Sound().PlayWave(name, path);
+}
+
+void AudioSystem::PlayEffect(const std::string& name, const std::string& path, const EffectPlacement& at) {
+  ModuleAudio* audio = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (onThread_ || !loaded_) {
+      // A burst while the module is busy keeps its latest sounds.
+      if (pendingSounds_.size() >= kMostPendingSounds) pendingSounds_.pop_front();
+      pendingSounds_.push_back({name, path, at});
+      ++wavesAsked_;
+    } else {
+      audio = audio_;
+    }
+  }
+  changed_.notify_all();
+  if (audio) audio->Sound().PlayEffect(name, path, at);
 }
 
 void AudioSystem::SetMixLevels(const MixLevels& levels) {

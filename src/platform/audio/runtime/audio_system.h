@@ -11,6 +11,7 @@
 // The program installs it as the game's sound output through its
 // ServiceScope (platform/seams.h), like every other service.
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,9 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   // Never waits: the sound plays on the audio's thread, the latest one asked
   // for replacing any still waiting there.
   void PlayWave(const std::string& name, const std::string& path) override;
+  // The same, beside the effects still playing; those asked for while the
+  // module loads are all played, in order, once it is there.
+  void PlayEffect(const std::string& name, const std::string& path, const EffectPlacement& at) override;
   // Kept, and set on the module's audio as soon as it is there.
   void SetMixLevels(const MixLevels& levels) override;
 
@@ -86,7 +90,14 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   int wavesAsked_ = 0, wavesDone_ = 0;
   ModuleAudio* audio_ = nullptr;  // owned; made and deleted by the module's code
   std::string failure_;
-  std::optional<std::pair<std::string, std::string>> pendingWave_;
+  // Sounds on their way to the module's audio, in the order asked for.
+  struct PendingSound {
+    std::string Name, Path;
+    std::optional<EffectPlacement> At;  // none: PlayWave, replacing every effect
+  };
+  static constexpr size_t kMostPendingSounds = 16;
+  std::deque<PendingSound> pendingSounds_;
+  static void Deliver(ModuleAudio* audio, const PendingSound& s);
   MixLevels levels_;
   std::function<void()> hook_;
   std::function<void()> loadedHook_;
