@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -80,6 +81,15 @@ TEST_F(ZoomAndGrid, PressesLandOnTheirLevelPixelAtEveryZoom) {
   }
   Key(Qt::Key_Plus, Qt::ControlModifier);
   EXPECT_EQ(model.View.Zoom, 4);  // no further
+  // x4 is larger than this screen: scroll bars stand along the edges and scroll the view.
+  auto* down = Canvas().findChild<QScrollBar*>("barScrollY");
+  ASSERT_NE(down, nullptr);
+  ASSERT_TRUE(down->isVisible());
+  EXPECT_EQ(down->maximum(), 396 * 4 - Canvas().height());
+  down->setValue(40);
+  EXPECT_EQ(Canvas().Scroll().y(), 40);
+  Press(20, 20);
+  EXPECT_EQ(model.Canvas.Enemy[5].Top, (20 + 40) / 4);
   Key(Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(model.View.Zoom, 1);
   EXPECT_EQ(Canvas().size(), QSize(494, 396));

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
@@ -66,6 +68,20 @@ frmEditor::frmEditor(EditorShell& editor)
   lblY_->setObjectName("lblY");
   lblYPos_->setObjectName("lblYPos");
   lblOptions_->setObjectName("lblOptions");
+  hbar_ = new QScrollBar(Qt::Horizontal, this);
+  vbar_ = new QScrollBar(Qt::Vertical, this);
+  hbar_->setObjectName("barScrollX");
+  vbar_->setObjectName("barScrollY");
+  hbar_->hide();
+  vbar_->hide();
+  connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
+    scroll_.setX(v);
+    update();
+  });
+  connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
+    scroll_.setY(v);
+    update();
+  });
   // The position labels are only shown over the canvas: what lies under them stays in reach.
   for (CanvasLabel* l : {lblX_, lblXPos_, lblY_, lblYPos_}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
   connect(lblOptions_, &CanvasLabel::clicked, this, [this] { editor_.ShowPalette(); });
@@ -131,8 +147,23 @@ void frmEditor::FitToZoom() {
 void frmEditor::ClampScroll() {
   const EditorModel& m = editor_.Model();
   const int z = m.View.Zoom;
-  scroll_.setX(std::clamp(scroll_.x(), 0, std::max(0, m.Canvas.WidthPx * z - width())));
-  scroll_.setY(std::clamp(scroll_.y(), 0, std::max(0, m.Canvas.HeightPx * z - height())));
+  const int mostX = std::max(0, m.Canvas.WidthPx * z - width());
+  const int mostY = std::max(0, m.Canvas.HeightPx * z - height());
+  scroll_.setX(std::clamp(scroll_.x(), 0, mostX));
+  scroll_.setY(std::clamp(scroll_.y(), 0, mostY));
+  // Scroll bars only where the zoomed level does not fit, along its edges.
+  const int thick = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSignalBlocker quietX(hbar_), quietY(vbar_);
+  hbar_->setRange(0, mostX);
+  hbar_->setPageStep(width());
+  hbar_->setValue(scroll_.x());
+  vbar_->setRange(0, mostY);
+  vbar_->setPageStep(height());
+  vbar_->setValue(scroll_.y());
+  hbar_->setVisible(mostX > 0);
+  vbar_->setVisible(mostY > 0);
+  hbar_->setGeometry(0, height() - thick, width() - (mostY > 0 ? thick : 0), thick);
+  vbar_->setGeometry(width() - thick, 0, thick, height() - (mostX > 0 ? thick : 0));
 }
 
 void frmEditor::SetZoom(int zoom, QPoint keep) {
@@ -642,6 +673,7 @@ void frmEditor::wheelEvent(QWheelEvent* e) {
   update();
   e->accept();
 }
+
 
 void frmEditor::PlaceLabels() {
   // Never under the pointer: the row stands at the bottom while the pointer is

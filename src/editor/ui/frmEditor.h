@@ -91,6 +91,8 @@ class frmEditor : public QWidget {
   bool pointerIn_ = false;
   QPoint pointerAt_;  // the same in window pixels
   QPoint scroll_;     // window pixels of the zoomed level scrolled out of sight
+  class QScrollBar* hbar_;
+  class QScrollBar* vbar_;
   bool fitting_ = false;  // the window is being sized to the zoom, not by the designer
   bool dragging_ = false;
   bool holding_ = false;
