@@ -58,7 +58,8 @@ frmLVL& AppNavigator::Level() {
 }
 
 frmPlayerOptions& AppNavigator::PlayerOptions() {
-  if (!options_) options_ = std::make_unique<frmPlayerOptions>();
+  // Over the game window, which can then never bury it.
+  if (!options_) options_ = std::make_unique<frmPlayerOptions>(&game_);
   return *options_;
 }
 
