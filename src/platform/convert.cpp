@@ -11,7 +11,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 
 // Parses [sign] digits [. digits] with optional surrounding blanks into a
 // rounded whole number; nullopt for anything else or a value out of range.
-__attribute__((noinline)) std::optional<long long> ParseRounded(std::string_view text, long long lo, long long hi) {
+std::optional<long long> ParseRounded(std::string_view text, long long lo, long long hi) {
   size_t b = 0, e = text.size();
   while (b < e && IsSpace(text[b])) ++b;
   while (e > b && IsSpace(text[e - 1])) --e;
@@ -58,38 +58,22 @@ __attribute__((noinline)) std::optional<long long> ParseRounded(std::string_view
   return v;
 }
 
-// What level files hold nearly always: up to nine digits with an optional
-// sign and nothing else, converted in one pass; everything else (blanks, a
-// fraction, more digits, no digit) goes to ParseRounded.
-template <long long lo, long long hi, typename T>
-std::optional<T> Slow(std::string_view text) {
-  auto v = ParseRounded(text, lo, hi);
-  if (!v) return std::nullopt;
-  return static_cast<T>(*v);
-}
-
-template <long long lo, long long hi, typename T>
-inline std::optional<T> Convert(std::string_view text) {
-  const size_t n = text.size();
-  if (n == 0 || n > 10) [[unlikely]] return Slow<lo, hi, T>(text);
-  const bool neg = text[0] == '-';
-  size_t i = neg || text[0] == '+';
-  if (i == n || n - i > 9) [[unlikely]] return Slow<lo, hi, T>(text);
-  long long v = 0;
-  for (; i < n; ++i) {
-    const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-    if (d > 9) [[unlikely]] return Slow<lo, hi, T>(text);
-    v = v * 10 + d;
-  }
-  if (neg) v = -v;
-  if (v < lo || v > hi) return std::nullopt;
-  return static_cast<T>(v);
-}
-
 }  // namespace
 
-std::optional<int16_t> ToInt16(std::string_view text) { return Convert<INT16_MIN, INT16_MAX, int16_t>(text); }
+namespace detail {
 
-std::optional<int32_t> ToInt32(std::string_view text) { return Convert<INT32_MIN, INT32_MAX, int32_t>(text); }
+std::optional<int16_t> SlowToInt16(std::string_view text) {
+  auto v = ParseRounded(text, INT16_MIN, INT16_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<int16_t>(*v);
+}
+
+std::optional<int32_t> SlowToInt32(std::string_view text) {
+  auto v = ParseRounded(text, INT32_MIN, INT32_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<int32_t>(*v);
+}
+
+}  // namespace detail
 
 }  // namespace platform
