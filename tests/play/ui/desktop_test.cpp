@@ -55,7 +55,8 @@ struct DesktopWindow : LevelWindowRig {
     folder.Write(name, level.Text());
     Session().LevelPath = folder.File(name);
     w.ShowForLevel();
-    for (int i = 0; i < 200 && !(w.Game().S.Running && w.windowHandle() && w.windowHandle()->isExposed()); ++i)
+    // (30 s at the most: the sanitizer's run on a loaded machine is slow)
+    for (int i = 0; i < 3000 && !(w.Game().S.Running && w.windowHandle() && w.windowHandle()->isExposed()); ++i)
       Settle(10);
     Settle();
     return w.Game().S.Running && w.isVisible();
@@ -144,7 +145,7 @@ bool StandsStill() {
   if (!t.Start(raider)) return false;
   // The window manager tells the frame's extents a moment after the window is
   // mapped again; on a busy machine that moment can come after Start returns.
-  for (int i = 0; i < 200 && t.w.frameGeometry() != frame; ++i) Settle(10);
+  for (int i = 0; i < 3000 && t.w.frameGeometry() != frame; ++i) Settle(10);
   const QRect now = t.w.frameGeometry();
   if (t.Client() != home || now != frame) {
     std::fprintf(stderr, "after 60 levels the window stands at %d,%d in a frame %d,%d %dx%d, not %d,%d in %d,%d %dx%d\n",
