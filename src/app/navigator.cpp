@@ -128,6 +128,13 @@ void AppNavigator::SayNoSound() {
   else noSound_ = true;
 }
 
+QWidget* AppNavigator::TestPlayWindow() { return &game_; }
+
+void AppNavigator::EndLevel() {
+  // Its own flag: the window around it may be hidden already.
+  if (level_ && !level_->isHidden()) level_->close();
+}
+
 void AppNavigator::EndProgram() {
   ending_ = true;
   standInPoll_.stop();

@@ -36,6 +36,8 @@ class AppNavigator final : public platform::Navigator, public TestPlayStage {
   // level's ways out lead back to the editor.
   void ShowLevelWindow() override { ShowLevel(); }
   void RouteLevelExits(platform::Navigator* exits) override;
+  QWidget* TestPlayWindow() override;
+  void EndLevel() override;
 
   // The one window the title, the loading screen and the level show in.
   platform::GameWindow& Game() { return game_; }

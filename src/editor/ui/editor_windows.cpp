@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <array>
 
 #include "editor/help_sheet.h"
@@ -22,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/navigation.h"
 #include "platform/profile.h"
+#include "platform/qt/native_window.h"
 #include "platform/scratch.h"
 #include "play/level_check.h"
 
@@ -337,10 +339,54 @@ void EditorWindows::TestPlay() {
       w->hide();
     }
   stage_->ShowLevelWindow();
+  // However the level's window goes, the editor comes back.
+  playWindow_ = stage_->TestPlayWindow();
+  if (playWindow_) {
+    playWindow_->installEventFilter(this);
+    if (QWindow* native = playWindow_->windowHandle()) native->installEventFilter(this);
+    playWindowGone_ = connect(playWindow_, &QObject::destroyed, this, [this] { TestPlayWindowGone(false); });
+  }
+}
+
+bool EditorWindows::eventFilter(QObject* watched, QEvent* e) {
+  if (!testPlay_ || !playWindow_) return false;
+  // The window system's window may be made only once the level knows its size.
+  if (watched == playWindow_ && (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange))
+    if (QWindow* native = playWindow_->windowHandle()) native->installEventFilter(this);
+  if (watched == playWindow_ && e->type() == QEvent::Hide && !playWindow_->isMinimized()) {
+    QTimer::singleShot(0, this, [this] { TestPlayWindowGone(false); });
+  } else if (watched == playWindow_->windowHandle() && e->type() == QEvent::Expose &&
+             !playWindow_->windowHandle()->isExposed()) {
+    // Unmapped: minimised, another desktop, or its window destroyed by
+    // another program, which Qt does not notice. Only the last is asked.
+    QTimer::singleShot(0, this, [this] {
+      if (playWindow_ && platform::NativeWindowDestroyed(playWindow_->windowHandle())) TestPlayWindowGone(true);
+    });
+  }
+  return false;
+}
+
+void EditorWindows::TestPlayWindowGone(bool nativeWindowDestroyed) {
+  if (!testPlay_) return;
+  QPointer<QWidget> window = playWindow_;
+  // The level ends as when its window is closed; its way out leads back here.
+  if (stage_) stage_->EndLevel();
+  if (window && nativeWindowDestroyed) {
+    // Qt still holds the dead window: it is let go, so that the next showing makes a new one.
+    window->hide();
+    if (QWindow* native = window->windowHandle()) native->destroy();
+  }
+  EndTestPlay();
 }
 
 void EditorWindows::EndTestPlay() {
   if (!testPlay_) return;
+  if (playWindow_) {
+    playWindow_->removeEventFilter(this);
+    if (QWindow* native = playWindow_->windowHandle()) native->removeEventFilter(this);
+  }
+  disconnect(playWindowGone_);
+  playWindow_ = nullptr;
   testPlay_->Stage().RouteLevelExits(nullptr);
   testPlay_->RestoreSession();
   testPlay_.reset();  // and its scratch file with it

@@ -28,6 +28,11 @@ class TestPlayStage {
   virtual void ShowLevelWindow() = 0;
   // While set, the level's ways out go to exits; nullptr puts them back.
   virtual void RouteLevelExits(platform::Navigator* exits) = 0;
+  // The top-level window the level plays in, watched while a test play runs
+  // so that the editor comes back however it goes; nullptr: none to watch.
+  virtual QWidget* TestPlayWindow() { return nullptr; }
+  // Ends the level now, as closing its window does (its ways out are taken).
+  virtual void EndLevel() {}
 
  protected:
   ~TestPlayStage() = default;
@@ -104,6 +109,12 @@ class EditorWindows : public QObject, public EditorShell {
   class TestPlayNavigator;
   std::unique_ptr<TestPlayNavigator> testPlay_;
   void EndTestPlay();
+  // The test play's window went without the level ending (hidden, closed or
+  // destroyed from outside): the level ends and the editor comes back.
+  void TestPlayWindowGone(bool nativeWindowDestroyed);
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  QPointer<QWidget> playWindow_;
+  QMetaObject::Connection playWindowGone_;
   // The check's findings again, while its window is open, a moment after the last edit.
   void RecheckSoon();
   void ShowCheck(bool bringUp);
