@@ -94,12 +94,15 @@ TEST(TestPlayWindow, HiddenOrClosedFromOutsideTheLevelEndsAndTheEditorComesBack)
   }
 }
 
-// Destroys a window as another program would: from a connection of its own.
+// Destroys a window as another program would: from a connection of its own,
+// waiting until the server has done it.
 bool DestroyFromOutside(uint32_t window) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) return false;
-  xcb_destroy_window(c, window);
-  const bool ok = xcb_flush(c) > 0;
+  xcb_generic_error_t* err = xcb_request_check(c, xcb_destroy_window_checked(c, window));
+  if (err) std::fprintf(stderr, "destroy error %d\n", err->error_code);
+  const bool ok = !err;
+  free(err);
   xcb_disconnect(c);
   return ok;
 }
