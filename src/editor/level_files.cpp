@@ -79,11 +79,9 @@ bool SpritesPastThosePlayed(const EditorModel& m) {
 std::vector<std::string> SaveWarnings(const EditorModel& m, const std::string& folder) {
   std::vector<std::string> out;
   const PaletteModel& p = m.Palette;
+  // The game looks for them beside the level, then in the program folder.
   auto names = [&](std::string_view key, const std::string& name) {
-    std::string inFolder = name;
-    for (char& c : inFolder)
-      if (c == '\\') c = '/';
-    if (!platform::IsConfinedName(name) || !platform::IsRegularFile(folder + "/" + inFolder))
+    if (!platform::FindLevelFile(name, {folder, platform::ProgramFolder()}))
       out.push_back(std::string(key) + " \"" + name + "\" names no file in the level's folder");
   };
   if (!p.txtNextLVL.empty() && p.txtNextLVL != levelfile::kEndOfChain) names(levelfile::gen::Next, p.txtNextLVL);

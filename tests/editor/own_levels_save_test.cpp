@@ -140,4 +140,33 @@ TEST_F(OwnLevelsInTheEditor, OpenAndSaveListBothFoldersAndOpenTheOneChosen) {
   EXPECT_FALSE(fs::exists(program.File("mine.ini")));
 }
 
+// A level among the player's own may name levels and pieces beside it or in
+// the program folder, where the game looks for them: only names found in
+// neither are warned of.
+TEST_F(OwnLevelsInTheEditor, SaveWarnsOnlyOfNamesFoundNeitherBesideTheLevelNorInTheProgramFolder) {
+  fs::create_directories(data.Levels());
+  platform::ReplaceFileAtomically(data.Levels() + "/two.ini", "[GEN]\r\nNEXT=end\r\n");
+  program.Write("farm1.mid", "MThd");
+  const struct {
+    const char* next;
+    const char* midi;
+    bool warned;
+  } cases[] = {
+      {"two.ini", "", false},       // beside it
+      {"level1.ini", "", false},    // in the program folder
+      {"end", "farm1.mid", false},  // a piece of the program folder
+      {"three.ini", "", true},
+      {"end", "none.mid", true},
+      {"../two.ini", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.next) + " " + c.midi);
+    model.Palette.txtNextLVL = c.next;
+    model.Palette.txtMidi = c.midi;
+    bool warned = false;
+    for (const std::string& w : SaveWarnings(model, data.Levels())) warned = warned || w.find("names no file") != std::string::npos;
+    EXPECT_EQ(warned, c.warned);
+  }
+}
+
 }  // namespace
