@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/game_dialogs.h"
 #include "app/navigator.h"
 #include "app/start_up.h"
 #include "frontend/form_parts.h"
@@ -25,6 +26,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/seams.h"
 #include "play/event_sounds.h"
+#include "play/level_play.h"
 
 int main(int argc, char** argv) {
   if (const auto answered = AnswerInformationOptions(argc, argv, stdout)) return *answered;
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
   });
   platform::SetPlayerSettings(platform::ReadPlayerSettings());
 
-  platform::QtDialogs dialogs;
+  platform::QtDialogs systemDialogs;
+  GameDialogs dialogs(systemDialogs);
   platform::QtTextPainter text;
   const platform::ServiceScope services({.dialogs = &dialogs, .sound = &eventSounds, .music = &music, .text = &text});
   // The font database is filled while the pictures are finished and the
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
 
   AppNavigator nav(Pictures());
   const platform::ServiceScope navigation({.navigation = &nav});
+  dialogs.PresentOwn = [&nav](const std::string& text) { return text == kGameOverText && nav.PresentGameOver(text); };
   // The music's end is taken up as soon as the device tells of it, on the
   // event loop: nothing wakes the program between frames to ask.
   audio.SetNoticeHook([] {

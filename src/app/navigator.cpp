@@ -7,6 +7,7 @@
 #include "editor/editor_model.h"
 #include "editor/ui/editor_windows.h"
 #include "frontend/frmIntro.h"
+#include "frontend/frmLevelSelect.h"
 #include "frontend/frmLoad.h"
 #include "frontend/frmPlayerOptions.h"
 #include "level/catalogue.h"
@@ -57,6 +58,14 @@ frmLVL& AppNavigator::Level() {
   return *level_;
 }
 
+frmLevelSelect& AppNavigator::LevelSelect() {
+  if (!select_) {
+    select_ = std::make_unique<frmLevelSelect>(*this);
+    game_.Adopt(select_.get());
+  }
+  return *select_;
+}
+
 frmPlayerOptions& AppNavigator::PlayerOptions() {
   // Over the game window, which can then never bury it.
   if (!options_) options_ = std::make_unique<frmPlayerOptions>(&game_);
@@ -90,9 +99,17 @@ void AppNavigator::RouteLevelExits(platform::Navigator* exits) {
   }
 }
 
+bool AppNavigator::PresentGameOver(const std::string& text) {
+  if (ending_ || !level_ || !level_->isVisible()) return false;
+  level_->PresentGameOver(text);
+  return true;
+}
+
 void AppNavigator::ShowIntro() {
   if (ending_) return;
   if (levelExits_) return levelExits_->ShowIntro();
+  // Retry at game over: the same level again, from its file.
+  if (level_ && level_->TakeRetry()) return level_->ShowForLevel();
   // Back from a level, the title piece comes back once the level's end has been heard.
   const bool back = intro_ || level_;
   frmIntro& w = Intro();
@@ -116,6 +133,11 @@ void AppNavigator::ShowLevel() {
 void AppNavigator::ShowEditor() {
   if (ending_) return;
   Editor().ShowEditor();
+}
+
+void AppNavigator::ShowLevelSelect() {
+  if (ending_) return;
+  LevelSelect().ShowForCampaign();
 }
 
 void AppNavigator::ShowPlayerOptions() {

@@ -16,6 +16,7 @@ class frmIntro;
 class frmLoad;
 class frmLVL;
 class frmPlayerOptions;
+class frmLevelSelect;
 
 class AppNavigator final : public platform::Navigator, public TestPlayStage {
  public:
@@ -31,6 +32,7 @@ class AppNavigator final : public platform::Navigator, public TestPlayStage {
   void ShowLevel() override;
   void ShowEditor() override;
   void ShowPlayerOptions() override;
+  void ShowLevelSelect() override;
 
   // The editor's test plays run in the level window; while one runs, the
   // level's ways out lead back to the editor.
@@ -46,6 +48,7 @@ class AppNavigator final : public platform::Navigator, public TestPlayStage {
   frmLoad& Load();
   frmLVL& Level();
   frmPlayerOptions& PlayerOptions();
+  frmLevelSelect& LevelSelect();
   // The editor's windows over the program's editor model.
   EditorWindows& Editor();
 
@@ -56,6 +59,11 @@ class AppNavigator final : public platform::Navigator, public TestPlayStage {
 
   // No sound device opened: the title says so once.
   void SayNoSound();
+
+  // Game over while the level window shows: it presents the message as its
+  // panel (Retry plays the level again, Title goes to the title). False when
+  // there is no level window to present it.
+  bool PresentGameOver(const std::string& text);
 
   // The program ends: every window goes at once, nothing is shown any more.
   void EndProgram();
@@ -75,6 +83,7 @@ class AppNavigator final : public platform::Navigator, public TestPlayStage {
   std::unique_ptr<frmLoad> load_;
   std::unique_ptr<frmLVL> level_;
   std::unique_ptr<frmPlayerOptions> options_;
+  std::unique_ptr<frmLevelSelect> select_;
   std::unique_ptr<EditorModel> editorModel_;
   std::unique_ptr<EditorWindows> editor_;  // after the model: the windows go first
 };

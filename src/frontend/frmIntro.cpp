@@ -297,24 +297,9 @@ void frmIntro::mousePressEvent(QMouseEvent* e) {
 }
 
 void frmIntro::cmdPlay_Click() {
-  // The campaign goes on where the player got to, if they like.
-  std::string start = "level1.ini";
-  const std::string furthest = FurthestCampaignLevel();
-  if (!furthest.empty()) {
-    const std::vector<std::string> chain = CampaignChain();
-    const auto at = std::find(chain.begin(), chain.end(), furthest) - chain.begin() + 1;
-    std::string name = ReadINI(std::string(levelfile::gen::kSection), levelfile::gen::Name, platform::ResolvePath(platform::ProgramPath(furthest)));
-    if (name.empty()) name = furthest;
-    const auto answer = platform::UserDialogs().Message(
-        "Continue the campaign at level " + std::to_string(at) + ", \"" + name +
-            "\"?  Choose No to start again at level 1.",
-        "Campaign", platform::MsgIcon::Question, platform::MsgButtons::YesNo);
-    if (answer == platform::MsgResult::Yes) start = furthest;
-  }
-  Session().Choose(start);
-  Session().InCampaign = true;
+  // The campaign's levels, each reached one to play again.
   LeaveTitleMusic();
-  nav_.ShowLoad();
+  nav_.ShowLevelSelect();
 }
 
 void frmIntro::cmdCustom_Click() {

@@ -11,6 +11,8 @@ class Navigator {
   virtual void ShowLevel() = 0;          // the level window, which loads the session's LevelPath
   virtual void ShowEditor() = 0;         // the editor's canvas and palette
   virtual void ShowPlayerOptions() = 0;  // the player settings dialog
+  // The campaign's levels, to choose one (a navigator without it shows nothing).
+  virtual void ShowLevelSelect() {}
 };
 
 Navigator& Navigation();

@@ -40,6 +40,7 @@ class NoNavigation final : public Navigator {
   void ShowLevel() override {}
   void ShowEditor() override {}
   void ShowPlayerOptions() override {}
+  void ShowLevelSelect() override {}
 };
 
 NoDialogs gNoDialogs;

@@ -33,6 +33,7 @@ void LevelPlay::CheckHide() {
     S.Running = kFalse;
     // The level's music ends with the level, as it does when the window closes.
     platform::Music().CloseMidi();
+    if (OnLastFrame) OnLastFrame();
     ClearImage();
     // The window redraws itself from the image while the message is up, so
     // the player sees the field cleared behind it.

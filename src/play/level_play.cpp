@@ -59,6 +59,10 @@ bool LevelPlay::GameLoopPass(int64_t now) {
   return true;
 }
 
+LevelResult LevelPlay::ResultSoFar() const {
+  return {(S.NowTick - firstFrameTick_ + 500) / 1000, S.PlayerHP, Feedback.Shots(), Feedback.Hits(), Feedback.Saved()};
+}
+
 std::string LevelFileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -169,8 +173,7 @@ void LevelPlay::LoadNextLvl() {
   platform::Music().CloseMidi();
   const bool last = Session().NextLevel == levelfile::kEndOfChain;
   // The win's result and medal; a campaign level keeps the player's bests.
-  const LevelResult result{(S.NowTick - firstFrameTick_ + 500) / 1000, S.PlayerHP, Feedback.Shots(), Feedback.Hits(),
-                           Feedback.Saved()};
+  const LevelResult result = ResultSoFar();
   const std::string file = Session().InCampaign ? LevelFileName(Session().LevelPath) : std::string();
   const Medal medal = file.empty() ? Medal::Bronze : MedalFor(file, result);
   const bool newBest = !file.empty() && RecordBest(file, medal, result);

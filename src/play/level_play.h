@@ -11,6 +11,7 @@
 #include "platform/bitmap.h"
 #include "platform/navigation.h"
 #include "play/backdrop.h"
+#include "level/results.h"
 #include "play/feedback.h"
 
 // What the game needs of the window it runs in.
@@ -100,6 +101,13 @@ class LevelPlay {
 
   // Told when the level ends (for the replay tool's record).
   std::function<void()> OnLoadNextLvl;
+  // Told at game over before the image is cleared: the window keeps the
+  // last frame to show under its game-over panel.
+  std::function<void()> OnLastFrame;
+
+  // The level's result so far: its time from the first frame to the frame
+  // now, the hit points, shots, hits and animals saved.
+  LevelResult ResultSoFar() const;
   // Told when the hit points have run out, before the game-over message.
   std::function<void()> OnGameOver;
 

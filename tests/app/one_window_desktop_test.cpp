@@ -20,6 +20,7 @@
 
 #include "app/navigator.h"
 #include "frontend/frmIntro.h"
+#include "frontend/frmLevelSelect.h"
 #include "frontend/frmLoad.h"
 #include "level/session.h"
 #include "play/ui/frmLVL.h"
@@ -298,6 +299,7 @@ bool WholePath(bool fullScreen) {
     expect(kTitle, "the title after F11", true);
   }
   QTest::mouseClick(nav.Intro().findChild<QPushButton*>("cmdPlay"), Qt::LeftButton);
+  QTest::mouseClick(nav.LevelSelect().RowButton(0), Qt::LeftButton);  // the campaign's first level
   passLoading("the first loading screen");
   expect(kField, "the first level", fullScreen);
   frames(2);
@@ -358,6 +360,7 @@ bool ActivatingClick() {
   nav.ShowIntro();
   nav.Intro().ShowTitleScene();
   QTest::mouseClick(nav.Intro().findChild<QPushButton*>("cmdPlay"), Qt::LeftButton);
+  QTest::mouseClick(nav.LevelSelect().RowButton(0), Qt::LeftButton);  // the campaign's first level
   while (nav.Load().CurrentState() == frmLoad::State::Walking) nav.Load().LoadTick();
   if (!WaitForSteady([&] { return x.Active() == game && x.Client(game).size() == QSize(537, 259) * 2; })) {
     std::fprintf(stderr, "the loading screen did not come up active\n");

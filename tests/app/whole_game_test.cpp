@@ -8,12 +8,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
+#include "app/game_dialogs.h"
 #include "app/navigator.h"
+#include "platform/seams.h"
 #include "editor/ui/editor_windows.h"
 #include "editor/ui/frmEditor.h"
 #include "editor/ui/frmOptions.h"
 #include "frontend/frmIntro.h"
+#include "frontend/frmLevelSelect.h"
 #include "frontend/frmLoad.h"
 #include "level/session.h"
 #include "play/ui/frmLVL.h"
@@ -50,6 +55,11 @@ class WholeGame : public ::testing::Test {
   void Click(const char* button) {
     QTest::mouseClick(nav.Intro().findChild<QPushButton*>(button), Qt::LeftButton);
     RunPending();
+    // Campaign lists the levels: the first is played.
+    if (std::string(button) == "cmdPlay") {
+      QTest::mouseClick(nav.LevelSelect().RowButton(0), Qt::LeftButton);
+      RunPending();
+    }
   }
   void PassTheLoadingScreen() {
     ASSERT_TRUE(nav.Load().isVisible());
@@ -165,6 +175,79 @@ TEST_F(WholeGame, TheIntroPlaysOnceARunAndNeverAfterALevelPlayedFirst) {
   nav.ShowIntro();
   EXPECT_FALSE(nav.Intro().Animation().TitleShown);
   EXPECT_EQ(std::count(sound.Names.begin(), sound.Names.end(), "intromusic"), 1);
+}
+
+// Game over as the game presents it: the message comes through the dialog
+// seam, text and all, and shows as the level window's panel over the last
+// frame (the frame image itself cleared, as the rules say); Enter or the
+// Retry button plays the level again from its file, Escape or the Title
+// button goes to the title.
+TEST_F(WholeGame, GameOverIsAPanelOverTheLastFrameWithRetryAndTitle) {
+  folder.Write("level1.ini",
+               "[GEN]\nNAME=Pigs\nNEXT=level2.ini\nWIDTH=7800\nHEIGHT=6000\n"
+               "[SPRITE1]\nTYPE=0\nLEFT=100\nTOP=100\nSPEEDX=0\nSPEEDY=0\nHP=1\n"
+               "[COL1]\nCOLOR=255\nLEFT=300\nTOP=300\nWIDTH=60\nHEIGHT=40\nVISIBLE=T\n");
+  GameDialogs game(dialogs);
+  const platform::ServiceScope seam({.dialogs = &game});
+  std::vector<std::string> presented;
+  game.PresentOwn = [&](const std::string& text) {
+    presented.push_back(text);
+    return text == kGameOverText && nav.PresentGameOver(text);
+  };
+  const struct {
+    const char* what;
+    std::function<void(frmLVL&)> choose;
+    bool retry;
+  } cases[] = {
+      {"Enter", [](frmLVL& w) { QTest::keyClick(&w, Qt::Key_Return); }, true},
+      {"Escape", [](frmLVL& w) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
+      {"the Retry button", [](frmLVL& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, w.RetryButton().center()); }, true},
+      {"the Title button", [](frmLVL& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, w.TitleButton().center()); }, false},
+      {"closing the window", [](frmLVL& w) { w.close(); }, false},
+  };
+  nav.ShowIntro();
+  nav.Intro().ShowTitleScene();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    presented.clear();
+    dialogs.Messages.clear();
+    if (!nav.Level().isVisible()) {
+      Click("cmdPlay");
+      PassTheLoadingScreen();
+    }
+    ASSERT_TRUE(nav.Level().isVisible());
+    Frames(1);
+    for (int i = 0; i < 10; ++i) QTest::mouseClick(&nav.Level(), Qt::LeftButton, {}, QPoint(110, 110));
+    bool sawPanel = false;
+    QTimer::singleShot(0, [&] {
+      frmLVL& w = nav.Level();
+      sawPanel = w.GameOverShown();
+      const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      // The red area of the last frame, darkened, still shows under the panel's
+      // shade, though the image itself was cleared.
+      const QRgb under = shot.pixel(330, 330);  // below the panel, in the red area
+      EXPECT_GT(qRed(under), qGreen(under) + 40) << "the last frame under the panel";
+      EXPECT_EQ(w.Game().Image.At(310, 310), platform::FromWinColor(kLevelBackground)) << "the image is cleared";
+      c.choose(w);
+    });
+    Frames(1);
+    EXPECT_TRUE(sawPanel);
+    EXPECT_EQ(presented, std::vector<std::string>{"You are out of HP!  Game over!"});
+    EXPECT_TRUE(dialogs.Messages.empty()) << "no system box";
+    EXPECT_FALSE(nav.Level().GameOverShown());
+    RunPending();
+    if (c.retry) {
+      ASSERT_TRUE(nav.Level().isVisible());
+      EXPECT_FALSE(nav.Intro().isVisible());
+      Frames(1);
+      EXPECT_TRUE(nav.Level().Game().S.Running) << "the level again";
+      EXPECT_EQ(nav.Level().Game().S.PlayerHP, 100);
+      EXPECT_TRUE(nav.Level().Game().S.Sprites(1).Active);
+    } else {
+      EXPECT_FALSE(nav.Level().isVisible());
+      EXPECT_TRUE(nav.Intro().isVisible());
+    }
+  }
 }
 
 TEST_F(WholeGame, TheWindowsShowOneAnotherThroughTheNavigatorThatOwnsThem) {

@@ -80,7 +80,7 @@ bool IntroAtTwice() {
   CHECK(w.palette().color(QPalette::Window) != QColor(Qt::black));
   // A press on Campaign, at the screen pixels that show it, reaches the button.
   QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(2 * (216 + 5), 2 * (128 + 4)));
-  CHECK(nav.Shown == std::vector<std::string>{"Load"});
+  CHECK(nav.Shown == std::vector<std::string>{"LevelSelect"});
   // Ctrl+Minus: back to the window as laid out, the buttons its own children again.
   QTest::keyClick(&w, Qt::Key_Minus, Qt::ControlModifier);
   CHECK(w.size() == QSize(511, 317));

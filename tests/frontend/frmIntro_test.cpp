@@ -277,57 +277,27 @@ TEST_F(IntroWindow, WithRealTimersTheTitlePieceWaitsForTheJinglesLength) {
   EXPECT_FALSE(w.TitleMusicTimer().isActive()) << "closing drops it";
 }
 
-TEST_F(IntroMenu, CampaignAlwaysStartsAtLevelOne) {
-  // Left over from a level won before: the campaign starts afresh all the same.
-  Session().NextLevel = "something.ini";
-  Session().FollowingNext = true;
-  Click("cmdPlay");
-  EXPECT_EQ(nav.Shown, std::vector<std::string>{"Load"});
-  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
-  EXPECT_FALSE(Session().FollowingNext);
-  dialogs.Inputs.push_back("My Farm.ini");
-  Click("cmdCustom");
-  EXPECT_EQ(Session().ChosenLevel, "My Farm.ini");
-  Click("cmdPlay");
-  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
-  EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Load", "Load"}));
-  // The choice is made before the loading screen is asked for, never after.
-  EXPECT_EQ(nav.Announced, (std::vector<std::string>{"level1.ini", "My Farm.ini", "level1.ini"}));
-}
-
-// With progress kept, Campaign asks (naming the level) whether to go on
-// there; "No" starts at level 1, and so does a level that has left the chain.
-TEST_F(IntroMenu, CampaignOffersToContinueAtTheFurthestLevelReached) {
+// Campaign asks nothing: it opens the list of the campaign's levels (the
+// level select chooses and plays one), whatever was played before.
+TEST_F(IntroMenu, CampaignOpensTheLevelSelect) {
   TempFolder program{true};
   TempFolder config;
   EnvironmentValue xdg("XDG_CONFIG_HOME", config.Path());
   program.Write("level1.ini", "[GEN]\nNAME=First\nNEXT=level2.ini\n");
   program.Write("level2.ini", "[GEN]\nNAME=Second Field\nNEXT=end\n");
   ASSERT_TRUE(RecordCampaignLevel("level2.ini"));
-
-  dialogs.Answers.push_back(platform::MsgResult::Yes);
+  Session().NextLevel = "something.ini";
+  Session().FollowingNext = true;
   Click("cmdPlay");
-  ASSERT_EQ(dialogs.Messages.size(), 1u);
-  EXPECT_EQ(dialogs.Messages[0].Text,
-            "Continue the campaign at level 2, \"Second Field\"?  Choose No to start again at level 1.");
-  EXPECT_EQ(dialogs.Messages[0].Buttons, platform::MsgButtons::YesNo);
-  EXPECT_EQ(Session().ChosenLevel, "level2.ini");
-  EXPECT_TRUE(Session().InCampaign);
-
-  dialogs.Answers.push_back(platform::MsgResult::No);
-  Click("cmdPlay");
-  EXPECT_EQ(dialogs.Messages.size(), 2u);
-  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
-
-  dialogs.Inputs.push_back("level2.ini");  // a level chosen by name leaves the campaign
+  EXPECT_EQ(nav.Shown, std::vector<std::string>{"LevelSelect"});
+  EXPECT_TRUE(dialogs.Messages.empty()) << "no question";
+  dialogs.Inputs.push_back("My Farm.ini");
   Click("cmdCustom");
+  EXPECT_EQ(Session().ChosenLevel, "My Farm.ini");
   EXPECT_FALSE(Session().InCampaign);
-
-  program.Write("level1.ini", "[GEN]\nNAME=First\nNEXT=end\n");
   Click("cmdPlay");
-  EXPECT_EQ(dialogs.Messages.size(), 2u) << "no box once level 2 is not in the campaign";
-  EXPECT_EQ(Session().ChosenLevel, "level1.ini");
-  EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Load", "Load", "Load"}));
+  EXPECT_EQ(nav.Shown, (std::vector<std::string>{"LevelSelect", "Load", "LevelSelect"}));
+  EXPECT_TRUE(dialogs.Messages.empty());
 }
 
 TEST_F(IntroMenu, CustomTakesTheNameAsTypedOrNothingWhenCancelled) {

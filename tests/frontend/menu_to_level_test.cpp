@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "frontend/frmIntro.h"
+#include "frontend/frmLevelSelect.h"
 #include "frontend/frmLoad.h"
 #include "frontend_fixture.h"
 
@@ -17,7 +18,7 @@ using frontend::Timers;
 // Real front-end windows; the level window only records what it was asked to load.
 struct FrontEndNavigator : platform::Navigator {
   explicit FrontEndNavigator(const Catalogue& pictures)
-      : intro(pictures, *this, Timers::Driven), load(pictures, *this, Timers::Driven) {}
+      : intro(pictures, *this, Timers::Driven), load(pictures, *this, Timers::Driven), select(*this) {}
   void ShowIntro() override {
     ++introShown;
     intro.show();
@@ -26,9 +27,11 @@ struct FrontEndNavigator : platform::Navigator {
   void ShowLevel() override { levels.push_back(Session().LevelPath); }
   void ShowEditor() override {}
   void ShowPlayerOptions() override {}
+  void ShowLevelSelect() override { select.ShowForCampaign(); }
 
   frmIntro intro;
   frmLoad load;
+  frmLevelSelect select;
   std::vector<std::string> levels;
   int introShown = 0;
 };
@@ -43,6 +46,13 @@ class MenuToLevel : public ::testing::Test {
   }
   void Click(const char* button) {
     QTest::mouseClick(nav.intro.findChild<QPushButton*>(button), Qt::LeftButton);
+    RunPending();
+  }
+  // Campaign, then the first level of its list.
+  void PlayCampaign() {
+    Click("cmdPlay");
+    ASSERT_TRUE(nav.select.isVisible());
+    QTest::mouseClick(nav.select.RowButton(0), Qt::LeftButton);
     RunPending();
   }
   QString LevelName() { return nav.load.findChild<QLabel*>("lblTitle")->text(); }
@@ -64,7 +74,7 @@ TEST_F(MenuToLevel, CampaignLoadsLevelOneAndTheNextLevelGetsItsOwnScreen) {
   // Left over from an earlier game.
   Session().NextLevel = "level2.ini";
   Session().FollowingNext = true;
-  Click("cmdPlay");
+  PlayCampaign();
   EXPECT_TRUE(nav.load.isVisible());
   EXPECT_EQ(LevelName(), "First");
   WalkAndPressAKey();

@@ -65,7 +65,7 @@ struct FakeDialogs : platform::Dialogs {
 };
 
 struct FakeNavigator : platform::Navigator {
-  std::vector<std::string> Shown;  // "Intro", "Load", "Level", "Editor", "PlayerOptions"
+  std::vector<std::string> Shown;  // "Intro", "Load", "Level", "Editor", "PlayerOptions", "LevelSelect"
   std::vector<std::string> Announced;  // the session's name to announce at each ShowLoad
   void ShowIntro() override { Shown.push_back("Intro"); }
   void ShowLoad() override {
@@ -75,6 +75,7 @@ struct FakeNavigator : platform::Navigator {
   void ShowLevel() override { Shown.push_back("Level"); }
   void ShowEditor() override { Shown.push_back("Editor"); }
   void ShowPlayerOptions() override { Shown.push_back("PlayerOptions"); }
+  void ShowLevelSelect() override { Shown.push_back("LevelSelect"); }
   const platform::ServiceScope installed{{.navigation = this}};
 };
 

@@ -80,6 +80,7 @@ class EditorWindows::TestPlayNavigator final : public platform::Navigator {
   void ShowLevel() override { stage_.ShowLevelWindow(); }
   void ShowEditor() override { Back(); }
   void ShowPlayerOptions() override {}
+  void ShowLevelSelect() override { Back(); }
 
   TestPlayStage& Stage() { return stage_; }
   const std::string& File() const { return file_->Path(); }

@@ -1,6 +1,9 @@
 #include "play/ui/frmLVL.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <tuple>
+#include <utility>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +27,13 @@ frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navi
       clock_(clock),
       feedback_(pictures) {
   ConnectEventSounds(game_);
+  game_.OnLastFrame = [this] {
+    const platform::Bitmap& img = game_.Image;
+    lastFrame_ = img.Empty() ? QImage()
+                             : QImage(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height,
+                                      img.width * 4, QImage::Format_RGB32)
+                                   .copy();
+  };
   setWindowTitle(QString::fromStdString(game_.S.Caption));
   SetClientSize(game_.S.OuterWidthTwips / kTwipsPerPixel, game_.S.OuterHeightTwips / kTwipsPerPixel);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,6 +48,10 @@ frmLVL::frmLVL(const Catalogue& pictures, platform::Clock& clock, platform::Navi
 }
 
 void frmLVL::keyPressEvent(QKeyEvent* e) {
+  if (gameOver_) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return Choose(GameOverChoice::Retry);
+    if (e->key() == Qt::Key_Escape) return Choose(GameOverChoice::Title);
+  }
   if (e->key() == Qt::Key_M && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !e->isAutoRepeat()) {
     platform::ToggleMute();
     e->accept();
@@ -284,9 +298,17 @@ void frmLVL::paintEvent(QPaintEvent* e) {
   const QRect picture = play_ui::SceneRect(view_.size(), dpr, offset, at).toAlignedRect();
   if (!picture.contains(e->rect()))
     for (const QRect& r : e->region() - picture) p.fillRect(r, around);
+  // Game over: the last frame under the panel, never the cleared image.
+  const bool lastFrame = gameOver_ && lastFrame_.size() == view_.size();
   // Each rectangle of the region on its own: a frame's few small changes
   // copy a few small parts of the picture.
-  for (const QRect& r : e->region()) play_ui::PaintScene(p, dpr, view_, offset, at, r);
+  for (const QRect& r : e->region()) play_ui::PaintScene(p, dpr, lastFrame ? lastFrame_ : view_, offset, at, r);
+  if (gameOver_) {
+    p.setClipRect(picture);
+    p.setWorldTransform(play_ui::SceneTransform(dpr, offset, at));
+    PaintGameOver(p);
+    return;
+  }
   if (feedbackShown_) {
     p.setClipRect(picture);  // over the field only, not the border round it
     p.setWorldTransform(play_ui::SceneTransform(dpr, offset, at));
@@ -302,7 +324,100 @@ QPoint frmLVL::DrawnOffset() const {
   return feedbackShown_ ? pictureOffset_ + play_ui::FeedbackLayer::Jolt(game_) : pictureOffset_;
 }
 
+QRect frmLVL::PanelBox() const {
+  const int w = std::min(320, std::max(sceneWidth_ - 8, 0)), h = std::min(150, std::max(sceneHeight_ - 8, 0));
+  return {(sceneWidth_ - w) / 2, (sceneHeight_ - h) / 2, w, h};
+}
+
+QRect frmLVL::RetryButton() const {
+  const QRect b = PanelBox();
+  return {b.center().x() - 125, b.bottom() - 42, 115, 30};
+}
+
+QRect frmLVL::TitleButton() const {
+  const QRect b = PanelBox();
+  return {b.center().x() + 10, b.bottom() - 42, 115, 30};
+}
+
+void frmLVL::PaintGameOver(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing, true);
+  // The field darkened, so the panel reads over any scene.
+  p.fillRect(QRect(0, 0, sceneWidth_, sceneHeight_), QColor(0, 0, 0, 110));
+  const QRect box = PanelBox();
+  p.setPen(QPen(QColor(250, 230, 160), 2));
+  p.setBrush(QColor(40, 24, 16, 235));
+  p.drawRoundedRect(box, 8, 8);
+  QFont big = p.font();
+  big.setBold(true);
+  big.setPixelSize(16);
+  p.setFont(big);
+  p.setPen(QColor(255, 90, 70));
+  p.drawText(QRect(box.left(), box.top() + 12, box.width(), 28), Qt::AlignCenter, gameOverText_);
+  QFont small = big;
+  small.setPixelSize(12);
+  p.setFont(small);
+  p.setPen(QColor(240, 240, 230));
+  const LevelResult& r = gameOverResult_;
+  p.drawText(QRect(box.left(), box.top() + 46, box.width(), 18), Qt::AlignCenter,
+             QString("%1 s, %2 HP, %3 shots, %4 hits, %5 animals saved")
+                 .arg(r.Seconds)
+                 .arg(r.HP)
+                 .arg(r.Shots)
+                 .arg(r.Hits)
+                 .arg(r.Saved));
+  // The level's name, as its caption gives it.
+  const std::string prefix = "Varnok: ";
+  const std::string& caption = game_.S.Caption;
+  p.drawText(QRect(box.left(), box.top() + 64, box.width(), 18), Qt::AlignCenter,
+             platform::FromCp1252(caption.compare(0, prefix.size(), prefix) == 0 ? caption.substr(prefix.size()) : caption));
+  for (const auto& [rect, label, hot] :
+       {std::tuple{RetryButton(), QString("Retry  (Enter)"), true}, std::tuple{TitleButton(), QString("Title  (Esc)"), false}}) {
+    p.setPen(QPen(QColor(20, 20, 20), 1.5));
+    p.setBrush(hot ? QColor(250, 200, 60) : QColor(210, 210, 200));
+    p.drawRoundedRect(rect, 5, 5);
+    p.setPen(QColor(20, 20, 20));
+    p.drawText(rect, Qt::AlignCenter, label);
+  }
+}
+
+frmLVL::GameOverChoice frmLVL::PresentGameOver(const std::string& text) {
+  gameOverText_ = QString::fromStdString(text);
+  gameOverResult_ = game_.ResultSoFar();
+  gameOver_ = true;
+  choice_ = GameOverChoice::None;
+  retry_ = false;
+  unsetCursor();
+  update();
+  raise();
+  activateWindow();
+  setFocus();
+  QEventLoop loop;
+  gameOverLoop_ = &loop;
+  if (choice_ == GameOverChoice::None) loop.exec();
+  gameOverLoop_ = nullptr;
+  gameOver_ = false;
+  lastFrame_ = QImage();
+  cursorRatio_ = 0;  // the crosshair again at the next paint
+  retry_ = choice_ == GameOverChoice::Retry;
+  update();
+  return choice_;
+}
+
+bool frmLVL::TakeRetry() { return std::exchange(retry_, false); }
+
+void frmLVL::Choose(GameOverChoice c) {
+  if (!gameOver_ || choice_ != GameOverChoice::None) return;
+  choice_ = c;
+  if (gameOverLoop_) gameOverLoop_->quit();
+}
+
 void frmLVL::mousePressEvent(QMouseEvent* e) {
+  if (gameOver_) {
+    const QPointF at = play_ui::ScenePoint(e->position(), devicePixelRatioF(), DrawnOffset(), Presenting());
+    if (RetryButton().contains(at.toPoint())) Choose(GameOverChoice::Retry);
+    else if (TitleButton().contains(at.toPoint())) Choose(GameOverChoice::Title);
+    return;
+  }
   if (!levelShown_) return;
   int16_t button = 2;  // any other button counts as the right one
   switch (e->button()) {
@@ -329,6 +444,12 @@ void frmLVL::mousePressEvent(QMouseEvent* e) {
 }
 
 void frmLVL::closeEvent(QCloseEvent* e) {
+  // Closing the window over the game-over panel chooses the title.
+  if (gameOver_) {
+    Choose(GameOverChoice::Title);
+    e->ignore();
+    return;
+  }
   frameTimer_.stop();
   levelShown_ = false;
   loadPending_ = false;

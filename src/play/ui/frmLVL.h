@@ -46,6 +46,20 @@ class frmLVL : public QWidget, public LevelHost {
   int ZoomScale() const { return zoom_; }
   void ToggleFullScreen();
 
+  // Game over as the game presents it: the last frame stays under a panel
+  // with the message, the level's result so far and two choices, Retry
+  // (Enter) and Title (Escape). Waits until the player chooses, as the
+  // message box it stands for does; closing the window chooses Title.
+  enum class GameOverChoice { None, Retry, Title };
+  GameOverChoice PresentGameOver(const std::string& text);
+  bool GameOverShown() const { return gameOver_; }
+  // The choice made at the last game over, taken once: Retry plays the level
+  // again from its file instead of going to the title.
+  bool TakeRetry();
+  // The panel's buttons, in scene pixels (for the pointer and for tests).
+  QRect RetryButton() const;
+  QRect TitleButton() const;
+
   // LevelHost
   void SetClientSize(int widthPx, int heightPx) override;
   void SetCaption(const std::string& caption) override;
@@ -101,4 +115,16 @@ class frmLVL : public QWidget, public LevelHost {
   platform::WriteRecord effectsShown_;  // where the effects were at the last refresh, in scene pixels
   QPoint shownOffset_;  // where the picture was drawn at the last refresh
   qreal cursorRatio_ = 0;  // the pixel ratio the crosshair was made for
+
+  // Game over.
+  void Choose(GameOverChoice c);
+  QRect PanelBox() const;
+  void PaintGameOver(QPainter& p);
+  QImage lastFrame_;  // the frame before game over cleared the image
+  bool gameOver_ = false;
+  QString gameOverText_;
+  LevelResult gameOverResult_;
+  GameOverChoice choice_ = GameOverChoice::None;
+  bool retry_ = false;
+  class QEventLoop* gameOverLoop_ = nullptr;
 };

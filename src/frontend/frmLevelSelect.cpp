@@ -1,0 +1,171 @@
+#include "frontend/frmLevelSelect.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <algorithm>
+
+#include "frontend/form_parts.h"
+#include "frontend/form_zoom.h"
+#include "level/level_schema.h"
+#include "level/modZozodLVL.h"
+#include "level/progress.h"
+#include "level/session.h"
+#include "platform/files.h"
+#include "platform/qt/codec.h"
+#include "platform/qt/qt_text.h"
+
+using frontend::MakeLabel;
+
+namespace {
+
+constexpr int kRowTop = 46, kRowHeight = 24;
+
+QColor MedalColour(Medal m) {
+  switch (m) {
+    case Medal::Gold: return {0xFF, 0xD2, 0x3C};
+    case Medal::Silver: return {0xE4, 0xE8, 0xEE};
+    case Medal::Bronze: return {0xE8, 0xA0, 0x60};
+    case Medal::None: break;
+  }
+  return {0xC0, 0xC0, 0xC0};
+}
+
+}  // namespace
+
+std::vector<LevelSelectRow> CampaignRows() {
+  const std::vector<std::string> chain = CampaignChain();
+  const std::string furthest = FurthestCampaignLevel();
+  size_t reached = 0;  // the index of the furthest level reached
+  std::vector<LevelSelectRow> rows;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    LevelSelectRow r;
+    r.File = chain[i];
+    r.Name = ReadINI(std::string(levelfile::gen::kSection), levelfile::gen::Name,
+                     platform::ResolvePath(platform::ProgramPath(chain[i])));
+    if (r.Name.empty()) r.Name = chain[i];
+    if (const std::optional<PersonalBest> b = BestOf(chain[i])) {
+      r.Best = b->BestMedal;
+      r.BestSeconds = b->Seconds;
+      reached = std::max(reached, i);
+    }
+    if (chain[i] == furthest) reached = std::max(reached, i);
+    rows.push_back(std::move(r));
+  }
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].Reached = i <= reached;
+  return rows;
+}
+
+frmLevelSelect::frmLevelSelect(platform::Navigator& nav, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      nav_(nav) {
+  setObjectName("frmLevelSelect");
+  setWindowTitle("Varnok: Campaign");
+  setFixedSize(kWidth, kHeight);
+  frontend::SetBackground(this, QColor(0x00, 0x80, 0x00));
+  setFocusPolicy(Qt::StrongFocus);
+  new frontend::FormZoom(this, QSize(kWidth, kHeight), true);
+
+  MakeLabel(this, "lblHeading", {0, 6, kWidth, 34}, "Campaign", platform::WindowsFont("Arial Black", 18, true),
+            QColor(0xFF, 0xFF, 0xFF), std::nullopt, Qt::AlignHCenter | Qt::AlignVCenter);
+  const QFont row = platform::WindowsFont("Arial", 10, true);
+  for (int i = 0; i < kMostRows; ++i) {
+    const int y = kRowTop + i * kRowHeight;
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString("cmdLevel(%1)").arg(i));
+    b->setGeometry(40, y, 290, 21);
+    b->setFont(row);
+    b->setStyleSheet("text-align: left; padding-left: 6px;");
+    connect(b, &QPushButton::clicked, this, [this, i] { Play(first_ + static_cast<size_t>(i)); });
+    buttons_.push_back(b);
+    medals_.push_back(MakeLabel(this, QString("lblMedal(%1)").arg(i).toUtf8().constData(), {340, y, 70, 21}, "", row,
+                                Qt::black, QColor(0xC0, 0xC0, 0xC0), Qt::AlignHCenter | Qt::AlignVCenter));
+    times_.push_back(MakeLabel(this, QString("lblBest(%1)").arg(i).toUtf8().constData(), {416, y, 60, 21}, "", row,
+                               Qt::white, std::nullopt, Qt::AlignRight | Qt::AlignVCenter));
+  }
+  cmdBack_ = new QPushButton("&Back", this);
+  cmdBack_->setObjectName("cmdBack");
+  cmdBack_->setGeometry(219, kRowTop + kMostRows * kRowHeight + 4, 73, 21);
+  connect(cmdBack_, &QPushButton::clicked, this, &frmLevelSelect::Back);
+}
+
+void frmLevelSelect::ShowForCampaign() {
+  rows_ = CampaignRows();
+  // The furthest level reached is the one chosen, on its page.
+  size_t chosen = 0;
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].Reached) chosen = i;
+  ShowPage(chosen / kMostRows * kMostRows);
+  show();
+  raise();
+  activateWindow();
+  if (QPushButton* b = RowButton(chosen - first_)) b->setFocus();
+}
+
+void frmLevelSelect::ShowPage(size_t first) {
+  first_ = first;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    const size_t at = first_ + i;
+    const bool used = at < rows_.size();
+    buttons_[i]->setVisible(used);
+    medals_[i]->setVisible(used);
+    times_[i]->setVisible(used);
+    if (!used) continue;
+    const LevelSelectRow& r = rows_[at];
+    buttons_[i]->setEnabled(r.Reached);
+    buttons_[i]->setText(r.Reached ? QString("%1. %2").arg(at + 1).arg(platform::FromCp1252(r.Name))
+                                   : QString("%1. Locked").arg(at + 1));
+    QString medal = MedalName(r.Best);
+    if (!medal.isEmpty()) medal[0] = medal[0].toUpper();
+    medals_[i]->setText(r.Reached ? (medal.isEmpty() ? QString("-") : medal) : QString());
+    frontend::SetBackground(medals_[i], r.Reached ? MedalColour(r.Best) : QColor(0x00, 0x80, 0x00));
+    times_[i]->setText(r.BestSeconds >= 0 ? QString("%1 s").arg(r.BestSeconds) : QString());
+  }
+}
+
+void frmLevelSelect::Play(size_t i) {
+  if (i >= rows_.size() || !rows_[i].Reached) return;
+  Session().Choose(rows_[i].File);
+  Session().InCampaign = true;
+  nav_.ShowLoad();
+}
+
+void frmLevelSelect::Back() { nav_.ShowIntro(); }
+
+void frmLevelSelect::keyPressEvent(QKeyEvent* e) {
+  // Up and Down walk the levels reached, Enter plays the one chosen, Escape goes back.
+  auto focused = [&]() -> int {
+    for (size_t i = 0; i < buttons_.size(); ++i)
+      if (buttons_[i] == focusWidget()) return static_cast<int>(i);
+    return -1;
+  };
+  switch (e->key()) {
+    case Qt::Key_Escape: Back(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      const int at = focused();
+      if (at >= 0) Play(first_ + static_cast<size_t>(at));
+      else if (cmdBack_ == focusWidget()) Back();
+      return;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      const int step = e->key() == Qt::Key_Up ? -1 : 1;
+      for (int at = focused() + step; at >= 0 && at < static_cast<int>(buttons_.size()); at += step)
+        if (buttons_[static_cast<size_t>(at)]->isVisible() && buttons_[static_cast<size_t>(at)]->isEnabled()) {
+          buttons_[static_cast<size_t>(at)]->setFocus();
+          break;
+        }
+      return;
+    }
+    default: break;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void frmLevelSelect::closeEvent(QCloseEvent* e) {
+  // Closing the list is going back, as on the loading screen.
+  e->accept();
+  Back();
+}
