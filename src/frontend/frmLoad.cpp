@@ -63,11 +63,11 @@ frmLoad::frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::
                         QColor(0xC0, 0xC0, 0xC0), Qt::AlignHCenter | Qt::AlignTop);
 
   // Over the sky, above everything else.
-  lblCleared_ = MakeLabel(this, "lblCleared", {0, 4, kWidth, 18}, "", platform::WindowsFont("Arial", 10, true),
+  lblCleared_ = MakeLabel(this, "lblCleared", {0, 0, kWidth, 12}, "", platform::WindowsFont("Arial", 8, true),
                           Qt::white, QColor(0x00, 0x50, 0x00), Qt::AlignHCenter | Qt::AlignVCenter);
   lblCleared_->hide();
   // Under it, what the win counted and the medal it earned.
-  lblResult_ = MakeLabel(this, "lblResult", {0, 22, kWidth, 17}, "", platform::WindowsFont("Arial", 9, true), Qt::white,
+  lblResult_ = MakeLabel(this, "lblResult", {0, 12, kWidth, 11}, "", platform::WindowsFont("Arial", 7.5, true), Qt::white,
                          QColor(0x00, 0x50, 0x00), Qt::AlignHCenter | Qt::AlignVCenter);
   lblResult_->setTextFormat(Qt::RichText);
   lblResult_->hide();
