@@ -39,16 +39,19 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-display() {  # display NAME -> starts a virtual display, prints its name (":N")
+# Starts a virtual display and sets the variable named VAR to its name (":N").
+# Not in a command substitution: the server must be this shell's child, for
+# the clean-up to end it.
+display() {  # display VAR
   local f="$work/display.$1"
   exec 3<> "$f"
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
   servers+=($!)
   exec 3<&-
   for _ in $(seq 100); do [ -s "$f" ] && break; sleep 0.05; done
-  echo ":$(head -n 1 "$f")"
+  printf -v "$1" ':%s' "$(head -n 1 "$f")"
 }
-game_display=$(display game); silent_display=$(display silent); music_display=$(display music)
+display game_display; display silent_display; display music_display
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 lowest() { sort -n | head -n 1; }
