@@ -12,11 +12,11 @@ constexpr std::array<MedalBar, 10> kBars = {{
     {"level2.ini", 17, 140, 16, 150},
     {"level3.ini", 18, 160, 18, 170},
     {"level4.ini", 37, 130, 28, 150},
-    {"level5.ini", 53, 150, 40, 190},
+    {"level5.ini", 53, 150, 39, 200},
     {"level6.ini", 34, 160, 26, 210},
     {"level7.ini", 46, 140, 45, 170},
-    {"level8.ini", 46, 200, 45, 210},
-    {"level9.ini", 71, 140, 69, 210},
+    {"level8.ini", 50, 150, 33, 210},
+    {"level9.ini", 72, 150, 68, 210},
     {"level10.ini", 66, 160, 43, 200},
 }};
 
