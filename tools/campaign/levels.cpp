@@ -214,10 +214,10 @@ LevelSpec Level3() {
   l.Sprites = {
       Pace(kCowLeft, 200, 300, 180, 380, 1),
       Pace(kCowRight, 300, 190, 170, 300, 1),
-      Appears(Stand(kGunman, 20, 120, 8), 2, 2),
+      Appears(Stand(kGunman, 20, 120, 7), 2, 2),
       Hides(Stand(kGunman, 320, 120, 9), 3, 3),
       Hides(Walk(kGreyWolfLeft, 340, 336, 250, 400, 2, 2), 2, 2),
-      Appears(Stand(kGunman, 260, 290, 7), 5, 2),
+      Appears(Stand(kGunman, 60, 250, 6), 5, 2),
       Appears(Walk(kGreyWolfRight, 60, 190, 10, 240, 2, 2), 9),
       Appears(Stand(kGunman, 240, 150, 6), 15, 2),
   };
