@@ -299,7 +299,7 @@ constexpr Wins kAll{4, 5}, kNone{0, 1}, kAny{0, 5};
 constexpr CurveRow kCurve[] = {
     {1, kAll, kAll, kAll, kAll, 0, 20, 15, 15},    {2, kAll, kAll, kAll, kAll, 3, 20, 15, 15},
     {3, kAll, kAll, kAll, kAll, 3, 20, 15, 15},   {4, kAny, kAll, kAll, kAll, 3, 20, 15, 15},
-    {5, kAny, kAll, kAll, kAll, 3, 40, 15, 15},    {6, kAny, kAll, kAll, kAll, 3, 20, 15, 15},
+    {5, kAny, kAll, kAll, kAll, 3, 20, 15, 15},    {6, kAny, kAll, kAll, kAll, 3, 20, 15, 15},
     {7, kAny, kAny, kAll, kAll, 3, 30, 15, 15},    {8, kNone, kAny, kAll, kAll, 3, 30, 15, 15},
     {9, kAny, kNone, kAll, kAll, 3, 30, 15, 15},   {10, kNone, kNone, kAll, kAll, 3, 30, 15, 40},
 };

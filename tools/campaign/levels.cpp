@@ -322,7 +322,7 @@ LevelSpec Level5() {
       Appears(Walk(kGreyWolfLeft, 350, 260, 200, 530, 3, 2), 22),
       Appears(Walk(kCowLeft, 60, 220, 20, 150, 1), 7),
       Appears(Stand(kPigRight, 370, 378), 12),
-      Appears(Walk(kPigLeft, 320, 345, 150, 340, 1), 18),
+      Appears(Walk(kPigLeft, 60, 160, 20, 200, 1), 18),
   };
   // The barn yard: the gunmen's barn with its path down to the pond field,
   // hay and a cart to duck behind, the wheat and the well.
