@@ -20,7 +20,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_profile fuzz_loader fuzz_replay_script fuzz_media)
+  targets=(fuzz_profile fuzz_user_files fuzz_loader fuzz_replay_script fuzz_media)
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
@@ -41,6 +41,8 @@ seed() {  # seed TARGET DIR: copies the seeds of TARGET into DIR
         if [ -f "$f" ]; then { printf '\1'; head -c 8192 "$f"; } >"$dir/seed-$(basename "$f")"; fi
       done
       ;;
+    fuzz_user_files)
+      find fuzz/seeds/user_files tests/fixtures/hardening/fuzz/user_files -type f 2>/dev/null ;;
     fuzz_replay_script)
       find tests/fixtures fuzz/seeds/replay_script -type f \( -name '*.txt' -o -name '*.script' \) 2>/dev/null ;;
     *)
@@ -59,7 +61,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$findings"
   seed "$t" "$corpus"
   dict=()
-  case "$t" in fuzz_profile|fuzz_loader) dict=(-dict=fuzz/ini.dict) ;; esac
+  case "$t" in fuzz_profile|fuzz_loader|fuzz_user_files) dict=(-dict=fuzz/ini.dict) ;; esac
   echo "== $t for ${seconds}s"
   if ! "$exe" "$corpus" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 \
       -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 2>"$build/fuzz/$t.log"; then

@@ -10,6 +10,7 @@
 #include "harness/loader_harness.h"
 #include "harness/media_harness.h"
 #include "harness/profile_harness.h"
+#include "harness/user_files_harness.h"
 #include "level/session.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/bitmap.h"
@@ -50,6 +51,8 @@ void ReplayAll(const std::string& target, Run run) {
 }
 
 TEST(FuzzRegressions, ProfileInputs) { ReplayAll("profile", fuzz::RunProfileInput); }
+
+TEST(FuzzRegressions, UserFileInputs) { ReplayAll("user_files", fuzz::RunUserFileInput); }
 
 TEST(FuzzRegressions, LoaderInputs) { ReplayAll("loader", fuzz::RunLoaderInput); }
 
