@@ -32,58 +32,10 @@ namespace {
 
 using platform::MsgResult;
 
-// The game's side of a test play: a level window that shows, reads the level
-// it was given, and ends as the game ends a level, through the ways out it
-// has been given.
-struct PlayingGame : platform::Navigator, TestPlayStage {
-  QWidget levelWindow;
-  platform::Navigator* exits = nullptr;
-  std::string playedFile, playedText;
-  int levels = 0;
-  void ShowIntro() override {}
-  void ShowLoad() override {}
-  void ShowLevel() override {}
-  void ShowEditor() override {}
-  void ShowPlayerOptions() override {}
-  void ShowLevelWindow() override {
-    ++levels;
-    playedFile = Session().LevelPath;
-    playedText = ReadWholeFile(playedFile);
-    levelWindow.show();
-  }
-  void RouteLevelExits(platform::Navigator* to) override { exits = to; }
-  // The level is closed, lost or won: the window hides and the game moves on.
-  void End(bool won) {
-    levelWindow.hide();
-    platform::Navigator& next = exits ? *exits : *this;
-    if (won) next.ShowLoad();
-    else next.ShowIntro();
-  }
-};
-
-// The game (its level window with it, so after the application) is made
-// before the editor's windows, which are given it.
-struct GameFirst {
-  AppFirst app;
-  PlayingGame game;
-};
-
 class EditorWorkflow : protected GameFirst, public EditorWindowsTest {
  protected:
   EditorWorkflow() : EditorWindowsTest(&game) {}
 
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, Canvas().mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  held, Qt::NoModifier);
-    QApplication::sendEvent(&Canvas(), &e);
-  }
-  // A press-and-drag with the left button, through a point on the way.
-  void Drag(QPoint from, QPoint to) {
-    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
-  }
   void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(w, static_cast<Qt::Key>(key), mods); }
   const CanvasImage& BG(int i) { return model.Canvas.bg[static_cast<size_t>(i)]; }
   void PlaceBGAt(int x, int y) {
@@ -327,7 +279,7 @@ TEST_F(EditorWorkflow, F5PlaysTheLevelAsItStandsAndTheEditorComesBackAsItWas) {
   Press(40, 50);  // unsaved
   model.Palette.txtNextLVL = "end";
   for (bool won : {false, true}) {
-    game.levels = 0;
+    game.plays = 0;
     // A campaign game left at its loading screen's level.
     Session().Choose("level1.ini");
     Session().LevelPath = folder.File("level1.ini");
@@ -335,7 +287,7 @@ TEST_F(EditorWorkflow, F5PlaysTheLevelAsItStandsAndTheEditorComesBackAsItWas) {
     Session().InCampaign = true;
     const LevelDoc before = TakeDoc(model);
     QTest::keyClick(&Canvas(), Qt::Key_F5);
-    ASSERT_EQ(game.levels, 1);
+    ASSERT_EQ(game.plays, 1);
     EXPECT_NE(game.playedText.find("[SPRITE1]\r\nTYPE=0\r\nLEFT=40\r\nTOP=50\r\n"), std::string::npos);
     EXPECT_NE(game.playedText.find("NEXT=test play\r\n"), std::string::npos);  // never the campaign's end
     EXPECT_FALSE(Canvas().isVisible());

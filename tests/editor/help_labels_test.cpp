@@ -64,11 +64,8 @@ TEST_F(HelpAndLabels, BoxesSayWhatTheyHold) {
     EXPECT_TRUE(palette.contains(l)) << l;
   for (const char* l : {"X:", "Y:", "Top:", "Bottom:"}) EXPECT_FALSE(palette.contains(l)) << l;
 
-  model.Canvas.Enemy[12] = {true, 30, 40};
-  model.State.Sprites(12).SpriteKind = kMarkedBlackWolfLeft;
-  model.State.ConfigSlot = 12;
-  windows.ShowConfig();
-  frmConfig* d = windows.Config();
+  PutSprite(12, kMarkedBlackWolfLeft, 30, 40);
+  frmConfig* d = OpenConfig(12);
   ASSERT_NE(d, nullptr);
   const QStringList dialog = LabelsIn(d);
   for (const char* l : {"Speed X/Y:", "Limit top:", "Limit bottom:", "Position left:", "Position top:"})

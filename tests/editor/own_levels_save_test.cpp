@@ -8,38 +8,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "editor/editor_model.h"
 #include "editor/level_files.h"
 #include "platform/files.h"
+#include "support/data_home.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// XDG_DATA_HOME pointed at a fresh folder while it lives.
-class DataHome {
- public:
-  DataHome() {
-    if (const char* v = std::getenv("XDG_DATA_HOME")) before_ = v;
-    setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
-  }
-  ~DataHome() {
-    if (before_) setenv("XDG_DATA_HOME", before_->c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
-  }
-  std::string Levels() const { return home_.Path() + "/varnok/levels"; }
-
- private:
-  TempFolder home_;
-  std::optional<std::string> before_;
-};
 
 // A folder nobody may write into while it lives: read-only, and for a user
 // the permissions do not stop (root), immutable where the file system allows.

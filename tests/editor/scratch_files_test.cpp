@@ -129,33 +129,9 @@ TEST(ScratchFile, ASignalThatEndsTheProgramTakesItsScratchFilesWithIt) {
   }
 }
 
-// The game's side of a test play, as far as the scratch file goes: the level
-// window reads the file it was given and can end the play.
-struct Stage : platform::Navigator, TestPlayStage {
-  platform::Navigator* exits = nullptr;
-  std::string playedFile, playedText;
-  int plays = 0;
-  void ShowIntro() override {}
-  void ShowLoad() override {}
-  void ShowLevel() override {}
-  void ShowEditor() override {}
-  void ShowPlayerOptions() override {}
-  void ShowLevelWindow() override {
-    ++plays;
-    playedFile = Session().LevelPath;
-    playedText = ReadWholeFile(playedFile);
-  }
-  void RouteLevelExits(platform::Navigator* to) override { exits = to; }
-};
-
-struct StageFirst {
-  AppFirst app;
-  Stage stage;
-};
-
-class ScratchInTheEditor : protected StageFirst, public EditorWindowsTest {
+class ScratchInTheEditor : protected GameFirst, public EditorWindowsTest {
  protected:
-  ScratchInTheEditor() : EditorWindowsTest(&stage) {}
+  ScratchInTheEditor() : EditorWindowsTest(&game) {}
   void SetUp() override {
     EditorWindowsTest::SetUp();
     model.Palette.txtNextLVL = "end";
@@ -183,15 +159,15 @@ TEST_F(ScratchInTheEditor, LinksPlantedInTheTempFolderLeadNowhereAndTheFilesAreP
   F7();
   ASSERT_NE(windows.CheckWindow(), nullptr);
   F5();
-  ASSERT_EQ(stage.plays, 1);
-  EXPECT_NE(stage.playedText.find("NEXT=test play\r\n"), std::string::npos);
-  const std::string played = stage.playedFile;
+  ASSERT_EQ(game.plays, 1);
+  EXPECT_NE(game.playedText.find("NEXT=test play\r\n"), std::string::npos);
+  const std::string played = game.playedFile;
   EXPECT_EQ(fs::path(played).parent_path().parent_path().string(), tmp.Path());
   EXPECT_EQ(StatOf(fs::path(played).parent_path().string()).mode, 0700u);
   EXPECT_EQ(StatOf(played).mode, 0600u);
   EXPECT_FALSE(StatOf(played).link);
-  ASSERT_NE(stage.exits, nullptr);
-  stage.exits->ShowIntro();  // the level is lost
+  ASSERT_NE(game.exits, nullptr);
+  game.exits->ShowIntro();  // the level is lost
   QCoreApplication::processEvents();
   EXPECT_TRUE(Canvas().isVisible());
 
@@ -212,8 +188,8 @@ TEST_F(ScratchInTheEditor, AMissingTempFolderIsSaidAndTheEditorKeepsItsWork) {
   Session().LevelPath = "/somewhere/level1.ini";
 
   F5();
-  EXPECT_EQ(stage.plays, 0);
-  EXPECT_EQ(stage.exits, nullptr);
+  EXPECT_EQ(game.plays, 0);
+  EXPECT_EQ(game.exits, nullptr);
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_NE(dialogs.Messages[0].Text.find("\"" + missing + "\""), std::string::npos) << dialogs.Messages[0].Text;
   EXPECT_NE(dialogs.Messages[0].Text.find("does not exist"), std::string::npos);
@@ -239,13 +215,13 @@ TEST(ScratchAfterTheEditor, TheTestPlaysFileGoesWhenTheEditorGoesDuringThePlay) 
   FakeDialogs dialogs;
   const Catalogue pictures = MakeEditorCatalogue();
   EditorModel model;
-  Stage stage;
-  auto windows = std::make_unique<EditorWindows>(model, pictures, &stage);
+  PlayingGame game;
+  auto windows = std::make_unique<EditorWindows>(model, pictures, &game);
   windows->ShowEditor();
   model.Palette.txtNextLVL = "end";
   windows->TestPlay();
-  ASSERT_EQ(stage.plays, 1);
-  const std::string played = stage.playedFile;
+  ASSERT_EQ(game.plays, 1);
+  const std::string played = game.playedFile;
   ASSERT_TRUE(fs::exists(played));
   windows.reset();
   EXPECT_FALSE(fs::exists(played));

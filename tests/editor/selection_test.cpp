@@ -124,17 +124,6 @@ TEST(CanvasGroup, MovedTogetherAndRemovedTogether) {
 
 class SelectingWindows : public EditorWindowsTest {
  protected:
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held, Qt::KeyboardModifiers mods = {}) {
-    QMouseEvent e(type, at, Canvas().mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                  mods);
-    QApplication::sendEvent(&Canvas(), &e);
-  }
-  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {}) {
-    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
-    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, mods);
-    Mouse(QEvent::MouseMove, to, Qt::LeftButton, mods);
-    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton, mods);
-  }
   void Type(const char* box, const char* text) {
     auto* t = InPalette<QLineEdit>(box);
     t->selectAll();

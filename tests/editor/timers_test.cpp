@@ -99,11 +99,8 @@ TEST_F(TimerWindows, TimersTypedInThePaletteAreSaved) {
 }
 
 TEST_F(TimerWindows, TimersTypedInTheDialogAreStored) {
-  model.Canvas.Enemy[1] = {true, 30, 40};
-  model.State.Sprites(1).SpriteKind = kGunman;
-  model.State.ConfigSlot = 1;
-  windows.ShowConfig();
-  frmConfig* d = windows.Config();
+  PutSprite(1, kGunman, 30, 40);
+  frmConfig* d = OpenConfig(1);
   ASSERT_NE(d, nullptr);
   EXPECT_FALSE(CheckIn(d, "chkShoot")->isChecked());
   Type(d, "txtHide", "3");
@@ -114,10 +111,8 @@ TEST_F(TimerWindows, TimersTypedInTheDialogAreStored) {
   EXPECT_EQ(model.State.Sprites(1).SpriteShow, "0");
   // The gunman's attack is named beside the box; a pig's is not.
   EXPECT_NE(d->findChild<QLabel*>("lblAttack")->text().indexOf("shoots"), -1);
-  model.Canvas.Enemy[2] = {true, 130, 40};
-  model.State.Sprites(2).SpriteKind = kPigLeft;
-  model.State.ConfigSlot = 2;
-  windows.ShowConfig();
+  PutSprite(2, kPigLeft, 130, 40);
+  OpenConfig(2);
   EXPECT_EQ(d->findChild<QLabel*>("lblAttack")->text(), "");
 }
 
@@ -126,13 +121,10 @@ TEST_F(TimerWindows, MovesShowsWhatTheSpeedsDo) {
   EXPECT_FALSE(moves->isChecked());
   Type(&Palette(), "txtX", "2");
   EXPECT_TRUE(moves->isChecked());
-  model.Canvas.Enemy[1] = {true, 30, 40};
-  model.State.Sprites(1).SpriteKind = kGreyWolfLeft;
-  model.State.Sprites(1).SpriteSpeedX = "0";
-  model.State.Sprites(1).SpriteSpeedY = "2";
-  model.State.ConfigSlot = 1;
-  windows.ShowConfig();
-  EXPECT_TRUE(CheckIn(windows.Config(), "chkMove")->isChecked());
+  SpriteSlot& wolf = PutSprite(1, kGreyWolfLeft, 30, 40);
+  wolf.SpriteSpeedX = "0";
+  wolf.SpriteSpeedY = "2";
+  EXPECT_TRUE(CheckIn(OpenConfig(1), "chkMove")->isChecked());
 }
 
 TEST_F(TimerWindows, ThePaletteNamesTheChosenKindsAttack) {

@@ -16,30 +16,11 @@
 #include "frontend/modMIDI.h"
 #include "platform/audio/music_device.h"
 #include "platform/files.h"
+#include "support/data_home.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// XDG_DATA_HOME pointed at a fresh folder while it lives.
-class DataHome {
- public:
-  DataHome() {
-    if (const char* v = std::getenv("XDG_DATA_HOME")) before_ = v;
-    setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
-    fs::create_directories(Levels());
-  }
-  ~DataHome() {
-    if (before_) setenv("XDG_DATA_HOME", before_->c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
-  }
-  std::string Levels() const { return home_.Path() + "/varnok/levels"; }
-  void Write(const std::string& name, const std::string& text) const { home_.Write("varnok/levels/" + name, text); }
-
- private:
-  TempFolder home_;
-  std::optional<std::string> before_;
-};
 
 std::string LevelText(const std::string& name) { return "[GEN]\r\nNAME=" + name + "\r\nNEXT=end\r\n"; }
 
@@ -90,7 +71,7 @@ class OwnLevelsOnTheLoadingScreen : public ::testing::Test {
 
   SessionReset session;
   TempFolder program{true};
-  DataHome data;
+  DataHome data{true};
   TempFolder elsewhere;  // a level's own folder of no standing (a level given on the command line)
   FakeSound sound;
   FakeDialogs dialogs;
@@ -197,7 +178,7 @@ struct OpenedFiles : platform::audio::MusicDevice {
 TEST(OwnLevels, MusicIsLookedForBesideTheLevelFirst) {
   SessionReset session;
   TempFolder program{true};
-  DataHome data;
+  DataHome data{true};
   FakeDialogs dialogs;
   program.Write("both.mid", "MThd");
   program.Write("program.mid", "MThd");

@@ -54,6 +54,13 @@ LevelFile Field() {
       .Sprite(6, 2, 405, 255);
 }
 
+// The field loaded, one frame played, and one press on it.
+void PressOnTheField(Harness& h, int button, double x, double y) {
+  h.Load(Field());
+  h.Frame();
+  h.Press(button, x, y);
+}
+
 TEST(Feedback, EachPressTellsWhatItDid) {
   const struct {
     const char* what;
@@ -76,9 +83,7 @@ TEST(Feedback, EachPressTellsWhatItDid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Harness h;
-    h.Load(Field());
-    h.Frame();
-    h.Press(c.button, c.x, c.y);
+    PressOnTheField(h, c.button, c.x, c.y);
     const std::vector<Told> got = Events(h);
     EXPECT_TRUE(got == c.told) << Describe(got);
     for (const PlayEvent& e : h.game.Feedback.Recent()) EXPECT_EQ(e.Frame, 1);
@@ -250,9 +255,7 @@ TEST(Feedback, TheTallyCountsShotsHitsAndSaves) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Harness h;
-    h.Load(Field());
-    h.Frame();
-    h.Press(c.button, c.x, c.y);
+    PressOnTheField(h, c.button, c.x, c.y);
     EXPECT_EQ(h.game.Feedback.Shots(), c.shots);
     EXPECT_EQ(h.game.Feedback.Hits(), c.hits);
     EXPECT_EQ(h.game.Feedback.Saved(), c.saved);
