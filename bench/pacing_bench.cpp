@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "level/catalogue.h"
+#include "level/session.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
   WatchingClock clock;
   frmLVL window(Pictures(), clock, platform::Navigation());
   clock.game = &window.Game();
+  // The window plays the level the session's path names, as the loading
+  // screen leaves it.
+  Session().LevelPath = level;
   window.ShowForLevel();
   QTimer::singleShot(static_cast<int>(seconds * 1000), &app, &QApplication::quit);
   app.exec();
@@ -109,5 +113,11 @@ int main(int argc, char** argv) {
   std::printf("pacing_max_ms %.2f\n", gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
   std::printf("tick_median_ms %.0f\n", Percentile(tickGaps, 0.5));
   std::printf("tick_p99_ms %.0f\n", Percentile(tickGaps, 0.99));
-  return gaps.empty() ? 1 : 0;
+  // No frames is a broken measurement, never a figure: say so and fail.
+  if (gaps.empty()) {
+    std::fprintf(stderr, "pacing_bench: %zu frames in %.1f s; the level %s\n", clock.starts.size(), seconds,
+                 window.Game().S.Running ? "ran but stepped no frames" : "never ran (was it loaded?)");
+    return 1;
+  }
+  return 0;
 }

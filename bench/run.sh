@@ -129,14 +129,23 @@ else
 fi
 
 # --- Frame pacing of the real level window ----------------------------------
-pace_med="n/a"; pace_p99="n/a"; pace_note=""
+pace_med="n/a"; pace_p99="n/a"; pace_note=""; failures=0
 if [ -x "$benchdir/pacing_bench" ]; then
-  "$benchdir/pacing_bench" "$level" 6 >"$work/pacing.txt" 2>/dev/null
-  m=$(awk '$1 == "pacing_median_ms" { print $2 }' "$work/pacing.txt")
-  p=$(awk '$1 == "pacing_p99_ms" { print $2 }' "$work/pacing.txt")
-  n=$(awk '$1 == "frames" { print $2 }' "$work/pacing.txt")
-  [ -n "$m" ] && pace_med="$m ms" && pace_p99="$p ms" && pace_note="$n frames in 6 s"
-  grep -q "plain" "$work/pacing.txt" && pace_note="$pace_note, plain pictures"
+  if "$benchdir/pacing_bench" "$level" 6 >"$work/pacing.txt" 2>"$work/pacing.err"; then
+    m=$(awk '$1 == "pacing_median_ms" { print $2 }' "$work/pacing.txt")
+    p=$(awk '$1 == "pacing_p99_ms" { print $2 }' "$work/pacing.txt")
+    n=$(awk '$1 == "frames" { print $2 }' "$work/pacing.txt")
+    [ -n "$m" ] && pace_med="$m ms" && pace_p99="$p ms" && pace_note="$n frames in 6 s"
+    grep -q "plain" "$work/pacing.txt" && pace_note="$pace_note, plain pictures"
+  else
+    # A run that counted no frames has no figures: the table says it failed
+    # and so does the script's status.
+    pace_med="FAILED"; pace_p99="FAILED"
+    pace_note=$(grep '^pacing_bench:' "$work/pacing.err" | tail -n 1 | head -c 120)
+    [ -n "$pace_note" ] || pace_note="pacing_bench ended with an error"
+    echo "pacing_bench failed: $pace_note" >&2
+    failures=$((failures + 1))
+  fi
 fi
 
 # --- The game against bare Qt windows, side by side under Xvfb --------------
@@ -186,3 +195,5 @@ if [ -n "$others" ]; then
   echo "|---|---|---|"
   printf "%s" "$others"
 fi
+# A benchmark that could not measure fails the run, after the table.
+[ "$failures" -eq 0 ] || exit 1
