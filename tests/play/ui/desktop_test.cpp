@@ -72,8 +72,20 @@ struct DesktopWindow : LevelWindowRig {
   }
   // The level has ended and the window is put away, as between levels.
   bool Ended() {
-    Settle();
+    for (int i = 0; i < 3000 && (w.Game().S.Running || w.isVisible()); ++i) Settle(10);
     return !w.Game().S.Running && !w.isVisible();
+  }
+  // The window manager's frame as it stands once it has told its extents:
+  // the same over several looks in a row (30 s at the most).
+  QRect SettledFrame() {
+    QRect last = w.frameGeometry();
+    for (int same = 0, i = 0; same < 5 && i < 3000; ++i) {
+      Settle(20);
+      const QRect now = w.frameGeometry();
+      same = (now == last && now != w.geometry()) ? same + 1 : 0;
+      last = now;
+    }
+    return last;
   }
 };
 
@@ -88,8 +100,8 @@ bool StandsStill() {
 
   // A first level, shaken but not ended, shows that the shake moves the window.
   if (!t.Start(LevelFile().Sprite(1, 6, 100, 100, {{"HP", "2"}}))) return false;
+  const QRect frame = t.SettledFrame();
   const QPoint home = t.Client();
-  const QRect frame = t.w.frameGeometry();
   if (frame.top() >= t.w.geometry().top()) {
     std::fprintf(stderr, "the window manager drew no title bar\n");
     return false;
