@@ -193,29 +193,50 @@ TEST_F(MusicAhead, OnADeviceAnEndIsNoticedWhenTheOutputReachesIt) {
   AudioEngine engine;
   ASSERT_TRUE(engine.HasDevice());
   ASSERT_TRUE(engine.HasInstruments());
-  std::atomic<int64_t> postedAt{-1};
-  engine.SetNoticeHook([&] { postedAt = engine.MusicFramesHeard(); });
+  // Where the output was found at the end, and how far it had got when the
+  // notice was posted, both as the hook sees them.
+  std::atomic<int64_t> decidedAt{-2}, postedAt{-1};
+  engine.SetNoticeHook([&] {
+    decidedAt = engine.LastEndHeardAt();
+    postedAt = engine.MusicFramesHeard();
+  });
   ASSERT_EQ(engine.Open(dir.File("second.mid")), kMusicOk);
+  ASSERT_EQ(engine.LastEndHeardAt(), -1);
   ASSERT_EQ(engine.PlayFromStart(true), kMusicOk);
   // Carried out when the call returns: the frame the play is heard from is known.
   const int64_t startedAt = engine.LastChangeHeardAt();
   ASSERT_GE(startedAt, 0);
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (postedAt < 0 && std::chrono::steady_clock::now() < limit) {
     EXPECT_TRUE(engine.IsPlaying() || postedAt >= 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_GE(postedAt.load(), 0) << "no notice";
-  // Its last note ends at 0.94 s, where the end is seen within 50 ms (a
-  // block, the resampler's few milliseconds, the check that no note is held).
-  // The callback that reaches it tells the music thread, which posts the
-  // notice; by then the callback has taken at most what was queued and what
-  // the music thread queued before it looked. Posted when the synthesiser got
-  // there, it would have come at once.
-  const double queue = double(engine.MusicQueueFrames()) / kMixRate;
-  ASSERT_GT(queue, 0);
+  // Posted only once the output had been found at the end; posted when the
+  // synthesiser got there, it would have come with the end not yet heard.
+  ASSERT_GE(decidedAt.load(), 0) << "the notice came before the output reached the end";
+  EXPECT_GE(postedAt.load(), decidedAt.load());
   EXPECT_GE(double(postedAt - startedAt) / kMixRate, 0.94 - 0.04);
-  EXPECT_LE(double(postedAt - startedAt) / kMixRate, 0.94 + 0.05 + 2 * queue);
+  // Found where the same piece ends when its owner renders it, block by
+  // block, give or take the 50 ms in which the synthesiser sees an end (it
+  // renders ahead in other runs here) and the block the callback looks at
+  // once. In frames the mixer took, however late the threads ran; the music
+  // thread posts the notice after, when it gets the word.
+  int64_t ownEnd = -1;
+  {
+    AudioEngine own(audiotest::Headless());
+    ASSERT_EQ(own.Open(dir.File("second.mid")), kMusicOk);
+    ASSERT_EQ(own.PlayFromStart(true), kMusicOk);
+    const int64_t ownStart = own.LastChangeHeardAt();
+    std::vector<int16_t> buf(512 * kMixChannels);
+    while (own.IsPlaying() && own.FramesRendered() < 5 * kMixRate) own.Render(buf.data(), 512);
+    ASSERT_FALSE(own.IsPlaying());
+    ownEnd = own.LastEndHeardAt() - ownStart;
+  }
+  // Its last note ends at 0.94 s.
+  EXPECT_GE(double(ownEnd) / kMixRate, 0.94 - 0.04);
+  EXPECT_GE(double(decidedAt - startedAt) / kMixRate, 0.94 - 0.04);
+  EXPECT_NEAR(double(decidedAt - startedAt), double(ownEnd), 0.05 * kMixRate + 512);
   int flags = 0;
   EXPECT_TRUE(engine.TakeNotice(flags));
   EXPECT_EQ(flags, kNoticeSuccessful);

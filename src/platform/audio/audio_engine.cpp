@@ -347,6 +347,8 @@ struct AudioEngine::Impl {
   int64_t Pushed = 0;                   // music frames pushed, by the music thread
   std::atomic<int64_t> Heard{0};        // music frames the callback has taken
   std::atomic<int64_t> ChangeHeardAt{-1};  // where the latest play or stop is heard from
+  std::atomic<int64_t> EndHeardAt{-1};     // where the latest end was found reached
+  std::atomic<int64_t> EndSeenAt{-1};      // the callback's: where it found EndReached, handed with it
   // The end the output is to reach (play serial and frame, packed), and the
   // one the callback has found it reached; kNoEnd for none.
   std::atomic<uint64_t> EndAt{kNoEnd}, EndReached{kNoEnd};
@@ -723,6 +725,7 @@ void AudioEngine::Impl::MusicBlock(float* mix, int frames) {
   if (End && MusicHeard >= End->At) {
     const int flags = End->Flags;
     End.reset();
+    EndHeardAt.store(MusicHeard, std::memory_order_relaxed);
     PlayEnded(SequenceSerial, flags);
   }
   TailAt += BlendTail(mix, frames);
@@ -796,6 +799,7 @@ void AudioEngine::Impl::DeviceRender(int16_t* out, int frames) {
     Heard.store(heard, std::memory_order_release);
     const uint64_t end = EndAt.load(std::memory_order_acquire);
     if (end != kNoEnd && EndFrame(end) <= heard && EndReached.load(std::memory_order_relaxed) != end) {
+      EndSeenAt.store(heard, std::memory_order_relaxed);
       EndReached.store(end, std::memory_order_release);
       WakeMusic();
     }
@@ -820,6 +824,7 @@ void AudioEngine::Impl::TakeReachedEnd() {
   const int flags = End->Flags;
   End.reset();
   PublishEnd();
+  EndHeardAt.store(EndSeenAt.load(std::memory_order_relaxed), std::memory_order_relaxed);
   PlayEnded(SequenceSerial, flags);
 }
 
@@ -1221,6 +1226,7 @@ int64_t AudioEngine::MusicFramesHeard() const {
   return m.MusicHeard;
 }
 int64_t AudioEngine::LastChangeHeardAt() const { return impl_->ChangeHeardAt.load(std::memory_order_relaxed); }
+int64_t AudioEngine::LastEndHeardAt() const { return impl_->EndHeardAt.load(std::memory_order_relaxed); }
 int AudioEngine::PlaysStarted() const {
   std::lock_guard<std::mutex> lock(impl_->Control);
   return impl_->Plays;

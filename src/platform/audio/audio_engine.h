@@ -136,6 +136,11 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   // play or stop is heard; -1 before any. A play waiting for the soundfont
   // counts once it starts.
   int64_t LastChangeHeardAt() const;
+  // The frame of music (as MusicFramesHeard counts) at which the output was
+  // found to have reached the latest ended play's end, so that its notice was
+  // decided; -1 before any. The notice is posted after, once the music side
+  // gets to it.
+  int64_t LastEndHeardAt() const;
 
   struct Impl;
 
