@@ -2,8 +2,10 @@
 // draws title bars, where a window's frame and its client area stand apart.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
+#include <xcb/xcb.h>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -75,13 +77,34 @@ struct DesktopWindow : LevelWindowRig {
     for (int i = 0; i < 3000 && (w.Game().S.Running || w.isVisible()); ++i) Settle(10);
     return !w.Game().S.Running && !w.isVisible();
   }
-  // The window manager's frame as it stands once it has told its extents:
-  // the same over several looks in a row (30 s at the most).
+  // The window manager's frame as the X server has it: the top window above
+  // ours. (Qt's own idea of the frame can lag behind a remap for good.)
+  QRect ServerFrame() const {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return {};
+    xcb_connection_t* c = x11->connection();
+    xcb_window_t top = static_cast<xcb_window_t>(w.winId());
+    for (;;) {
+      auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+      if (!tree) return {};
+      const xcb_window_t parent = tree->parent, root = tree->root;
+      free(tree);
+      if (parent == root || parent == XCB_NONE) break;
+      top = parent;
+    }
+    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr);
+    if (!g) return {};
+    const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    free(g);
+    return r;
+  }
+  // The frame once the window manager has put it round the window: the same
+  // over several looks in a row (30 s at the most).
   QRect SettledFrame() {
-    QRect last = w.frameGeometry();
+    QRect last = ServerFrame();
     for (int same = 0, i = 0; same < 5 && i < 3000; ++i) {
       Settle(20);
-      const QRect now = w.frameGeometry();
+      const QRect now = ServerFrame();
       same = (now == last && now != w.geometry()) ? same + 1 : 0;
       last = now;
     }
@@ -157,8 +180,8 @@ bool StandsStill() {
   if (!t.Start(raider)) return false;
   // The window manager tells the frame's extents a moment after the window is
   // mapped again; on a busy machine that moment can come after Start returns.
-  for (int i = 0; i < 3000 && t.w.frameGeometry() != frame; ++i) Settle(10);
-  const QRect now = t.w.frameGeometry();
+  for (int i = 0; i < 3000 && t.ServerFrame() != frame; ++i) Settle(10);
+  const QRect now = t.ServerFrame();
   if (t.Client() != home || now != frame) {
     std::fprintf(stderr, "after 60 levels the window stands at %d,%d in a frame %d,%d %dx%d, not %d,%d in %d,%d %dx%d\n",
                  t.Client().x(), t.Client().y(), now.x(), now.y(), now.width(), now.height(), home.x(), home.y(),
