@@ -88,7 +88,8 @@ void MidiModule::CloseMidi() {
 void MidiModule::PollNotice() {
   int flags = 0;
   if (!device_ || !device_->TakeNotice(flags)) return;
-  if (flags & kNoticeSuccessful) ReplayMidi();
+  // A piece too short to repeat ends here, heard once.
+  if ((flags & kNoticeSuccessful) && device_->MayRepeat()) ReplayMidi();
 }
 
 MidiState MidiModule::State() const {

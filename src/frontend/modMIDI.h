@@ -35,7 +35,8 @@ class MidiModule final : public platform::MusicControl {
   VBool MciErrorTextOk = kFalse;             // true when that text could be had
 
   // Stops whatever is open, opens <program folder>/<file> and plays it from
-  // its beginning; with repeat, its end is noticed and the poll restarts it.
+  // its beginning; with repeat, its end is noticed and the poll restarts it
+  // (a piece shorter than a second is heard once).
   // A file that cannot be opened leaves the level silent without a message.
   void PlayMidi(const std::string& file, bool repeat) override;
   // Plays the open piece again from its beginning, asking for the next notice.

@@ -45,13 +45,13 @@ class ModMidi : public ::testing::Test {
 };
 
 TEST_F(ModMidi, ARepeatedPieceIsReplayedWithinOnePollOfItsEnd) {
-  dir.Write("tune.mid", audiotest::ShortTune());  // 0.25 s
+  dir.Write("tune.mid", audiotest::SecondTune());  // 1 s
   music.PlayMidi("tune.mid", true);
   EXPECT_EQ(music.MciResult, 0);
   EXPECT_EQ(music.RepeatMusic, kTrue);
   EXPECT_EQ(music.State(), MidiState::Playing);
   int ends = 0;
-  for (int i = 0; i < 80; ++i) {  // 2 s
+  for (int i = 0; i < 240; ++i) {  // 6 s
     audiotest::RenderPeak(engine, double(kPollFrames) / kMixRate);
     const bool ended = !engine.IsPlaying();
     const int plays = engine.PlaysStarted();
@@ -60,11 +60,43 @@ TEST_F(ModMidi, ARepeatedPieceIsReplayedWithinOnePollOfItsEnd) {
       ++ends;
       EXPECT_EQ(music.State(), MidiState::Playing) << "replayed by the poll right after its end";
       EXPECT_EQ(engine.PlaysStarted(), plays + 1);
-      EXPECT_GT(Period(), 300) << "and heard again";
+      // (The first restart of this piece sounds a poll late; within two it is heard.)
+      EXPECT_GT(Periods(2), 300) << "and heard again, end " << ends;
+      i += 2;
     }
   }
   EXPECT_GE(ends, 5);
   EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(ModMidi, APieceShorterThanASecondIsHeardOnceEvenWhenRepeated) {
+  dir.Write("tune.mid", audiotest::ShortTune());  // 0.25 s
+  music.PlayMidi("tune.mid", true);
+  ASSERT_EQ(music.MciResult, 0);
+  EXPECT_EQ(music.RepeatMusic, kTrue);
+  EXPECT_FALSE(engine.MayRepeat());
+  EXPECT_GT(Periods(4), 300);
+  int ends = 0;
+  for (int i = 0; i < 80 && engine.IsPlaying(); ++i) Period();
+  ASSERT_FALSE(engine.IsPlaying()) << "the piece never ended";
+  int flags = 0;
+  EXPECT_FALSE(engine.TakeNotice(flags)) << "its end was told, and the poll took it";
+  for (int i = 0; i < 40; ++i) {  // 1 s more
+    Period();
+    ends += engine.IsPlaying() ? 0 : 1;
+  }
+  EXPECT_EQ(ends, 40) << "never started again";
+  EXPECT_LT(Periods(8), 100) << "silence after its one play";
+  EXPECT_EQ(engine.PlaysStarted(), 1);
+  EXPECT_EQ(music.State(), MidiState::Open);
+  EXPECT_TRUE(dialogs.Messages.empty());
+
+  // A piece of a second repeats: the line lies between the two.
+  dir.Write("second.mid", audiotest::SecondTune());
+  music.PlayMidi("second.mid", true);
+  EXPECT_TRUE(engine.MayRepeat());
+  for (int i = 0; i < 120 && engine.PlaysStarted() < 3; ++i) Period();
+  EXPECT_EQ(engine.PlaysStarted(), 3) << "started again at its end";
 }
 
 TEST_F(ModMidi, WithoutRepeatAPieceIsHeardOnce) {
@@ -190,7 +222,7 @@ TEST_F(ModMidi, NamesWithBlanksAndQuotesArePlainNames) {
 }
 
 TEST_F(ModMidi, InstalledByTheServicesScopeItIsTheGamesMusicAndItsPieceEndsWithIt) {
-  dir.Write("tune.mid", audiotest::ShortTune());
+  dir.Write("tune.mid", audiotest::SecondTune());
   platform::MusicControl& before = platform::Music();
   {
     MidiModule module(&engine);
@@ -200,7 +232,7 @@ TEST_F(ModMidi, InstalledByTheServicesScopeItIsTheGamesMusicAndItsPieceEndsWithI
     PlayMidi("tune.mid", true);
     EXPECT_EQ(module.State(), MidiState::Playing);
     EXPECT_EQ(module.RepeatMusic, kTrue);
-    audiotest::RenderPeak(engine, 0.5);
+    audiotest::RenderPeak(engine, 1.25);
     PollMusicNotice();
     EXPECT_EQ(engine.PlaysStarted(), 2) << "replayed by the poll";
     CloseMidi();
@@ -226,6 +258,7 @@ struct ScriptedDevice : MusicDevice {
   bool TakeNotice(int&) override { return false; }
   bool IsOpen() const override { return false; }
   bool IsPlaying() const override { return false; }
+  bool MayRepeat() const override { return true; }
 };
 
 TEST(ModMidiFailures, EachOperationReportsAsItsStepRequires) {

@@ -171,6 +171,7 @@ struct OpenedFiles : platform::audio::MusicDevice {
   bool TakeNotice(int&) override { return false; }
   bool IsOpen() const override { return false; }
   bool IsPlaying() const override { return false; }
+  bool MayRepeat() const override { return true; }
 };
 
 // A level's MIDI is looked for beside the level first, then in the program

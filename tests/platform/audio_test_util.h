@@ -100,6 +100,8 @@ inline std::string MidiBytes(const std::vector<std::string>& tracks, int divisio
 // A piano note of a quarter (at 240 beats a minute: 0.125 s of sound in a
 // piece of 0.25 s).
 inline std::string ShortTune(int key = 60) { return MidiBytes({TrackChunk({{0, 240, key}}, 480)}); }
+// A note of a quarter in a piece of one second: the shortest that repeats.
+inline std::string SecondTune(int key = 60) { return MidiBytes({TrackChunk({{0, 240, key}}, 1920)}); }
 
 // Renders seconds of sound; returns the largest absolute sample.
 inline int RenderPeak(platform::audio::AudioEngine& e, double seconds, std::vector<int16_t>* keep = nullptr) {

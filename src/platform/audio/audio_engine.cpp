@@ -298,6 +298,7 @@ struct AudioEngine::Impl {
   bool IsOpen = false;
   std::shared_ptr<const std::string> OpenBytes;
   int64_t OpenTicks = 0;
+  double OpenSeconds = 0;
   bool Playing = false;  // the play is heard: it has not ended, failed or been stopped
   bool Notify = false;
   uint32_t Serial = 0;  // of the latest play
@@ -1112,6 +1113,7 @@ int32_t AudioEngine::Open(const std::string& path) {
     auto piece = std::make_shared<const std::string>(std::move(*bytes));
     std::lock_guard<std::mutex> lock(m.Control);
     m.OpenTicks = info->TotalTicks;
+    m.OpenSeconds = info->Seconds;
     m.OpenBytes = std::move(piece);
     m.IsOpen = true;
     return kMusicOk;
@@ -1211,6 +1213,10 @@ bool AudioEngine::IsOpen() const {
 bool AudioEngine::IsPlaying() const {
   std::lock_guard<std::mutex> lock(impl_->Control);
   return impl_->Playing;
+}
+bool AudioEngine::MayRepeat() const {
+  std::lock_guard<std::mutex> lock(impl_->Control);
+  return impl_->IsOpen && impl_->OpenSeconds >= kShortestRepeatedSeconds;
 }
 bool AudioEngine::EffectIsPlaying() const {
   Impl& m = *impl_;

@@ -107,6 +107,7 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   void SetNoticeHook(std::function<void()> hook);
   bool IsOpen() const override;
   bool IsPlaying() const override;
+  bool MayRepeat() const override;
 
   // The mixer: writes frames of interleaved stereo at kMixRate into out. The
   // device's callback calls it, and only it; without a device, the owner does.

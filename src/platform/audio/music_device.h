@@ -8,6 +8,9 @@
 
 namespace platform::audio {
 
+// Pieces shorter than this are heard once even when asked to repeat.
+inline constexpr double kShortestRepeatedSeconds = 1.0;
+
 // Result codes: 0 is success.
 enum MusicResult : int32_t {
   kMusicOk = 0,
@@ -48,6 +51,10 @@ class MusicDevice {
   // A piece is open (playing or not) / a play runs (not ended, failed or stopped).
   virtual bool IsOpen() const = 0;
   virtual bool IsPlaying() const = 0;
+  // The open piece may be started again at its end: false for one shorter
+  // than kShortestRepeatedSeconds, which a repeat would restart many times a
+  // second. Such a piece plays once; its end is told as any other's.
+  virtual bool MayRepeat() const = 0;
 };
 
 }  // namespace platform::audio

@@ -50,6 +50,7 @@ class FakeAudio final : public platform::audio::ModuleAudio, platform::SoundOutp
   }
   bool IsOpen() const override { return true; }
   bool IsPlaying() const override { return true; }
+  bool MayRepeat() const override { return true; }
 };
 
 }  // namespace

@@ -261,6 +261,12 @@ bool AudioSystem::IsPlaying() const {
   return audio ? audio->Music().IsPlaying() : pendingPlay_.has_value();
 }
 
+bool AudioSystem::MayRepeat() const {
+  std::lock_guard<std::mutex> order(music_);
+  ModuleAudio* audio = Ready();
+  return audio && audio->Music().MayRepeat();
+}
+
 void AudioSystem::SetNoticeHook(std::function<void()> hook) {
   std::lock_guard<std::mutex> hooks(hookOrder_);
   ModuleAudio* audio = nullptr;

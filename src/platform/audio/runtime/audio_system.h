@@ -57,6 +57,7 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   bool TakeNotice(int& flags) override;
   bool IsOpen() const override;
   bool IsPlaying() const override;
+  bool MayRepeat() const override;
   void SetNoticeHook(std::function<void()> hook);
 
   // Starts the load and waits for it; true when the module made its audio.
