@@ -26,6 +26,7 @@
 #include "play/ui/frmLVL.h"
 #include "support/child_check.h"
 #include "support/desktop_session.h"
+#include "support/on_desktop.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
 
@@ -397,29 +398,16 @@ bool ActivatingClick() {
   return true;
 }
 
-void RunOnDesktop(const std::function<bool()>& check) {
-  std::unique_ptr<DesktopSession> session;
-  // The child process runs this test again from the top: it finds the desktop made.
-  if (!std::getenv("VARNOK_TEST_DESKTOP")) {
-    if (!DesktopSession::Available()) GTEST_SKIP() << "Xvfb and openbox are needed for this test";
-    session = std::make_unique<DesktopSession>();
-    ASSERT_TRUE(session->Start(kScreenW, kScreenH)) << "the X server or the window manager did not start";
-    setenv("VARNOK_TEST_DESKTOP", session->Display().c_str(), 1);
-  }
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  ExpectPassesInChild(check);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  unsetenv("VARNOK_TEST_DESKTOP");
-}
-
 TEST(OneGameWindow, TitleLoadingLevelsAndGameOverInOneWindowThatKeepsItsPlace) {
-  RunOnDesktop([] { return WholePath(false); });
+  RunOnDesktop([] { return WholePath(false); }, kScreenW, kScreenH);
 }
 
 TEST(OneGameWindow, FullScreenHoldsFromTheTitleThroughTheLevelsAndBack) {
-  RunOnDesktop([] { return WholePath(true); });
+  RunOnDesktop([] { return WholePath(true); }, kScreenW, kScreenH);
 }
 
-TEST(OneGameWindow, TheClickThatBringsItForwardStartsNoLevel) { RunOnDesktop(ActivatingClick); }
+TEST(OneGameWindow, TheClickThatBringsItForwardStartsNoLevel) {
+  RunOnDesktop(ActivatingClick, kScreenW, kScreenH);
+}
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "play/ui/frmLVL.h"
 #include "support/child_check.h"
 #include "support/desktop_session.h"
+#include "support/on_desktop.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
 
@@ -148,18 +149,7 @@ bool DestroyedWindowBringsTheEditorBack() {
 }
 
 TEST(TestPlayWindow, ItsWindowDestroyedByAnotherProgramBringsTheEditorBack) {
-  std::unique_ptr<DesktopSession> session;
-  // The child process runs this test again from the top: it finds the desktop made.
-  if (!std::getenv("VARNOK_TEST_DESKTOP")) {
-    if (!DesktopSession::Available()) GTEST_SKIP() << "Xvfb and openbox are needed for this test";
-    session = std::make_unique<DesktopSession>();
-    ASSERT_TRUE(session->Start()) << "the X server or the window manager did not start";
-    setenv("VARNOK_TEST_DESKTOP", session->Display().c_str(), 1);
-  }
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  ExpectPassesInChild(DestroyedWindowBringsTheEditorBack);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  unsetenv("VARNOK_TEST_DESKTOP");
+  RunOnDesktop(DestroyedWindowBringsTheEditorBack);
 }
 
 }  // namespace

@@ -16,26 +16,11 @@
 #include "play/ui/frmLVL.h"
 #include "level_window_rig.h"
 #include "support/desktop_session.h"
+#include "support/on_desktop.h"
 
 namespace {
 
 using playtest::LevelFile;
-
-// Runs check in a child process whose application is on a fresh desktop.
-void RunOnDesktop(const std::function<bool()>& check) {
-  std::unique_ptr<DesktopSession> session;
-  // The child process runs this test again from the top: it finds the desktop made.
-  if (!std::getenv("VARNOK_TEST_DESKTOP")) {
-    if (!DesktopSession::Available()) GTEST_SKIP() << "Xvfb and openbox are needed for this test";
-    session = std::make_unique<DesktopSession>();
-    ASSERT_TRUE(session->Start()) << "the X server or the window manager did not start";
-    setenv("VARNOK_TEST_DESKTOP", session->Display().c_str(), 1);
-  }
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  ExpectPassesInChild(check);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  unsetenv("VARNOK_TEST_DESKTOP");
-}
 
 // Lets the window system and the window manager work for a while.
 void Settle(int ms = 150) {

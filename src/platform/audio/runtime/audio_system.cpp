@@ -153,6 +153,11 @@ ModuleAudio* AudioSystem::Ready() const {
   return audio_;
 }
 
+std::pair<bool, ModuleAudio*> AudioSystem::Loaded() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return {loaded_, audio_};
+}
+
 ModuleAudio* AudioSystem::Wait() {
   Start();
   std::unique_lock<std::mutex> lock(lock_);
@@ -216,13 +221,7 @@ int32_t AudioSystem::StopAll() {
 int32_t AudioSystem::Open(const std::string& path) {
   Start();
   std::lock_guard<std::mutex> order(music_);
-  bool loaded = false;
-  ModuleAudio* audio = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(lock_);
-    loaded = loaded_;
-    audio = audio_;
-  }
+  const auto [loaded, audio] = Loaded();
   if (loaded) return audio ? audio->Music().Open(path) : kMusicNoDevice;
   pendingOpen_ = path;
   pendingPlay_.reset();
@@ -231,13 +230,7 @@ int32_t AudioSystem::Open(const std::string& path) {
 
 int32_t AudioSystem::PlayFromStart(bool notify) {
   std::lock_guard<std::mutex> order(music_);
-  bool loaded = false;
-  ModuleAudio* audio = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(lock_);
-    loaded = loaded_;
-    audio = audio_;
-  }
+  const auto [loaded, audio] = Loaded();
   if (loaded) return audio ? audio->Music().PlayFromStart(notify) : kMusicNotOpen;
   if (!pendingOpen_) return kMusicNotOpen;
   pendingPlay_ = notify;

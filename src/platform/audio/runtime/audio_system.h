@@ -79,6 +79,7 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   // Hands the module the music asked for while it loaded (music_ held).
   void HandOverMusic(ModuleAudio* audio);
   ModuleAudio* Ready() const;  // the module's audio, or nullptr; never waits
+  std::pair<bool, ModuleAudio*> Loaded() const;  // whether the load is over, and its audio
   ModuleAudio* Wait();         // starts the load and waits for it
 
   const std::string path_;
