@@ -109,8 +109,10 @@ void frmMeter::Measure() {
 }
 
 void frmMeter::Poll() {
+  // Asked before the count: a run that ends between the two still shows whole.
+  const bool running = meter_->Running();
   progress_->setValue(meter_->RunsDone());
-  if (meter_->Running()) return;
+  if (running) return;
   poll_->stop();
   ShowTable();
 }
