@@ -30,6 +30,7 @@
 
 #ifdef VARNOK_BARE_MUSIC
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/synth_settings.h"
 #endif
 
 namespace {
@@ -68,18 +69,9 @@ class MusicPlayer {
   bool Start(const std::string& midi) {
     const audio::EngineOptions o;  // the game's own settings
     if (o.SoundFont.empty()) return Fail("no soundfont");
-    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, nullptr, nullptr);
-    settings_ = new_fluid_settings();
-    const int rate = std::clamp(o.SynthRate > 0 ? o.SynthRate : audio::kMixRate, 22050, audio::kMixRate);
-    fluid_settings_setnum(settings_, "synth.sample-rate", rate);
-    fluid_settings_setnum(settings_, "synth.gain", o.Gain);
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    fluid_settings_setint(settings_, "synth.polyphony", o.Polyphony);
-    fluid_settings_setint(settings_, "synth.reverb.active", o.Reverb ? 1 : 0);
-    fluid_settings_setint(settings_, "synth.chorus.active", o.Chorus ? 1 : 0);
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
-    fluid_settings_setstr(settings_, "player.timing-source", "sample");
-    fluid_settings_setint(settings_, "player.reset-synth", 0);
+    settings_ = audio::NewSynthSettings(o);
+    if (!settings_) return Fail("no synthesiser settings");
+    const int rate = audio::SynthesiserRate(o);
     synth_ = new_fluid_synth(settings_);
     if (!synth_ || fluid_synth_sfload(synth_, o.SoundFont.c_str(), 1) == FLUID_FAILED) return Fail("no synthesiser");
     fluid_synth_set_interp_method(synth_, -1, o.Interpolation);

@@ -1,4 +1,5 @@
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/synth_settings.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -145,13 +146,6 @@ class SingleThreadedLoad {
   void (*set_)(int) = nullptr;
   int old_ = 1;
 };
-
-void SilenceLibraryLog() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, nullptr, nullptr);
-  });
-}
 
 }  // namespace
 
@@ -412,24 +406,9 @@ void AudioEngine::Impl::StartSynth() {
   // once) take turns here.
   static std::mutex starting;
   std::lock_guard<std::mutex> turn(starting);
-  SilenceLibraryLog();
-  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_t* settings = NewSynthSettings(Options);
   if (!settings) return;
-  const int rate = std::clamp(Options.SynthRate > 0 ? Options.SynthRate : kMixRate, 22050, kMixRate);
-  fluid_settings_setnum(settings, "synth.sample-rate", rate);
-  fluid_settings_setnum(settings, "synth.gain", Options.Gain);
-  fluid_settings_setint(settings, "synth.cpu-cores", 1);
-  // Our pieces need under 100 voices; a cap keeps a heavy foreign file from
-  // taking the processor.
-  fluid_settings_setint(settings, "synth.polyphony", Options.Polyphony);
-  fluid_settings_setint(settings, "synth.reverb.active", Options.Reverb ? 1 : 0);
-  fluid_settings_setint(settings, "synth.chorus.active", Options.Chorus ? 1 : 0);
-  fluid_settings_setint(settings, "synth.lock-memory", 0);
-  // The sequencer's clock is the count of rendered samples, never the wall.
-  fluid_settings_setstr(settings, "player.timing-source", "sample");
-  // We reset the channels ourselves when a play starts; the player's own
-  // reset at the end would cut the last notes' release.
-  fluid_settings_setint(settings, "player.reset-synth", 0);
+  const int rate = SynthesiserRate(Options);
   fluid_synth_t* synth = new_fluid_synth(settings);
   SingleThreadedLoad oneThread;
   if (synth && fluid_synth_sfload(synth, Options.SoundFont.c_str(), 1) == FLUID_FAILED) {
