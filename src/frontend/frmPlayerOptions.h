@@ -1,8 +1,8 @@
 #pragma once
 // The player settings window behind the title's Options: sound effects and
 // music on or off with their volumes, mute (also M in play), classic sound,
-// the zoom and full screen. Kept per user in settings.ini (and the zoom in
-// display.ini, where the zoom keys keep it); what is saved is heard at once.
+// the zoom and full screen. Kept per user in settings.ini, where the zoom and
+// full-screen keys keep theirs too; what is saved is heard at once.
 // The speed bar and "always on top" of the first layout are left out: the
 // speed would change the rules' timing, and the desktop decides what stays on top.
 #include <QWidget>

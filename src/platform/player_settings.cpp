@@ -80,12 +80,26 @@ void SetPlayerSettings(const PlayerSettings& s) {
   if (gApply) gApply(gCurrent);
 }
 
-void ToggleMute() {
-  // What the file holds now, so that a change made elsewhere is not undone.
+namespace {
+// One setting changed by a key: heard at once and kept, on what the file holds
+// now, so that a change made elsewhere is not undone.
+template <typename Change>
+void ChangeAndKeep(Change change) {
   PlayerSettings s = PlayerSettingsPath().empty() ? gCurrent : ReadPlayerSettings();
-  s.Mute = !gCurrent.Mute;
+  change(s);
   SetPlayerSettings(s);
   WritePlayerSettings(s);  // a file that cannot be kept is said by the per-user files
+}
+}  // namespace
+
+void ToggleMute() {
+  const bool mute = !gCurrent.Mute;
+  ChangeAndKeep([mute](PlayerSettings& s) { s.Mute = mute; });
+}
+
+void KeepFullScreen(bool on) {
+  if (gCurrent.FullScreen == on && ReadPlayerSettings().FullScreen == on) return;
+  ChangeAndKeep([on](PlayerSettings& s) { s.FullScreen = on; });
 }
 
 void SetPlayerSettingsApplier(std::function<void(const PlayerSettings&)> apply) { gApply = std::move(apply); }

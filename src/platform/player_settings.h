@@ -3,7 +3,8 @@
 // $XDG_CONFIG_HOME/varnok/settings.ini (~/.config/varnok/ when it is not set),
 // section GEN: SOUND and MIDI ("ON" or "OFF": effects and music on or off),
 // MUSICVOLUME and EFFECTSVOLUME (0 to 100), MUTE, CLASSIC and FULLSCREEN
-// ("ON" or "OFF"). Keys the game does not know, SPEED among them, are kept.
+// ("ON" or "OFF"), and ZOOM (the game windows' zoom, kept by platform::Zoom).
+// Keys the game does not know, SPEED among them, are kept.
 #include <functional>
 #include <string>
 
@@ -45,5 +46,8 @@ void SetPlayerSettings(const PlayerSettings& s);
 void SetPlayerSettingsApplier(std::function<void(const PlayerSettings&)> apply);
 // The M key in play: mute turned on or off, heard at once and kept in the file.
 void ToggleMute();
+// Full screen turned on or off by its keys: the choice the next level and
+// the next run take, kept in the file (it holds for the run all the same).
+void KeepFullScreen(bool on);
 
 }  // namespace platform

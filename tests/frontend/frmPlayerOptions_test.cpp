@@ -7,13 +7,18 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <sys/stat.h>
 
 #include "frontend/frmPlayerOptions.h"
 #include "frontend_fixture.h"
 #include "level/modZozodLVL.h"
+#include "platform/qt/display.h"
+#include "support/child_check.h"
 #include "support/environment_value.h"
 
 namespace {
@@ -201,6 +206,78 @@ TEST_F(PlayerSettings, AReadOnlyFileIsNotReplaced) {
   EXPECT_NE(dialogs.Messages[0].Text.find("unchanged"), std::string::npos) << dialogs.Messages[0].Text;
   EXPECT_EQ(config.Read("varnok/settings.ini"), "[GEN]\r\nSOUND=OFF\r\nMIDI=OFF\r\n");
   EXPECT_TRUE(dialog.isVisible());
+}
+
+#define CHECK(cond)                                                   \
+  do {                                                                \
+    if (!(cond)) {                                                    \
+      std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
+      return false;                                                   \
+    }                                                                 \
+  } while (0)
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The window, the zoom keys and the full-screen keys read and write one file,
+// and a zoom chosen before it held one is what the window first shows.
+bool OptionsAndKeysShareOneFile() {
+  const std::string folder = std::string(std::getenv("XDG_CONFIG_HOME")) + "/varnok";
+  const std::string settings = folder + "/settings.ini", older = folder + "/display.ini";
+  std::filesystem::create_directories(folder);
+  std::ofstream(older, std::ios::binary) << "[display]\nzoom=3\n";
+  std::ofstream(settings, std::ios::binary) << "[GEN]\nMUTE=ON\n";
+  auto value = [&](const char* key) { return ReadINI("GEN", key, settings); };
+  FakeDialogs dialogs;
+  platform::Zoom::Instance().Reload();
+  frmPlayerOptions dialog;
+  dialog.ShowDialog();
+  CHECK(dialog.ZoomLevel()->value() == 3);
+  CHECK(dialog.Mute()->isChecked() && !dialog.FullScreen()->isChecked());
+  dialog.ZoomLevel()->setValue(2);
+  dialog.FullScreen()->setChecked(true);
+  QTest::mouseClick(dialog.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+  CHECK(value("ZOOM") == "2" && value("FULLSCREEN") == "ON" && value("MUTE") == "ON");
+  CHECK(platform::Zoom::Instance().Level(nullptr) == 2);
+
+  // A game window's keys: Ctrl+Plus, then full screen and out of it.
+  QWidget game;
+  game.resize(200, 100);
+  game.show();
+  platform::InstallDisplayKeys(&game, [&] { game.isFullScreen() ? game.showNormal() : game.showFullScreen(); });
+  QTest::keyClick(&game, Qt::Key_Plus, Qt::ControlModifier);
+  CHECK(value("ZOOM") == "3");
+  QTest::keyClick(&game, Qt::Key_Escape);  // not full screen: Escape is the window's own
+  CHECK(value("FULLSCREEN") == "ON");
+  QTest::keyClick(&game, Qt::Key_F11);
+  QTest::keyClick(&game, Qt::Key_F11);
+  CHECK(!game.isFullScreen() && value("FULLSCREEN") == "OFF" && !platform::CurrentPlayerSettings().FullScreen);
+  CHECK(value("MUTE") == "ON");
+  dialog.ShowDialog();
+  CHECK(dialog.ZoomLevel()->value() == 3 && !dialog.FullScreen()->isChecked() && dialog.Mute()->isChecked());
+  QTest::keyClick(&game, Qt::Key_Return, Qt::AltModifier);
+  CHECK(game.isFullScreen() && value("FULLSCREEN") == "ON");
+  dialog.ReadSettings();
+  CHECK(dialog.FullScreen()->isChecked());
+
+  // The next run reads what was kept; display.ini was never written.
+  platform::Zoom::Instance().Reload();
+  CHECK(platform::Zoom::Instance().Level(nullptr) == 3);
+  CHECK(Slurp(older) == "[display]\nzoom=3\n");
+  return true;
+}
+
+TEST(PlayerOptionsOnALargeScreen, TheWindowAndTheZoomAndFullScreenKeysShareSettingsIni) {
+  // A 1920 x 1440 screen, with room for three times.
+  const std::string platformArg =
+      std::string("offscreen:configfile=") + VARNOK_TEST_FIXTURES + "/play/screen-96-dpi.json";
+  setenv("QT_QPA_PLATFORM", platformArg.c_str(), 1);
+  ExpectPassesInChild(OptionsAndKeysShareOneFile);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/player_settings.h"
 #include "platform/user_files.h"
 
 namespace platform {
@@ -22,7 +23,18 @@ namespace {
 constexpr QSize kLargestWindow(537, 396);
 constexpr int kMaxScale = 16;
 
-constexpr const char* kDisplayFile = "display.ini";
+// The zoom is kept with the player's other settings; display.ini is where an
+// earlier version kept it, read only while settings.ini has no zoom of its own.
+constexpr const char* kZoomSection = "GEN";
+constexpr const char* kZoomKey = "ZOOM";
+constexpr const char* kOldDisplayFile = "display.ini";
+
+// A whole scale of at least 1 (held at the largest), else 0: none chosen.
+int ChosenScale(const std::string& text) {
+  bool ok = false;
+  const int v = QString::fromStdString(text).trimmed().toInt(&ok);
+  return ok && v >= 1 ? std::min(v, kMaxScale) : 0;
+}
 
 QMargins FrameOf(const QWidget* w) {
   if (w) w = w->window();
@@ -87,7 +99,11 @@ class DisplayKeys final : public QObject {
     e->accept();
     if (e->type() == QEvent::KeyPress && !k->isAutoRepeat()) {
       if (zoom) Zoom::Instance().Step(zoom, window_);
-      if (full) toggle_();
+      if (full) {
+        toggle_();
+        // The player's choice, kept for the levels to come and the next run.
+        platform::KeepFullScreen(window_->window()->isFullScreen());
+      }
     }
     return true;
   }
@@ -99,7 +115,7 @@ class DisplayKeys final : public QObject {
 
 }  // namespace
 
-QString DisplaySettingsPath() { return QString::fromStdString(UserFilePath(kDisplayFile)); }
+QString DisplaySettingsPath() { return QString::fromStdString(PlayerSettingsPath()); }
 
 int FittingScale(QSize picture, QSize area) {
   if (picture.width() <= 0 || picture.height() <= 0) return 1;
@@ -122,10 +138,18 @@ void Zoom::Reload() { chosen_ = -1; }
 
 int Zoom::Level(const QScreen* screen) {
   if (chosen_ < 0) {
-    const UserFile ini(kDisplayFile);
-    bool ok = false;
-    const int v = QString::fromStdString(ini.Read("display", "zoom")).toInt(&ok);
-    chosen_ = ok && v >= 1 ? std::min(v, kMaxScale) : 0;
+    UserFile ini(kPlayerSettingsFile);
+    const std::string own = ini.Read(kZoomSection, kZoomKey);
+    if (!own.empty()) {
+      chosen_ = ChosenScale(own);
+    } else {
+      // A zoom chosen before settings.ini held it carries over, once: copied
+      // there, and display.ini left as it is. A copy that cannot be saved is
+      // said, and the old file is read again next time.
+      const UserFile old(kOldDisplayFile);
+      chosen_ = ChosenScale(old.Read("display", "zoom"));
+      if (chosen_ > 0 && ini.Write(kZoomSection, kZoomKey, std::to_string(chosen_))) ini.Save();
+    }
   }
   if (chosen_ > 0) return chosen_;
   if (!screen) screen = QGuiApplication::primaryScreen();
@@ -145,8 +169,8 @@ bool Zoom::Step(int delta, const QWidget* window) {
   chosen_ = next;
   // Kept with the rest of the file; a file that cannot take it is said, and
   // the zoom holds for this run all the same.
-  UserFile ini(kDisplayFile);
-  if (ini.Write("display", "zoom", std::to_string(next))) ini.Save();
+  UserFile ini(kPlayerSettingsFile);
+  if (ini.Write(kZoomSection, kZoomKey, std::to_string(next))) ini.Save();
   emit Changed();
   return true;
 }

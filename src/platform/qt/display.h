@@ -1,7 +1,8 @@
 #pragma once
 // How the game's windows stand on the player's screen: the whole-number zoom
-// they show their pictures at (kept per user in the XDG config folder), the
-// keys that change it or go full screen, and where a new window opens.
+// they show their pictures at (kept per user in settings.ini, key ZOOM of
+// section GEN), the keys that change it or go full screen (the full-screen
+// choice kept there too), and where a new window opens.
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -13,8 +14,7 @@ class QWidget;
 
 namespace platform {
 
-// $XDG_CONFIG_HOME/varnok/display.ini, with ~/.config when the variable is
-// unset or not an absolute path.
+// The file the zoom is kept in: the player's settings.ini.
 QString DisplaySettingsPath();
 
 // The largest whole scale at which a picture of the given size fits into the
@@ -32,8 +32,9 @@ class Zoom : public QObject {
  public:
   static Zoom& Instance();
 
-  // The scale the player chose (read once from the settings file), or the
-  // default for the screen when none was chosen.
+  // The scale the player chose (read once from the settings file, or from an
+  // older display.ini when that has none), or the default for the screen
+  // when none was chosen.
   int Level(const QScreen* screen);
   // The scale a window whose picture is `picture` pixels shows at on the
   // screen: Level, but never more than fits the screen's free area with the
@@ -54,7 +55,8 @@ class Zoom : public QObject {
 
 // The game windows' own keys on a window: Ctrl+Plus and Ctrl+Minus zoom;
 // when toggleFullScreen is given, F11 and Alt+Enter call it, and Escape does
-// while the window is full screen. The keys never reach the window itself.
+// while the window is full screen; whether the window is then full screen is
+// kept as the player's choice. The keys never reach the window itself.
 void InstallDisplayKeys(QWidget* window, std::function<void()> toggleFullScreen = {});
 
 // The screen the game's windows open on: the start-up window's, else the

@@ -73,8 +73,9 @@ void frmLVL::ShowForLevel() {
   if (platform::GameWindow::Of(this)) setProperty(platform::GameWindow::kSizePending, true);
   platform::PlaceGameWindow(this);
   show();
-  // The player's choice to play full screen, taken up as each level starts.
-  if (platform::CurrentPlayerSettings().FullScreen && !Full()) ToggleFullScreen();
+  // The player's choice to play full screen or not, taken up as each level
+  // starts (the full-screen keys keep it; Options may have changed it since).
+  if (platform::CurrentPlayerSettings().FullScreen != Full()) ToggleFullScreen();
   raise();
   activateWindow();
   // The activation loads the level once the showing handler has returned.

@@ -493,7 +493,7 @@ bool PressesAtZoom(int zoom) {
   playtest::App();  // and with it the test's own settings folder
   {
     QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
-    ini.setValue("display/zoom", zoom);
+    ini.setValue("GEN/ZOOM", zoom);
   }
   platform::Zoom::Instance().Reload();
   Window t;
@@ -574,8 +574,8 @@ bool ZoomKeys() {
   // Kept for the next start, in the player's own folder.
   QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
   platform::Zoom::Instance().Reload();
-  return ini.value("display/zoom").toInt() == 2 && platform::Zoom::Instance().Level(nullptr) == 2 &&
-         platform::DisplaySettingsPath() == QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")) + "/varnok/display.ini";
+  return ini.value("GEN/ZOOM").toInt() == 2 && platform::Zoom::Instance().Level(nullptr) == 2 &&
+         platform::DisplaySettingsPath() == QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")) + "/varnok/settings.ini";
 }
 
 TEST(Zoom, CtrlPlusAndMinusStepAndAreKept) {
@@ -627,7 +627,7 @@ bool PaintsWhatChanged(int zoom, int hitFrame) {
   playtest::App();
   {
     QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
-    ini.setValue("display/zoom", zoom);
+    ini.setValue("GEN/ZOOM", zoom);
   }
   platform::Zoom::Instance().Reload();
   Window t;
@@ -757,12 +757,32 @@ bool StartsFullScreenWhenChosen() {
   t.Start(LevelFile().Sprite(1, 6, 100, 120));
   QCoreApplication::processEvents();
   if (!t.w.isFullScreen()) return false;
-  // F11 still leaves it.
+  // F11 still leaves it, and the choice is kept: the next level plays in a window.
+  auto kept = [] { return platform::ReadPlayerSettings().FullScreen; };
   QTest::keyClick(&t.w, Qt::Key_F11);
   QCoreApplication::processEvents();
-  return !t.w.isFullScreen();
+  if (t.w.isFullScreen() || platform::CurrentPlayerSettings().FullScreen || kept()) return false;
+  t.Start(LevelFile().Sprite(1, 6, 100, 120));
+  QCoreApplication::processEvents();
+  if (t.w.isFullScreen()) return false;
+  // Alt+Enter goes full screen and is kept, for the next level and the next run.
+  QTest::keyClick(&t.w, Qt::Key_Return, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  if (!t.w.isFullScreen() || !platform::CurrentPlayerSettings().FullScreen || !kept()) return false;
+  t.Start(LevelFile().Sprite(1, 6, 100, 120));
+  QCoreApplication::processEvents();
+  if (!t.w.isFullScreen()) return false;
+  // A choice saved in Options since is what the next level takes, whichever way.
+  platform::PlayerSettings windowed = platform::CurrentPlayerSettings();
+  windowed.FullScreen = false;
+  platform::SetPlayerSettings(windowed);
+  t.Start(LevelFile().Sprite(1, 6, 100, 120));
+  QCoreApplication::processEvents();
+  return !t.w.isFullScreen() && t.w.size() == QSize(494 * 2, 396 * 2);
 }
 
-TEST(frmLVL, ALevelStartsFullScreenWhenThePlayerChoseSo) { playtest::RunOnScreen(96, false, StartsFullScreenWhenChosen); }
+TEST(frmLVL, ALevelStartsFullScreenWhenThePlayerChoseSoAndTheKeysKeepTheChoice) {
+  playtest::RunOnScreen(96, false, StartsFullScreenWhenChosen);
+}
 
 }  // namespace
