@@ -127,6 +127,8 @@ void AppNavigator::ShowLoad() {
 
 void AppNavigator::ShowLevel() {
   if (ending_) return;
+  // The title's piece ends where play begins, the editor's test play included.
+  if (intro_) intro_->StopTitleMusic();
   Level().ShowForLevel();
 }
 

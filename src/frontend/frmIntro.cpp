@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "frontend/form_zoom.h"
 #include "level/catalogue.h"
@@ -22,6 +23,7 @@
 #include "platform/qt/codec.h"
 #include "platform/qt/qt_text.h"
 #include "platform/settings.h"
+#include "platform/sound.h"
 
 using frontend::ClickLabel;
 using frontend::MakeLabel;
@@ -77,7 +79,7 @@ frmIntro::frmIntro(const Catalogue& pictures, platform::Navigator& nav, frontend
     lblFullOrvo_->setPalette(p);
     frontend::SetBackground(lblFullOrvo_, Qt::black);
   }
-  connect(lblFullOrvo_, &ClickLabel::clicked, this, &frmIntro::ShowTitleScene);
+  connect(lblFullOrvo_, &ClickLabel::clicked, this, &frmIntro::SkipIntro);
 
   imgTitle_ = new PictureBox(this, "imgTitle", {144, 80, 225, 169}, ToImage(pictures.Scene(ScenePicture::Barn)));
   imgAnimal_[0] = new PictureBox(this, "imgAnimal(0)", {152, 224, 35, 35}, ToImage(pictures.Scene(ScenePicture::PigRight)));
@@ -165,6 +167,7 @@ void frmIntro::Load() {
   anim_.Load();
   SyncAnimationTimer();
   PlayWav("intromusic");
+  jingle_ = true;
   TitleMusicAfter(kJingleMs);
 }
 
@@ -177,6 +180,7 @@ void frmIntro::TitleMusicAfter(int ms) {
 
 void frmIntro::TitleMusicTick() {
   timeTitleMusic_.stop();
+  jingle_ = false;  // its time is over
   if (!titleMusicDue_) return;
   titleMusicDue_ = false;
   titleMusicOn_ = true;
@@ -184,8 +188,15 @@ void frmIntro::TitleMusicTick() {
 }
 
 void frmIntro::LeaveTitleMusic() {
+  // A piece that plays goes on through the menus; one still to come does not.
   timeTitleMusic_.stop();
-  titleMusicDue_ = titleMusicOn_ = false;
+  titleMusicDue_ = false;
+}
+
+void frmIntro::StopTitleMusic() {
+  LeaveTitleMusic();
+  if (!std::exchange(titleMusicOn_, false)) return;
+  platform::Music().CloseMidi();
 }
 
 void frmIntro::SyncAnimationTimer() {
@@ -266,6 +277,12 @@ void frmIntro::MusicPollTick() {
 void frmIntro::SkipIntro() {
   lblOrvoEnt_->hide();
   ShowTitleScene();
+  // The jingle belongs to the intro: cut with it, and what follows its end
+  // (the title piece) comes at once.
+  if (jingle_) {
+    platform::Sound().StopEffects();
+    TitleMusicTick();
+  }
 }
 
 void frmIntro::keyPressEvent(QKeyEvent* e) {

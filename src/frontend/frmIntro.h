@@ -62,13 +62,18 @@ class frmIntro : public QWidget {
   QTimer& MusicTimer() { return timeMidi_; }
 
   // The quiet title piece, which follows the jingle and plays on, repeated,
-  // until a level's music (or none) replaces it.
+  // through the menus until a level starts. Skipping the intro cuts the
+  // jingle and starts it at once.
   static constexpr const char* kTitleMusic = "title.mid";
   static constexpr int kJingleMs = 9300;
   // Starts the title piece after ms; leaving the title for a level or the
   // editor before then drops it.
   void TitleMusicAfter(int ms);
   void TitleMusicTick();
+  // A level starts: the title piece stops (a level without music of its own
+  // would play on under it).
+  void StopTitleMusic();
+  bool JinglePlays() const { return jingle_; }
   bool TitleMusicDue() const { return titleMusicDue_; }
   bool TitleMusicOn() const { return titleMusicOn_; }
   QTimer& TitleMusicTimer() { return timeTitleMusic_; }
@@ -100,7 +105,8 @@ class frmIntro : public QWidget {
   QTimer timeAnimation_;
   QTimer timeTitleMusic_;
   bool titleMusicDue_ = false;  // asked for, and not left since
-  bool titleMusicOn_ = false;
+  bool titleMusicOn_ = false;  // playing, as far as this window knows
+  bool jingle_ = false;        // the intro's jingle, asked for and neither over nor cut
   std::function<void()> musicPoll_;
   std::function<void()> programEnd_;
 

@@ -36,6 +36,9 @@ class SoundOutput {
   }
   // Sets the music's and the effects' levels; an output without a mixer ignores them.
   virtual void SetMixLevels(const MixLevels& /*levels*/) {}
+  // Stops every effect playing or waiting to, each fading out as a replaced
+  // one does; an output that cannot stop a sound plays on.
+  virtual void StopEffects() {}
 };
 
 SoundOutput& Sound();

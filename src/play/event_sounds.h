@@ -56,6 +56,7 @@ class EventSounds final : public platform::SoundOutput {
     out_.PlayEffect(name, path, at);
   }
   void SetMixLevels(const platform::MixLevels& levels) override { out_.SetMixLevels(levels); }
+  void StopEffects() override { out_.StopEffects(); }
 
   // What the rules reported, with the kind of the sprite it concerns and the
   // scene's width (for where it is heard).

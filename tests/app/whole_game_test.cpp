@@ -142,6 +142,58 @@ TEST_F(WholeGame, ShootingTheAnimalsToNoHitPointsIsGameOverAndBackToTheTitle) {
   EXPECT_FALSE(nav.Load().isVisible());
 }
 
+// The title piece follows the jingle (at once when the intro is skipped),
+// plays on through the level select, and stops as the level starts, whether
+// the level has music of its own or none.
+TEST_F(WholeGame, TheTitlePieceStopsWhenALevelStartsAlsoAfterASkippedIntro) {
+  folder.Write("level1.ini", "[GEN]\nNAME=First\nNEXT=level2.ini\nWIDTH=7800\nHEIGHT=6000\n" + Wolf(1, 100, 100));
+  folder.Write("level2.ini",
+               "[GEN]\nNAME=Last\nMIDI=farm.mid\nNEXT=end\nWIDTH=7800\nHEIGHT=6000\n" + Wolf(1, 200, 150));
+  nav.ShowIntro();
+  QTest::keyClick(&nav.Intro(), Qt::Key_Space);  // skipped
+  EXPECT_EQ(sound.Names, (std::vector<std::string>{"intromusic", FakeSound::kStop}));
+  EXPECT_EQ(music.Calls, std::vector<std::string>{"PlayMidi title.mid 1"});
+  // To the level select and back: it plays on, and does not start again.
+  QTest::mouseClick(nav.Intro().findChild<QPushButton*>("cmdPlay"), Qt::LeftButton);
+  QTest::mouseClick(nav.LevelSelect().findChild<QPushButton*>("cmdBack"), Qt::LeftButton);
+  RunPending();
+  ASSERT_TRUE(nav.Intro().isVisible());
+  nav.Intro().TitleMusicTick();
+  EXPECT_EQ(music.Calls, std::vector<std::string>{"PlayMidi title.mid 1"});
+  Click("cmdPlay");
+  PassTheLoadingScreen();
+  ASSERT_TRUE(nav.Level().isVisible());
+  EXPECT_EQ(music.Calls, (std::vector<std::string>{"PlayMidi title.mid 1", "CloseMidi"})) << "a level without music";
+  nav.Level().close();  // back to the title, whose piece comes again
+  RunPending();
+  nav.Intro().TitleMusicTick();
+  EXPECT_EQ(music.Calls.back(), "PlayMidi title.mid 1");
+  // The second level has music of its own, which follows the stop.
+  music.Calls.clear();
+  Session().Choose(folder.File("level2.ini"));
+  Session().LevelPath = folder.File("level2.ini");
+  nav.ShowLoad();
+  RunPending();
+  PassTheLoadingScreen();
+  ASSERT_TRUE(nav.Level().isVisible());
+  ASSERT_EQ(music.Calls.size(), 2u);
+  EXPECT_EQ(music.Calls[0], "CloseMidi");
+  EXPECT_EQ(music.Calls[1].rfind("PlayMidi farm.mid", 0), 0u) << music.Calls[1];
+}
+
+TEST_F(WholeGame, LeftToItsEndTheIntroCutsNothingAndTheTitlePieceStillStopsForALevel) {
+  nav.ShowIntro();
+  while (!nav.Intro().Animation().TitleShown) nav.Intro().AnimationTick();
+  EXPECT_EQ(sound.Names, std::vector<std::string>{"intromusic"});
+  EXPECT_TRUE(music.Calls.empty()) << "under the jingle";
+  nav.Intro().TitleMusicTick();  // the jingle's time is over
+  EXPECT_EQ(music.Calls, std::vector<std::string>{"PlayMidi title.mid 1"});
+  Click("cmdPlay");
+  PassTheLoadingScreen();
+  ASSERT_TRUE(nav.Level().isVisible());
+  EXPECT_EQ(music.Calls, (std::vector<std::string>{"PlayMidi title.mid 1", "CloseMidi"}));
+}
+
 // A level played first (the designer's command line) that ends in a game
 // over, or whose window is closed, comes back to the title scene itself: the
 // intro plays once a run, when the program starts at the title.

@@ -254,6 +254,10 @@ TEST_F(IntroMenu, TheTitlePieceFollowsTheJingleUntilTheTitleIsLeft) {
   intro->TitleMusicAfter(4000);  // back at the title while it plays: it plays on
   intro->TitleMusicTick();
   EXPECT_EQ(music.Calls.size(), 1u);
+  music.Calls.clear();
+  intro->StopTitleMusic();  // a level started
+  EXPECT_EQ(music.Calls, std::vector<std::string>{"CloseMidi"});
+  EXPECT_FALSE(intro->TitleMusicOn());
   for (const char* leave : {"cmdPlay", "cmdEditor"}) {
     SCOPED_TRACE(leave);
     music.Calls.clear();
@@ -266,6 +270,65 @@ TEST_F(IntroMenu, TheTitlePieceFollowsTheJingleUntilTheTitleIsLeft) {
   intro->TitleMusicAfter(4000);  // back from a level
   intro->TitleMusicTick();
   EXPECT_EQ(music.Calls, std::vector<std::string>{"PlayMidi title.mid 1"});
+  // Through the menus it plays on, and back at the title it does not start again.
+  music.Calls.clear();
+  Click("cmdPlay");
+  EXPECT_TRUE(intro->TitleMusicOn());
+  intro->TitleMusicAfter(4000);  // back from the level select
+  intro->TitleMusicTick();
+  EXPECT_TRUE(music.Calls.empty());
+  intro->StopTitleMusic();
+  intro->StopTitleMusic();  // stopped once
+  EXPECT_EQ(music.Calls, std::vector<std::string>{"CloseMidi"});
+}
+
+// Skipping the intro, by a key or a click, cuts its jingle and goes on as
+// the jingle's end would: the title piece at once, and not a second time
+// when the jingle's time is up.
+TEST_F(IntroWindow, SkippingTheIntroCutsTheJingleAndStartsTheTitlePiece) {
+  const struct {
+    const char* what;
+    int ticks;
+    std::function<void(frmIntro&)> act;
+  } cases[] = {
+      {"a key", 5, [](frmIntro& w) { QTest::keyClick(&w, Qt::Key_Space); }},
+      {"a click on the field", 60, [](frmIntro& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(400, 280)); }},
+      {"a click on the full line", 272,
+       [](frmIntro& w) { QTest::mouseClick(w.findChild<QLabel*>("lblFullOrvo"), Qt::LeftButton); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sound.Names.clear();
+    music.Calls.clear();
+    frmIntro& w = Make(Timers::Real);
+    w.show();
+    for (int t = 0; t < c.ticks; ++t) w.AnimationTick();
+    ASSERT_FALSE(w.Animation().TitleShown);
+    ASSERT_TRUE(w.JinglePlays());
+    c.act(w);
+    ASSERT_TRUE(w.Animation().TitleShown);
+    EXPECT_EQ(sound.Names, (std::vector<std::string>{"intromusic", FakeSound::kStop}));
+    EXPECT_EQ(music.Calls, std::vector<std::string>{"PlayMidi title.mid 1"});
+    EXPECT_FALSE(w.JinglePlays());
+    EXPECT_TRUE(w.TitleMusicOn());
+    EXPECT_FALSE(w.TitleMusicTimer().isActive()) << "the jingle's time is not waited for";
+    w.TitleMusicTick();
+    QTest::keyClick(&w, Qt::Key_Space);  // on the title: no skip
+    EXPECT_EQ(music.Calls.size(), 1u);
+    EXPECT_EQ(sound.Names.size(), 2u);
+  }
+  // Left to end on its own, the intro cuts nothing and the piece waits for the jingle's end.
+  sound.Names.clear();
+  music.Calls.clear();
+  frmIntro& w = Make();
+  w.show();
+  TicksToTitle();
+  EXPECT_EQ(sound.Names, std::vector<std::string>{"intromusic"});
+  EXPECT_TRUE(music.Calls.empty());
+  EXPECT_TRUE(w.JinglePlays());
+  w.TitleMusicTick();
+  EXPECT_EQ(music.Calls, std::vector<std::string>{"PlayMidi title.mid 1"});
+  EXPECT_FALSE(w.JinglePlays());
 }
 
 TEST_F(IntroWindow, WithRealTimersTheTitlePieceWaitsForTheJinglesLength) {

@@ -185,6 +185,30 @@ TEST_F(Effects, PlacedEffectsSoundTogetherPannedAndAPlainOneCutsThemAll) {
   EXPECT_TRUE(AllEqual(Render(engine, 100), 4000)) << "the others have faded out under it";
 }
 
+TEST_F(Effects, StoppingTheEffectsFadesEveryOneOutAndDropsThoseNotYetHeard) {
+  const auto a = Put("a.wav", audiotest::ConstantWave(4000, 20000));
+  const auto b = Put("b.wav", audiotest::ConstantWave(2000, 20000));
+  platform::EffectPlacement later;
+  later.DelayMs = 100;
+  engine.PlayEffect("a", a, {});
+  engine.PlayWave("a", a);  // the plain kind too
+  engine.PlayEffect("b", b, {});
+  engine.PlayEffect("b", b, later);
+  Render(engine, 2 * kEffectFadeFrames);
+  ASSERT_TRUE(engine.EffectIsPlaying());
+  const auto before = Render(engine, 1);
+  EXPECT_EQ(before[0], 6000);
+  engine.StopEffects();
+  EXPECT_FALSE(engine.EffectIsPlaying());
+  const auto fade = Render(engine, kEffectFadeFrames);
+  EXPECT_GT(fade[0], 4000) << "no jump to silence";
+  for (int i = 1; i < kEffectFadeFrames; ++i) EXPECT_LE(fade[2 * i], fade[2 * (i - 1)]) << i;
+  EXPECT_TRUE(AllEqual(Render(engine, 44100 / 5), 0)) << "and the one still to come is never heard";
+  // The next effect plays as usual.
+  engine.PlayEffect("b", b, {});
+  EXPECT_TRUE(AllEqual(Render(engine, 100), 2000));
+}
+
 TEST_F(Effects, TwoEffectsTogetherAreLevelledAndOneAloneIsNot) {
   auto endLevel = [&](const std::vector<int>& levels) {
     AudioEngine e(LevelEffects());

@@ -103,6 +103,28 @@ TEST(AudioSystem, EffectsAskedWhileTheModuleLoadsAllPlayInOrderAfterTheLastPlain
   EXPECT_EQ(fake.Log(), "effect miss 1;effect wrong 1;");
 }
 
+TEST(AudioSystem, StoppingTheEffectsDropsThoseWaitingForTheModuleAndReachesItAfter) {
+  FakeModule fake;
+  ASSERT_TRUE(fake.Ok());
+  fake.Hold(true);
+  AudioSystem audio(VARNOK_FAKE_AUDIO_DIR, FakeModule::kFile);
+  audio.Start();
+  audio.PlayWave("intromusic", "intromusic.wav");
+  audio.PlayEffect("hit", "hit.wav", {});
+  audio.StopEffects();  // never waits for the module
+  audio.PlayEffect("pig", "pig.wav", {});
+  EXPECT_EQ(fake.Log(), "");
+  fake.Hold(false);
+  ASSERT_TRUE(audio.HasAudio());
+  audio.Settle();
+  EXPECT_EQ(fake.Log(), "stop effects;effect pig 0;");
+  audio.PlayWave("horn", "horn.wav");
+  audio.Settle();
+  audio.StopEffects();
+  audio.Settle();
+  EXPECT_EQ(fake.Log(), "wave horn;stop effects;");
+}
+
 TEST(AudioSystem, MusicAskedWhileTheModuleLoadsIsHandedToItInOrderWithoutWaiting) {
   struct Case {
     const char* name;

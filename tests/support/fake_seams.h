@@ -17,6 +17,8 @@
 struct FakeSound : platform::SoundOutput {
   std::vector<std::string> Names;
   void PlayWave(const std::string& name, const std::string&) override { Names.push_back(name); }
+  void StopEffects() override { Names.push_back(kStop); }
+  static constexpr const char* kStop = "(every effect stopped)";
   const platform::ServiceScope installed{{.sound = this}};
 };
 

@@ -1028,6 +1028,17 @@ void AudioEngine::Ask(const std::string& name, const std::string& path, const Ef
     const double db = std::uniform_real_distribution<double>(-m.Options.GainSpreadDb, m.Options.GainSpreadDb)(m.Rng);
     start.Gain = static_cast<float>(std::pow(10.0, db / 20.0));
   }
+  Hand(start);
+}
+
+void AudioEngine::StopEffects() {
+  impl_->WaitUntilDeviceOpen();
+  std::lock_guard<std::mutex> asking(impl_->Asking);
+  Hand(EffectStart{});  // alone and without a sound: every effect stops
+}
+
+void AudioEngine::Hand(const EffectStart& start) {
+  Impl& m = *impl_;
   if (m.Options.OpenDevice) {
     // Full only when the callback has not run for dozens of sounds: this one is lost.
     m.EffectQueue.push(start);

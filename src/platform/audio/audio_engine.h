@@ -93,6 +93,8 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
   void SetMixLevels(const MixLevels& levels) override;
   // Beside the effects still playing, on one of EffectMixer::kVoices voices.
   void PlayEffect(const std::string& name, const std::string& path, const EffectPlacement& at) override;
+  // Every effect fades out over kEffectFadeFrames.
+  void StopEffects() override;
 
   // Music.
   int32_t StopAll() override;
@@ -148,6 +150,8 @@ class AudioEngine final : public SoundOutput, public MusicDevice {
  private:
   // Decodes (once) and starts the wave at path as start says.
   void Ask(const std::string& name, const std::string& path, const EffectStart& how);
+  // Hands a start to the mixer (Impl::Asking held).
+  void Hand(const EffectStart& start);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -32,6 +32,7 @@ class FakeAudio final : public platform::audio::ModuleAudio, platform::SoundOutp
   void PlayEffect(const std::string& name, const std::string&, const platform::EffectPlacement& at) override {
     Note("effect " + name + " " + std::to_string(at.Priority));
   }
+  void StopEffects() override { Note("stop effects"); }
   int32_t StopAll() override {
     Note("stop");
     return 0;

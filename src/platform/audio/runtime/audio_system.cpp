@@ -57,7 +57,9 @@ void AudioSystem::Start() {
 
 void AudioSystem::Deliver(ModuleAudio* audio, const PendingSound& s) {
   if (!audio) return;
-  if (s.At)
+  if (s.Stop)
+    audio->Sound().StopEffects();
+  else if (s.At)
     audio->Sound().PlayEffect(s.Name, s.Path, *s.At);
   else
     audio->Sound().PlayWave(s.Name, s.Path);
@@ -196,6 +198,22 @@ void AudioSystem::PlayEffect(const std::string& name, const std::string& path, c
   }
   changed_.notify_all();
   if (audio) audio->Sound().PlayEffect(name, path, at);
+}
+
+void AudioSystem::StopEffects() {
+  ModuleAudio* audio = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (onThread_ || !loaded_) {
+      pendingSounds_.clear();  // none of them is to be heard now
+      pendingSounds_.push_back({{}, {}, std::nullopt, true});
+      ++wavesAsked_;
+    } else {
+      audio = audio_;
+    }
+  }
+  changed_.notify_all();
+  if (audio) audio->Sound().StopEffects();
 }
 
 void AudioSystem::SetMixLevels(const MixLevels& levels) {

@@ -45,6 +45,8 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   void PlayEffect(const std::string& name, const std::string& path, const EffectPlacement& at) override;
   // Kept, and set on the module's audio as soon as it is there.
   void SetMixLevels(const MixLevels& levels) override;
+  // Never waits; the sounds still waiting for the module are dropped.
+  void StopEffects() override;
 
   // Music. Before the module is there, what is asked for is kept (the piece
   // to open and whether to play it) and the calls answer as the module will
@@ -96,6 +98,7 @@ class AudioSystem final : public SoundOutput, public MusicDevice {
   struct PendingSound {
     std::string Name, Path;
     std::optional<EffectPlacement> At;  // none: PlayWave, replacing every effect
+    bool Stop = false;                   // StopEffects
   };
   static constexpr size_t kMostPendingSounds = 16;
   std::deque<PendingSound> pendingSounds_;
