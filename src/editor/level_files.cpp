@@ -76,16 +76,25 @@ bool SpritesPastThosePlayed(const EditorModel& m) {
 
 }  // namespace
 
+std::string EditedLevelFolder(const EditorModel& m) {
+  return fs::path(LevelPath(m.FileName.empty() ? "x.ini" : m.FileName)).parent_path().string();
+}
+
+std::vector<std::string> NamedFileChoices(const EditorModel& m, platform::NamedFile what) {
+  return platform::NamedFileChoices(EditedLevelFolder(m), what);
+}
+
 std::vector<std::string> SaveWarnings(const EditorModel& m, const std::string& folder) {
   std::vector<std::string> out;
   const PaletteModel& p = m.Palette;
-  // The game looks for them beside the level, then in the program folder.
-  auto names = [&](std::string_view key, const std::string& name) {
-    if (!platform::FindLevelFile(name, {folder, platform::ProgramFolder()}))
+  // Where the game looks for them from the level's folder.
+  auto names = [&](std::string_view key, const std::string& name, platform::NamedFile what) {
+    if (!platform::FindLevelFile(name, platform::NamedFileFolders(folder, what)))
       out.push_back(std::string(key) + " \"" + name + "\" names no file in the level's folder");
   };
-  if (!p.txtNextLVL.empty() && p.txtNextLVL != levelfile::kEndOfChain) names(levelfile::gen::Next, p.txtNextLVL);
-  if (!p.txtMidi.empty()) names(levelfile::gen::Midi, p.txtMidi);
+  if (!p.txtNextLVL.empty() && p.txtNextLVL != levelfile::kEndOfChain)
+    names(levelfile::gen::Next, p.txtNextLVL, platform::NamedFile::Next);
+  if (!p.txtMidi.empty()) names(levelfile::gen::Midi, p.txtMidi, platform::NamedFile::Music);
   bool raider = false;
   for (int i = 1; i <= kPlayedSprites && !raider; ++i)
     raider = m.Canvas.Enemy[static_cast<size_t>(i)].Visible && IsRaider(m.State.Sprites(static_cast<size_t>(i)).SpriteKind);
@@ -122,8 +131,7 @@ bool MaySave(EditorModel& m) {
         platform::MsgResult::Yes)
       return false;
   }
-  const std::string folder = fs::path(LevelPath(m.FileName.empty() ? "x.ini" : m.FileName)).parent_path().string();
-  const std::vector<std::string> warnings = SaveWarnings(m, folder);
+  const std::vector<std::string> warnings = SaveWarnings(m, EditedLevelFolder(m));
   if (warnings.empty()) return true;
   std::string text = "The level may not play as meant:\n";
   for (const std::string& w : warnings) text += "\n- " + w;

@@ -27,8 +27,19 @@ bool SaveLevelAsked(EditorModel& m);
 // File > Save As: always asks for the name.
 bool SaveLevelAsAsked(EditorModel& m);
 
+// The folder the level being edited lies in, where the game looks first for
+// the names it gives (its NEXT, its MIDI): its file's folder, the program
+// folder for a level not saved yet, which a save puts there.
+std::string EditedLevelFolder(const EditorModel& m);
+
+// The names the level options offer for the level being edited, as the file
+// keeps them: what the game would find from the level's folder
+// (platform::NamedFileChoices).
+std::vector<std::string> NamedFileChoices(const EditorModel& m, platform::NamedFile what);
+
 // What a save asks about before it writes, each a line: a NEXT or a MIDI that
-// names no file in folder, no raider among the sprites that play.
+// the game would not find from a level in folder, no raider among the sprites
+// that play.
 std::vector<std::string> SaveWarnings(const EditorModel& m, const std::string& folder);
 
 // File > New: with unsaved changes asks first; then an untitled level with

@@ -92,11 +92,11 @@ QString ResultLine(const GameSession::Cleared& c) {
 namespace {
 
 // Where a level is found. A name from inside a level file (NEXT) in the
-// folder of the level that named it, then in the program folder, then among
-// the player's own levels, staying inside the folder it is found in. A name
-// the player chose, as typed: a path as it is, a name in the program folder,
-// then among the player's own.
-std::optional<std::string> FindLevel(const std::string& name, const std::string& played) {
+// folder of the level that named it (playedFolder), then in the program
+// folder, then among the player's own levels, staying inside the folder it is
+// found in. A name the player chose, as typed: a path as it is, a name in the
+// program folder, then among the player's own.
+std::optional<std::string> FindLevel(const std::string& name, const std::string& playedFolder) {
   if (name.empty()) return std::nullopt;
   if (!Session().FollowingNext) {
     if (name[0] == '/') return name;
@@ -106,12 +106,7 @@ std::optional<std::string> FindLevel(const std::string& name, const std::string&
     }
     return std::nullopt;
   }
-  std::vector<std::string> folders;
-  if (const size_t slash = played.rfind('/'); slash != std::string::npos && slash > 0)
-    folders.push_back(played.substr(0, slash));
-  for (const std::string& folder : platform::LevelFolders())
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-  return platform::FindLevelFile(name, folders);
+  return platform::FindLevelFile(name, platform::NamedFileFolders(playedFolder, platform::NamedFile::Next));
 }
 
 }  // namespace
@@ -127,8 +122,9 @@ void frmLoad::StartStep() {
   const std::string name = Session().NameToAnnounce();
   // The level that named this one, when one was played.
   const std::string played = platform::IsRegularFile(Session().LevelPath) ? Session().LevelPath : std::string();
-  const std::optional<std::string> found = FindLevel(name, played);
+  const std::optional<std::string> found = FindLevel(name, played.empty() ? played : Session().NamesFolder());
   Session().LevelPath = found ? *found : platform::ProgramPath(name);
+  Session().NamesBeside.clear();
   const std::string& path = Session().LevelPath;
   // Said once, on the screen that follows the level won.
   if (auto cleared = std::exchange(Session().LastCleared, std::nullopt)) {

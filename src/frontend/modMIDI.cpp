@@ -22,12 +22,8 @@ int32_t MidiModule::OpenCommand(const std::string& file) {
   // treated as a file that is not there.
   // A piece is looked for beside the level that names it, then in the
   // program folder.
-  std::vector<std::string> folders;
-  const std::string& level = Session().LevelPath;
-  if (const size_t slash = level.rfind('/'); slash != std::string::npos && slash > 0)
-    folders.push_back(level.substr(0, slash));
-  folders.push_back(platform::ProgramFolder());
-  const std::optional<std::string> found = platform::FindLevelFile(file, folders);
+  const std::optional<std::string> found = platform::FindLevelFile(
+      file, platform::NamedFileFolders(Session().NamesFolder(), platform::NamedFile::Music));
   if (!found && !platform::IsConfinedName(file)) return kMusicFileNotFound;
   try {
     return device_->Open(found ? *found : platform::ResolvePath(platform::ProgramPath(file)));

@@ -1,5 +1,7 @@
 #include "level/session.h"
 
+#include "platform/files.h"
+
 namespace {
 thread_local GameSession* tSession = nullptr;
 }
@@ -11,3 +13,7 @@ GameSession& Session() {
 
 ThreadSessionScope::ThreadSessionScope() : before_(tSession) { tSession = &own_; }
 ThreadSessionScope::~ThreadSessionScope() { tSession = before_; }
+
+std::string GameSession::NamesFolder() const {
+  return NamesBeside.empty() ? platform::LevelFileFolder(LevelPath) : NamesBeside;
+}

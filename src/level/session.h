@@ -25,6 +25,11 @@ struct GameSession {
   // The full path the loading screen made of that name; the level window
   // loads it.
   std::string LevelPath;
+  // The folder the played level's own names (its NEXT, its MIDI) are looked
+  // for in first, when it is not LevelPath's: the editor's test play plays a
+  // scratch copy of a level that lies elsewhere. The loading screen clears it
+  // as it resolves the next level.
+  std::string NamesBeside;
   // True while the player plays the campaign (from the menu's Campaign),
   // whose progress is kept; false for a level chosen by name.
   bool InCampaign = false;
@@ -46,6 +51,9 @@ struct GameSession {
     ChosenLevel = std::move(name);
     FollowingNext = false;
   }
+  // The folder the played level's own names are looked for in first: NamesBeside
+  // when set, else LevelPath's folder; empty when there is none.
+  std::string NamesFolder() const;
   // The name the next loading screen announces.
   const std::string& NameToAnnounce() const { return FollowingNext ? NextLevel : ChosenLevel; }
 };

@@ -166,6 +166,39 @@ std::optional<std::string> FindLevelFile(const std::string& name, const std::vec
   return std::nullopt;
 }
 
+std::vector<std::string> NamedFileFolders(const std::string& levelFolder, NamedFile what) {
+  std::vector<std::string> folders;
+  auto add = [&](const std::string& f) {
+    if (!f.empty() && std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+  };
+  add(levelFolder);
+  add(ProgramFolder());
+  if (what == NamedFile::Next) add(UserLevelsFolder());
+  return folders;
+}
+
+std::string LevelFileFolder(const std::string& levelPath) {
+  const size_t slash = levelPath.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string() : levelPath.substr(0, slash);
+}
+
+std::vector<std::string> NamedFileChoices(const std::string& levelFolder, NamedFile what) {
+  const std::vector<std::string> folders = NamedFileFolders(levelFolder, what);
+  std::vector<std::string> names;
+  for (const std::string& folder : folders) {
+    // Two names of one folder that differ in case are two files the game tells apart.
+    const size_t before = names.size();
+    auto earlier = [&](const std::string& name) {
+      for (size_t i = 0; i < before; ++i)
+        if (EqualsNoCase(names[i], name.c_str())) return true;
+      return false;
+    };
+    for (const std::string& name : FolderFiles(folder, what == NamedFile::Next ? ".ini" : ".mid"))
+      if (!earlier(name) && FindLevelFile(name, folders)) names.push_back(name);
+  }
+  return names;
+}
+
 std::string ResolvePath(const std::string& path) {
   const std::string& p = path;
   if (p.empty() || Exists(p)) return p;

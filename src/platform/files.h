@@ -47,6 +47,20 @@ std::vector<std::string> LevelFolders();
 // The first of folders that holds name as a regular file, the name staying
 // inside that folder (no "..", no link out of it); nullopt when none does.
 std::optional<std::string> FindLevelFile(const std::string& name, const std::vector<std::string>& folders);
+// What a level names from inside its file.
+enum class NamedFile { Next, Music };
+// Where the game looks for such a name, in order: the level's own folder
+// (levelFolder; empty when there is none), then the program folder, and for
+// a NEXT then the player's own levels. No folder twice.
+std::vector<std::string> NamedFileFolders(const std::string& levelFolder, NamedFile what);
+// The folder of a level file's path; empty for a bare name or one at the root.
+std::string LevelFileFolder(const std::string& levelPath);
+// The names a level in levelFolder may give for what (".ini" files for a
+// NEXT, ".mid" for the music), as the file keeps them: bare names of the
+// folders' files that the game finds by that name, in the folders' order and
+// sorted within each. A name that an earlier folder already offers in any
+// case is not offered again: the game would find the earlier one.
+std::vector<std::string> NamedFileChoices(const std::string& levelFolder, NamedFile what);
 // The level files a list box offers: the program folder's by their bare
 // names, then the player's own, each marked with kOwnLevelMark.
 inline constexpr const char* kOwnLevelMark = "  (your levels)";

@@ -36,18 +36,22 @@ bool FitsField(int64_t l, int64_t t, int64_t w, int64_t h, int fieldW, int field
 
 void AddCause(std::string& causes, const std::string& cause) { causes += (causes.empty() ? "" : "; ") + cause; }
 
-// A name from inside the level that must be a file beside it.
+// A name from inside the level that must be a file where the game looks for it.
 void CheckNamedFile(std::vector<std::string>& out, const lf::Key& key, const std::string& name,
-                    const std::string& folder) {
+                    const std::string& folder, platform::NamedFile what) {
   const std::string at = Name(lf::gen::kSection) + ": " + Name(key);
-  if (!platform::IsConfinedName(name)) {
+  const std::vector<std::string> folders = platform::NamedFileFolders(folder, what);
+  if (std::none_of(folders.begin(), folders.end(), [&](const std::string& f) { return platform::IsConfinedNameIn(f, name); })) {
     out.push_back(at + " \"" + name + "\" is not a file name in the level's folder");
     return;
   }
-  std::string inFolder = name;
-  for (char& c : inFolder) if (c == '\\') c = '/';
-  if (!platform::IsRegularFile(folder + "/" + inFolder))
-    out.push_back(at + " \"" + name + "\" names no file in " + folder);
+  if (!platform::FindLevelFile(name, folders)) {
+    std::string where = folders.empty() ? folder : folders[0];
+    for (size_t i = 1; i < folders.size(); ++i)
+      where += (i + 1 < folders.size() ? ", " : " or ") +
+               std::string(folders[i] == platform::ProgramFolder() ? "the program folder" : "your own levels");
+    out.push_back(at + " \"" + name + "\" names no file in " + where);
+  }
 }
 
 }  // namespace
@@ -182,9 +186,9 @@ std::vector<std::string> CheckLevel(const std::string& path, const std::string& 
 
   const std::string next = ReadINI(gen, lf::gen::Next, F);
   if (next.empty()) out.push_back(gen + ": " + Name(lf::gen::Next) + " is empty: no level follows and the chain has no end");
-  else if (next != lf::kEndOfChain) CheckNamedFile(out, lf::gen::Next, next, folder);
+  else if (next != lf::kEndOfChain) CheckNamedFile(out, lf::gen::Next, next, folder, platform::NamedFile::Next);
   const std::string midi = ReadINI(gen, lf::gen::Midi, F);
-  if (!midi.empty()) CheckNamedFile(out, lf::gen::Midi, midi, folder);
+  if (!midi.empty()) CheckNamedFile(out, lf::gen::Midi, midi, folder, platform::NamedFile::Music);
 
   // The editor keeps more sprite slots than the game plays.
   int used = 0;

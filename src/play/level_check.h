@@ -12,7 +12,9 @@
 #include "platform/bitmap.h"
 
 // The findings for the level file at path, whose NEXT and MIDI are looked up
-// in folder. Each is "SECTION: what is wrong".
+// as the game looks them up for a level in folder: there first, then in the
+// program folder (a NEXT then among the player's own). Each is "SECTION: what
+// is wrong".
 std::vector<std::string> CheckLevel(const std::string& path, const std::string& folder, const Catalogue& pictures);
 
 // Where the front layer's pictures cover a field of fieldW x fieldH pixels,

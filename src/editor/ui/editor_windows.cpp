@@ -296,7 +296,7 @@ void EditorWindows::ShowCheck(bool bringUp) {
   std::vector<std::string> findings;
   {
     const auto file = LevelScratch(model_, "check.ini");
-    if (file->Made()) findings = CheckLevel(file->Path(), platform::ProgramFolder(), pictures_);
+    if (file->Made()) findings = CheckLevel(file->Path(), EditedLevelFolder(model_), pictures_);
     else findings.push_back("GEN: the level could not be written for the check: " + file->Error());
   }
   if (!check_) {
@@ -332,6 +332,8 @@ void EditorWindows::TestPlay() {
   // A test play is no step of a campaign, whatever the player had going.
   Session().Choose(path);
   Session().LevelPath = path;
+  // Its music is found as the game finds the saved level's: beside it first.
+  Session().NamesBeside = EditedLevelFolder(model_);
   Session().InCampaign = false;
   for (QWidget* w : {static_cast<QWidget*>(canvas_.data()), static_cast<QWidget*>(palette_.data()),
                      static_cast<QWidget*>(config_.data()), static_cast<QWidget*>(check_.data()), static_cast<QWidget*>(meter_.data())})

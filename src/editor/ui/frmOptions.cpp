@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include <QCompleter>
+#include <QStringListModel>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -372,18 +373,18 @@ void frmOptions::BuildLevelFrame() {
   txtMidi_ = box("txtMidi", kMaxMidiChars, 6, 120, 214);
   PlacedLabel("Next File To Load: (ex: LEVEL2.ini)", f, 6, 144);
   txtNextLVL_ = box("txtNextLVL", kMaxNextChars, 6, 158, 214);
-  // The music files and levels there are, offered as the name is typed.
-  auto offer = [this](BoundedLineEdit* box, const char* ext) {
-    QStringList names;
-    for (const std::string& n : ProgramFiles(ext)) names << FromCp1252(n);
-    auto* c = new QCompleter(names, box);
+  // The music files and levels the game would find for this level, offered
+  // as the name is typed; looked for again whenever the box is entered.
+  auto offer = [this](BoundedLineEdit* box) {
+    auto* c = new QCompleter(new QStringListModel(box), box);
     c->setCaseSensitivity(Qt::CaseInsensitive);
     c->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     box->setCompleter(c);
+    box->installEventFilter(this);
     connect(box, &BoundedLineEdit::refused, this, [this](const QString& why) { ShowStatus(why); });
   };
-  offer(txtMidi_, ".mid");
-  offer(txtNextLVL_, ".ini");
+  offer(txtMidi_);
+  offer(txtNextLVL_);
   PlacedLabel("Cheat Code:", f, 6, 186);
   txtCheat_ = box("txtCheat", kMaxCheatChars, 80, 184, 140);
 
@@ -499,7 +500,24 @@ void frmOptions::ShowLayer() {
   for (int i = 0; i < 4; ++i) frames_[static_cast<size_t>(i)]->setVisible(i == layer);
 }
 
+void frmOptions::ShowNameChoices() {
+  const auto fill = [this](BoundedLineEdit* box, platform::NamedFile what) {
+    QStringList names;
+    for (const std::string& n : NamedFileChoices(editor_.Model(), what)) names << FromCp1252(n);
+    auto* list = qobject_cast<QStringListModel*>(box->completer()->model());
+    if (list && list->stringList() != names) list->setStringList(names);
+  };
+  fill(txtMidi_, platform::NamedFile::Music);
+  fill(txtNextLVL_, platform::NamedFile::Next);
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FocusIn && (watched == txtMidi_ || watched == txtNextLVL_)) ShowNameChoices();
+  return QMainWindow::eventFilter(watched, e);
+}
+
 void frmOptions::ShowModel() {
+  ShowNameChoices();
   const PaletteModel& p = editor_.Model().Palette;
   // What is shown here comes from the model; nothing goes back while showing.
   showing_ = true;

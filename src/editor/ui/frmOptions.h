@@ -26,6 +26,8 @@ class frmOptions : public QMainWindow {
   // Marks the thumbnail and swatch of the chosen index, and the menu's state.
   void ShowChosen();
   void ShowStatus(const QString& text);
+  // The names the NEXT and MIDI boxes offer, looked for again.
+  void ShowNameChoices();
 
   // The thumbnails and swatches, for the tests and the highlight.
   const std::vector<PictureButton*>& SpriteButtons() const { return spriteButtons_; }
@@ -34,6 +36,7 @@ class frmOptions : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void BuildMenus();
