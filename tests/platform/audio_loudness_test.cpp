@@ -56,9 +56,9 @@ TEST(Loudness, EachPiecesTuneLeadsItsBackingAndIsHeardWithinItsFirstSeconds) {
     EXPECT_GE(b.Tune - b.Rest, loudness::kTuneOverRest);
     EXPECT_GE(b.ThemeAt, 0);
     EXPECT_LE(b.ThemeAt, loudness::kThemeWithinSeconds);
-    // Where it sounds, it mostly leads; and every piece has some air.
-    EXPECT_GE(b.WindowsOver, 0.8);
-    EXPECT_GE(b.Air, 0.01);
+    // It leads where it sounds, not only on the whole; and every piece has air over 5 kHz.
+    EXPECT_GE(b.WindowsOver, loudness::kTuneWindowsOver);
+    EXPECT_GE(b.Air, loudness::kLeastAir);
   }
 }
 

@@ -15,13 +15,13 @@ the end to the beginning; every note ends inside the last bar.
   farm2.mid  Hay Wagon               G major, 4/4, cheerful: fiddle, banjo, guitar, brushes
   farm3.mid  Dusk on the Fence Line  D minor, 4/4, uneasy: clarinet, oboe, pizzicato, timpani
   farm4.mid  The Wolves Are Coming   E minor, 4/4, hard: distorted guitars, bass, drums, brass
-  farm5.mid  Last Stand at the Barn  C minor, 4/4, hardest: double kick, brass, choir, lead
+  farm5.mid  Last Stand at the Barn  C minor, 4/4, hardest: double kick, brass, choir, lead guitar
 
 Five more, so that each campaign level has a piece of its own:
 
   farm6.mid  Pig Pen Polka           C major, 2/4, merry: clarinet, accordion, tuba, glockenspiel
   farm7.mid  Wheat in the Wind       D major, 3/4, lilting: pennywhistle, fiddle, guitar, shaker
-  farm8.mid  Moonlit Howl            A minor, 4/4, eerie: celesta, strings, cello, choir, timpani rolls
+  farm8.mid  Moonlit Howl            A minor, 4/4, eerie: celesta, glockenspiel, strings, cello, choir, timpani rolls
   farm9.mid  Into the Hollow         D minor, 4/4, tense: string ostinato, horn calls, low toms
   farm10.mid Siege at Sundown        B minor, 4/4, driving: an orchestral charge, galloping strings, trumpets, timpani
 
@@ -30,6 +30,7 @@ And a quiet one for the title screen, after its jingle:
   title.mid  Under the Old Barn      C major, 4/4, quiet: music box, harp, soft pad, bass
 """
 
+import math
 import os
 import random
 import sys
@@ -100,6 +101,7 @@ class Form:
     keep = set()               # tracks that play through a break: the tune and the bass
     melody = set()             # the tracks that carry the tune
     backing_db = 0.0           # the backing's level against the tune
+    air_db = 0.0               # the air layer's lift over the kit it shares a channel with
     timing_ms = 4.0            # spread of note starts off the grid (standard deviation)
     velocity_spread = 10       # either way
 
@@ -114,7 +116,7 @@ MELODY = {
     "farm5.mid": ({"Lead", "Brass"}, -5.2),
     "farm6.mid": ({"Clarinet", "Glockenspiel"}, 3.2),
     "farm7.mid": ({"Pennywhistle", "Fiddle"}, 5.6),
-    "farm8.mid": ({"Celesta", "Choir"}, -14.1),
+    "farm8.mid": ({"Celesta", "Choir", "Glockenspiel"}, -14.1),
     "farm9.mid": ({"Horns", "Flute"}, 1.3),
     "farm10.mid": ({"Trumpets"}, -9.5),
     "title.mid": ({"Music box"}, -3.0),
@@ -123,8 +125,8 @@ LIFT = {f'farm{i}.mid': 5.0 for i in range(1, 11)}
 LIFT.update({'farm1.mid': 8.5, 'farm2.mid': 7.0, 'farm3.mid': 11.0, 'farm4.mid': 6.5, 'farm5.mid': 12.0,
              'farm7.mid': 9.5, 'farm8.mid': 19.0, 'farm9.mid': 8.0})
 # A whole piece's level after the lift, in the same dB as LEVEL_DB.
-TRIM = {'farm1.mid': -1.2, 'farm2.mid': -1.7, 'farm3.mid': -1.1, 'farm4.mid': 1.0, 'farm5.mid': 0.9,
-        'farm6.mid': -0.95, 'farm7.mid': -2.2, 'farm8.mid': 2.4, 'farm9.mid': 0.25, 'farm10.mid': 1.0}
+TRIM = {'farm1.mid': -1.31, 'farm2.mid': -1.9, 'farm3.mid': -1.31, 'farm4.mid': 0.85, 'farm5.mid': 1.98,
+        'farm6.mid': -1.13, 'farm7.mid': -2.07, 'farm8.mid': 2.98, 'farm9.mid': 0.04, 'farm10.mid': 0.97}
 BASSES = {"Bass", "Tuba", "Low strings", "Cello", "Contrabass"}
 
 
@@ -165,7 +167,15 @@ class Track:
         self.name, self.channel = name, channel
         # The backing's level against the tune: the one of the two that gives way is turned down.
         db = Form.backing_db
-        volume = louder(volume, min(0.0, -db) if name in Form.melody else min(0.0, db))
+        db = min(0.0, -db) if name in Form.melody else min(0.0, db)
+        # The air layer shares the kit's channel: the channel stands louder and the kit plays softer by as much.
+        self.kit_db = 0.0
+        if channel == DRUMS and name != "Air":
+            raised = louder(volume, db + Form.air_db)
+            self.kit_db = -40 * math.log10(raised / louder(volume, db))
+            volume = raised
+        else:
+            volume = louder(volume, db)
         self.events = []  # (tick, order, bytes)
         self.rng = random.Random(seed + 1000 * Form.current)
         self.filling = False
@@ -187,7 +197,7 @@ class Track:
             return
         if self.channel == DRUMS and not self.filling and any(a <= tick < b for a, b in Form.fills):
             return
-        velocity = louder(velocity + self.rng.uniform(-Form.velocity_spread, Form.velocity_spread))
+        velocity = louder(velocity + self.rng.uniform(-Form.velocity_spread, Form.velocity_spread), self.kit_db)
         off = tick + max(10, int(length * gate))
         # A player's timing: a few ms either side, never before the start.
         ticks_per_ms = DIVISION * Form.tempo / 60000.0
@@ -252,10 +262,14 @@ def drum_fill(drums, tick, length, velocity=84):
 
 
 # The air over each piece: a shaker (and a soft tambourine on the back beats)
-# in eighths, so that the music is not all under 5 kHz. Its velocity, by piece.
-AIR = {'title.mid': 0, 'farm1.mid': 110, 'farm2.mid': 115, 'farm3.mid': 100, 'farm4.mid': 127 + 40, 'farm5.mid': 127 + 127,
-       'farm6.mid': 110, 'farm7.mid': 125, 'farm8.mid': 60, 'farm9.mid': 127 + 127, 'farm10.mid': 127 + 127}
+# in eighths, so that at least 3 % of the music's energy lies over 5 kHz. Its velocity, by piece.
+AIR = {'title.mid': 0, 'farm1.mid': 110, 'farm2.mid': 115, 'farm3.mid': 110, 'farm4.mid': 127 + 40, 'farm5.mid': 127 + 127,
+       'farm6.mid': 120, 'farm7.mid': 125, 'farm8.mid': 85, 'farm9.mid': 127 + 127, 'farm10.mid': 127 + 127}
 AIR_DEFAULT = 110
+# Bars where the air thins to a soft shaker on the beats, under a tune too quiet to carry over it.
+AIR_HUSHED = {'farm8.mid': (0, 8)}
+# In a piece with a kit, dB the air stands over it.
+AIR_OVER_KIT = {'farm4.mid': 2.0, 'farm9.mid': 4.0, 'farm10.mid': 7.5}
 
 
 def air_track(name, total, beats):
@@ -270,8 +284,13 @@ def air_track(name, total, beats):
     # Past 127, a hi-hat and a triangle join in, for the pieces whose own loudness buries a shaker.
     extra = max(0, level - 127)
     level = min(level, 127)
+    hushed = AIR_HUSHED.get(name, (0, 0))
     for i in range(total * beats * 2):
         tick = i * eighth
+        if hushed[0] <= i // (2 * beats) < hushed[1]:
+            if i % 2 == 0:
+                air.note(tick, SHAKER_82, eighth, level * 0.7, gate=0.8)
+            continue
         if extra:
             # Sixteenths on the hat, a triangle on the beats.
             for half in (0, 1):
@@ -299,6 +318,7 @@ def play_through(piece, out, stems=None):
     TRIM_DB[0] = TRIM.get(os.path.basename(path), 0.0)
     Form.tempo, Form.beats = tempo, beats
     Form.melody, Form.keep, Form.backing_db = melody, melody | BASSES, backing_db
+    Form.air_db = AIR_OVER_KIT.get(os.path.basename(path), 0.0)
     bar = bars(1, beats)
     takes = []
     for p in range(Form.passes):
@@ -308,12 +328,13 @@ def play_through(piece, out, stems=None):
         TAKES.clear()
         piece(out)
         tracks = TAKES[0][5] + [air_track(os.path.basename(path), total, beats)]
-        for t in tracks:
+        # Only a piece with a kit of its own fills: a snare roll would break into a piece without drums.
+        for t in TAKES[0][5]:
             if t.channel == DRUMS:
                 for a, b in Form.fills:
                     drum_fill(t, a, b - a)
         takes.append(tracks)
-    Form.current, Form.breaks, Form.fills = 0, [], []
+    Form.current, Form.breaks, Form.fills, Form.air_db = 0, [], [], 0.0
     merged = takes[0]
     for p, tracks in enumerate(takes[1:], 1):
         shift = p * bars(total, beats)
@@ -570,7 +591,9 @@ def dusk(out):
     clarinet.line(bars(4, beats), melody_a, 84, gate=0.95, bars_long=8)
     oboe.line(bars(12, beats), melody_b, 88, gate=0.95, bars_long=8)
     clarinet.line(bars(12, beats), melody_b, 60, gate=0.95, transpose=-12, bars_long=8)
-    clarinet.line(bars(20, beats), melody_outro, 70, gate=0.95, bars_long=4)
+    # The closing phrase, with the oboe an octave over the clarinet, so that the tune does not fade out under the pizzicato.
+    clarinet.line(bars(20, beats), melody_outro, 82, gate=0.95, bars_long=4)
+    oboe.line(bars(20, beats), melody_outro, 62, gate=0.95, transpose=12, bars_long=4)
     for i, name in enumerate(progression):
         tick = i * bar
         for at, part in bar_harmony(progression, i):
@@ -740,7 +763,7 @@ def last_stand(out):
     brass = Track("Brass", 2, 61, volume=96, pan=76, reverb=70, seed=53)
     strings = Track("Tremolo strings", 3, 44, volume=90, pan=90, reverb=80, seed=54)
     choir = Track("Choir", 4, 52, volume=84, pan=56, reverb=100, seed=55)
-    lead = Track("Lead", 5, 81, volume=84, pan=64, reverb=60, chorus=20, seed=56)
+    lead = Track("Lead", 5, 30, volume=84, pan=64, reverb=60, chorus=20, seed=56)
     timpani = Track("Timpani", 6, 47, volume=100, pan=64, reverb=70, seed=57)
     hits = Track("Hits", 7, 55, volume=80, pan=64, reverb=80, seed=58)
     drums = Track("Drums", DRUMS, 0, volume=100, pan=64, reverb=30, seed=59)
@@ -757,7 +780,7 @@ def last_stand(out):
     b_chords = [("Ab", AB2), ("Bb", BB2), ("Cm", C3), ("Cm", C3), ("Ab", AB2), ("Bb", BB2), ("G", G2), ("G", G2)]
     melody_b = ("C5:q Eb5:q Ab5:h G5:q. F5:e D5:h Eb5:q G5:q C6:h Bb5:q. Ab5:e G5:h "
                 "Ab5:q G5:q F5:q Eb5:q F5:q. Eb5:e D5:q Bb4:q B4:h D5:h G5:w")
-    brass.line(bars(4, beats), head(melody_b, 8), 104, gate=0.9, bars_long=2)  # the theme, foretold
+    lead.line(bars(4, beats), head(melody_b, 16), 92, gate=0.9, bars_long=4)  # the theme, foretold
     brass.line(bars(8, beats), melody_b, 104, gate=0.9, bars_long=8)
     strings.line(bars(8, beats), melody_b, 84, gate=0.95, transpose=12, bars_long=8)
     for i, (name, root) in enumerate(b_chords):
@@ -765,8 +788,10 @@ def last_stand(out):
         chug_bar(guitar, bass, tick, root - 12, {0: root, 8: root})
         metal_beat(drums, tick, crash=(i % 4 == 0))
     pad(strings, bars(8, beats), [n for n, _ in b_chords], bar, 3, 70)
-    # C (8): half time, the choir and timpani, everything heavy and slow.
+    # C (8): half time, the choir and timpani, everything heavy and slow; the lead sings the theme at half speed.
     c_chords = [("Cm", C3), ("Ab", AB2), ("Fm", 41), ("G", G2)] * 2
+    lead.line(bars(16, beats), "C5:h Eb5:h Ab5:w G5:h. F5:q D5:w Eb5:h G5:h C6:w Bb5:h. Ab5:q G5:w", 96, gate=0.95,
+              bars_long=8)
     for i, (name, root) in enumerate(c_chords):
         tick = (16 + i) * bar
         power(guitar, tick, root - 12, bar, 104, gate=0.95)
@@ -913,12 +938,15 @@ def moonlit_howl(out):
     cello = Track("Cello", 2, 42, volume=90, pan=64, reverb=80, seed=83)
     choir = Track("Choir", 3, 52, volume=60, pan=84, reverb=110, seed=84)
     timpani = Track("Timpani", 4, 47, volume=84, pan=64, reverb=90, seed=85)
+    glock = Track("Glockenspiel", 5, 9, volume=70, pan=40, reverb=110, seed=86)
     progression = ["Am", "Am", "F", "E", "Am", "Dm", "E", "E", "F", "Dm", "Am", "E", "F", "Dm", "E", "Am"]
     melody_a = ("E5:q A5:q C6:q B5:q A5:h. r:q F5:q A5:q D6:q C6:q B5:w "
                 "E5:q A5:q C6:q E6:q D6:h. C6:q B5:q G#5:q E5:q F5:q E5:w")
     melody_b = ("F5:h A5:h D6:h. C6:q A5:h E5:h B5:h G#5:h "
                 "A5:h C6:h D6:q C6:q A5:q F5:q E5:h G#5:h A5:h. r:q")
     t = celesta.line(0, melody_a, 74, gate=0.9, bars_long=8)
+    # Moonlight on the celesta's first part: a glockenspiel an octave over it, barely touched.
+    glock.line(0, melody_a, 62, gate=0.5, transpose=12, bars_long=8)
     celesta.line(t, melody_b, 78, gate=0.9, bars_long=8)
     choir.line(bars(8, beats), melody_b, 56, gate=0.95, transpose=-12, bars_long=8)
     pad(strings, 0, progression, bar, 4, 50)
@@ -934,7 +962,7 @@ def moonlit_howl(out):
             for r in range(8):
                 timpani.note(tick + 2 * DIVISION + r * DIVISION // 4, 40, DIVISION // 4, 40 + r * 8, gate=0.9)
     return write_midi(os.path.join(out, "farm8.mid"), "Moonlit Howl", 72, beats, 16,
-                      [celesta, strings, cello, choir, timpani])
+                      [celesta, strings, cello, choir, timpani, glock])
 
 
 # ---------------------------------------------------------------- 9: Into the Hollow
@@ -976,6 +1004,10 @@ def into_the_hollow(out):
     t = horn.line(0, call_a, 90, gate=0.92, bars_long=8)
     t = horn.line(t, call_b, 96, gate=0.92, bars_long=8)
     horn.line(t, call_c, 100, gate=0.92, bars_long=8)
+    # Each opening call is answered, softer, in the bar the horns rested: an echo from the far side of the hollow.
+    for at, answer in ((3, "G4:q. F4:e E4:q C4:q"), (7, "E4:q. D4:e C4:q E4:q")):
+        horn.line(bars(at, beats), answer, 84, gate=0.9, bars_long=1)
+        flute.line(bars(at, beats), answer, 90, gate=0.9, transpose=12, bars_long=1)
     flute.line(bars(16, beats), call_c, 64, gate=0.9, transpose=12, bars_long=8)
     return write_midi(os.path.join(out, "farm9.mid"), "Into the Hollow", 120, beats, 24,
                       [ostinato, horn, low, flute, drums])
@@ -1003,7 +1035,7 @@ def siege_at_sundown(out):
     LEVEL_DB[0] = 0.91
     beats, bar = 4, bars(1, 4)
     # Not guitars: the orchestra charges, strings galloping under trumpets.
-    gallop = Track("Galloping strings", 0, 48, volume=92, pan=40, reverb=50, seed=101)
+    gallop = Track("Galloping strings", 0, 48, volume=72, pan=40, reverb=50, seed=101)
     spiccato = Track("Spiccato", 1, 45, volume=90, pan=88, reverb=60, seed=102)
     bass = Track("Contrabass", 2, 43, volume=100, pan=64, reverb=40, seed=103)
     brass = Track("Trumpets", 3, 56, volume=100, pan=70, reverb=70, seed=104)
@@ -1037,7 +1069,8 @@ def siege_at_sundown(out):
                  "B4:q. C#5:e D5:q F#5:q B5:h A5:q F#5:q G5:q. F#5:e E5:q C#5:q E5:w")
     fanfare_b = ("D5:h. E5:q F#5:h A5:h G5:q. F#5:e E5:q B4:q A#4:h C#5:h "
                  "D5:h. E5:q F#5:h B5:h A5:q. G5:e F#5:q E5:q F#5:h. r:q")
-    brass.line(bars(4, beats), head(fanfare_b, 8), 100, gate=0.9, bars_long=2)  # the fanfare, foretold
+    # The fanfare foretold, turned on the last bar to lead into its statement.
+    brass.line(bars(4, beats), head(fanfare_b, 12) + " A4:h C#5:h", 96, gate=0.9, bars_long=4)
     t = brass.line(bars(8, beats), fanfare_b, 100, gate=0.9, bars_long=8)
     t = brass.line(t, fanfare_a, 104, gate=0.9, bars_long=8)
     brass.line(t, fanfare_b, 108, gate=0.88, bars_long=8)
