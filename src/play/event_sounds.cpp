@@ -63,7 +63,7 @@ void EventSounds::Play(const char* name, const platform::EffectPlacement& at) {
   out_.PlayEffect(name, platform::ProgramPath(std::string(name) + ".wav"), at);
 }
 
-void EventSounds::Heard(const PlayEvent& e, int32_t spriteKind, int32_t sceneWidth) {
+void EventSounds::Heard(const PlayEvent& e, int32_t spriteKind, int32_t sceneWidth, uint64_t run) {
   if (classic_) return;
   const char* name = EventSoundName(e.Kind, spriteKind);
   if (!name) return;
@@ -71,8 +71,11 @@ void EventSounds::Heard(const PlayEvent& e, int32_t spriteKind, int32_t sceneWid
   at.Pan = EventPan(e.X, sceneWidth);
   at.Priority = EventSoundPriority(e.Kind);
   if (e.Kind == PlayEventKind::Attack) {
-    // Several raiders that hide in one frame are heard as several.
-    attacksInFrame_ = e.Frame == attackFrame_ ? attacksInFrame_ + 1 : 0;
+    // Several raiders that hide in one frame are heard as several; a level
+    // started again counts its frames afresh, and so its attacks.
+    const bool sameFrame = run == attackRun_ && e.Frame == attackFrame_;
+    attacksInFrame_ = sameFrame ? attacksInFrame_ + 1 : 0;
+    attackRun_ = run;
     attackFrame_ = e.Frame;
     at.DelayMs = attacksInFrame_ * kAttackStaggerMs;
   }
@@ -91,7 +94,8 @@ void ConnectEventSounds(LevelPlay& game) {
     EventSounds* sounds = EventSounds::Current();
     if (!sounds) return;
     const bool slot = e.Slot >= 1 && e.Slot <= static_cast<int>(game.S.Sprites.size());
-    sounds->Heard(e, slot ? game.S.Sprites(static_cast<size_t>(e.Slot)).Type : -1, game.Image.width);
+    sounds->Heard(e, slot ? game.S.Sprites(static_cast<size_t>(e.Slot)).Type : -1, game.Image.width,
+                  game.Feedback.Run());
   });
   auto before = game.OnLoadNextLvl;
   game.OnLoadNextLvl = [before] {

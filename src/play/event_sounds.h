@@ -58,9 +58,10 @@ class EventSounds final : public platform::SoundOutput {
   void SetMixLevels(const platform::MixLevels& levels) override { out_.SetMixLevels(levels); }
   void StopEffects() override { out_.StopEffects(); }
 
-  // What the rules reported, with the kind of the sprite it concerns and the
-  // scene's width (for where it is heard).
-  void Heard(const PlayEvent& e, int32_t spriteKind, int32_t sceneWidth);
+  // What the rules reported, with the kind of the sprite it concerns, the
+  // scene's width (for where it is heard) and the run of the level it belongs
+  // to (PlayFeedback::Run: frames count again from 0 in each).
+  void Heard(const PlayEvent& e, int32_t spriteKind, int32_t sceneWidth, uint64_t run);
   // A level's end: kLevelWonSound or kGameOverSound. Nothing in classic sound.
   void Stinger(const char* name);
 
@@ -69,7 +70,9 @@ class EventSounds final : public platform::SoundOutput {
 
   platform::SoundOutput& out_;
   bool classic_ = false;
-  int64_t attackFrame_ = -1;  // the frame of the last attack heard, and how many came in it
+  // The run and frame of the last attack heard, and how many came before it in that frame.
+  uint64_t attackRun_ = 0;
+  int64_t attackFrame_ = -1;
   int attacksInFrame_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "play/feedback.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #include "level/kinds.h"
@@ -36,6 +37,8 @@ int64_t FramesToAttack(const LevelSprite& s) {
 }
 
 void PlayFeedback::Start(const LevelState& S) {
+  static std::atomic<uint64_t> runs{0};
+  run_ = ++runs;
   frame_ = 0;
   recent_.clear();
   startHP_.fill(0);

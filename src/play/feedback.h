@@ -56,6 +56,9 @@ class PlayFeedback {
   bool Warning(int slot) const;
 
   int64_t Frame() const { return frame_; }
+  // This run of a level: a number each Start gives anew, never the same twice
+  // in a program run (in any game), 0 before the first.
+  uint64_t Run() const { return run_; }
   // Events of the last kLifeFrames frames, oldest first.
   const std::vector<PlayEvent>& Recent() const { return recent_; }
   // How many frames ago an event was told (0: in the frame now shown).
@@ -72,6 +75,7 @@ class PlayFeedback {
 
  private:
   int64_t frame_ = 0;
+  uint64_t run_ = 0;
   std::vector<PlayEvent> recent_;
   std::function<void(const PlayEvent&)> listener_;
   std::array<int32_t, 21> startHP_{};

@@ -24,7 +24,7 @@ namespace {
 
 class CanvasWindow : public EditorWindowsTest {
  protected:
-  void Move(int x, int y) { QTest::mouseMove(&Canvas(), QPoint(x, y)); }
+  void Move(int x, int y) { MoveAt(&Canvas(), QPoint(x, y)); }
   void Type(const char* box, const char* text) {
     auto* t = InPalette<QLineEdit>(box);
     t->selectAll();

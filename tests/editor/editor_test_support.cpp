@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -50,3 +52,9 @@ void ClickAt(QWidget* window, Qt::MouseButton button, QPoint at, Qt::KeyboardMod
 }
 
 void DoubleClickAt(QWidget* window, QPoint at) { QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at); }
+
+void MoveAt(QWidget* widget, QPoint at) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(widget, &e);
+}

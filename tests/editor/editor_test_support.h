@@ -35,6 +35,11 @@ std::string SectionText(const std::string& fileContents, const std::string& sect
 void ClickAt(class QWidget* window, Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers mods = {});
 // A double click with the left button, delivered the same way.
 void DoubleClickAt(class QWidget* window, QPoint at);
+// The pointer moved over a widget to a point of it, no button held: the move
+// is sent to it. (QTest's move of a widget only sets the platform's cursor,
+// which sends nothing when the cursor stands there already, as it does when
+// a test runs again in the same process.)
+void MoveAt(class QWidget* widget, QPoint at);
 
 // Readable test output for texts of the windows.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

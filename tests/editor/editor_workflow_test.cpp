@@ -136,7 +136,7 @@ TEST_F(EditorWorkflow, TheChosenThumbnailIsMarkedAndTheStatusLineReadsTheSprite)
   Click(InPalette("imgSprite6"));
   for (PictureButton* b : Palette().SpriteButtons()) EXPECT_EQ(b->Chosen(), b->Index() == 6) << b->Index();
   Press(100, 120);
-  QTest::mouseMove(&Canvas(), QPoint(105, 125));
+  MoveAt(&Canvas(), QPoint(105, 125));
   EXPECT_EQ(Palette().statusBar()->currentMessage(),
             "X 105, Y 125   sprite 1: Grey wolf (kind 6), LEFT 100, TOP 120");
 }

@@ -98,7 +98,7 @@ class SaveLevelTest : public ::testing::Test {
     Click("opColors");
     Click("picColor4");
     Press(20, 230);
-    QTest::mouseMove(windows.Canvas(), QPoint(80, 270));
+    MoveAt(windows.Canvas(), QPoint(80, 270));
     Press(80, 270);
   }
 

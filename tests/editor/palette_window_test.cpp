@@ -90,9 +90,9 @@ TEST_F(PaletteWindow, LayersShowOneFrameEachAndSetTheLayer) {
 TEST_F(PaletteWindow, ChoosingALayerEndsTheStretching) {
   QTest::mouseClick(Find("opColors"), Qt::LeftButton, {}, QPoint(3, 3));
   ClickAt(windows.Canvas(), Qt::LeftButton, QPoint(50, 50));
-  QTest::mouseMove(windows.Canvas(), QPoint(80, 90));
+  MoveAt(windows.Canvas(), QPoint(80, 90));
   QTest::mouseClick(Find("opLevel"), Qt::LeftButton, {}, QPoint(3, 3));
-  QTest::mouseMove(windows.Canvas(), QPoint(150, 150));
+  MoveAt(windows.Canvas(), QPoint(150, 150));
   EXPECT_EQ(model.Canvas.shpColor[1].Width, 30);
   EXPECT_EQ(model.Canvas.shpColor[1].Height, 40);
 }

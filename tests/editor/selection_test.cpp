@@ -270,7 +270,7 @@ TEST_F(SelectingWindows, CopyPasteAtThePointerAndDuplicateAreOneStepEach) {
   Drag({30, 30}, {150, 90}, Qt::ShiftModifier);
   ASSERT_EQ(model.Selected.Size(), 2u);
   Key(Qt::Key_C, Qt::ControlModifier);
-  QTest::mouseMove(&Canvas(), QPoint(200, 250));
+  MoveAt(&Canvas(), QPoint(200, 250));
   Key(Qt::Key_V, Qt::ControlModifier);
   ASSERT_TRUE(Sprite(3).Visible);
   EXPECT_EQ(Sprite(3), (CanvasImage{true, 200, 250}));

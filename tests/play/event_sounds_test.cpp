@@ -190,6 +190,42 @@ TEST(EventSounds, AttacksInOneFrameAreHeardOneAfterAnother) {
   EXPECT_EQ(h.game.S.PlayerHP, 40) << "the rules are untouched";
 }
 
+// The count of a frame's attacks belongs to one run of a level: a level
+// played again (a retry, the same level next) or the next one, whose frames
+// count from 0 again, starts its own, even when its first attacks fall in the
+// frame of the last run's last ones.
+TEST(EventSounds, EachRunOfALevelStaggersItsOwnAttacksFromTheFirst) {
+  Harness h;
+  Placed out;
+  EventSounds events(out);
+  const platform::ServiceScope scope({.sound = &events});
+  ConnectEventSounds(h.game);
+  LevelFile f;
+  for (auto [slot, kind, left] : {std::tuple{1, 13, 50}, std::tuple{2, 10, 200}, std::tuple{3, 14, 400}})
+    f.Sprite(slot, kind, left, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}, {"HIDDEN", "FALSE"}});
+  LevelFile one;
+  one.Sprite(1, 10, 200, 100, {{"SHOWHIDE", "TRUE"}, {"SHOW", "1"}, {"HIDE", "1"}, {"HIDDEN", "FALSE"}});
+  one.Sprite(2, 6, 400, 300);
+  const struct {
+    const char* what;
+    const LevelFile& next;
+    size_t heard;
+  } cases[] = {{"the same level again", f, 3}, {"another level", one, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    out.effects.clear();
+    h.Load(f);
+    h.Frames(29);  // three attacks in frame 29, the last one 180 ms late
+    ASSERT_EQ(out.effects.size(), 3u);
+    ASSERT_EQ(out.effects[2].at.DelayMs, 2 * kAttackStaggerMs);
+    out.effects.clear();
+    h.Load(c.next);
+    h.Frames(29);  // its first attacks in frame 29 too
+    ASSERT_EQ(out.effects.size(), c.heard);
+    for (size_t i = 0; i < c.heard; ++i) EXPECT_EQ(out.effects[i].at.DelayMs, int(i) * kAttackStaggerMs) << i;
+  }
+}
+
 TEST(EventSounds, AStingerOutranksEverything) {
   Placed out;
   EventSounds events(out);
