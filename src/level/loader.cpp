@@ -1,8 +1,12 @@
 #include "level/loader.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "level/kinds.h"
 #include "level/level_schema.h"
@@ -36,41 +40,87 @@ void AssignSize(int32_t& twips, std::string_view text, const lf::Key& key) {
   if (auto v = platform::ToInt16(text); v && *v >= key.Min) twips = *v;
 }
 
+// Slot n's section name (lf::SlotSection's), made without the heap.
+class SlotName {
+ public:
+  SlotName(const lf::SlotSection& kind, int n) {
+    const size_t prefix = std::min(kind.Prefix.size(), sizeof buf_ - 12);
+    std::memcpy(buf_, kind.Prefix.data(), prefix);
+    size_ = static_cast<size_t>(std::to_chars(buf_ + prefix, buf_ + sizeof buf_, n).ptr - buf_);
+  }
+  operator std::string_view() const { return {buf_, size_}; }
+
+ private:
+  char buf_[32];
+  size_t size_;
+};
+
+// The values of one section, every key of the schema's list read in one
+// pass over it, and looked up by the schema's key.
+template <const auto& Keys>
+class SectionValues {
+ public:
+  SectionValues(const platform::ProfileFile& F, std::string_view section)
+      : present_(F.ReadViews(section, kNames, values_)) {}
+  // True when the file has the section.
+  bool Present() const { return present_; }
+  // A key of the list; another does not compile.
+  struct At {
+    consteval At(const lf::Key& key) : i(IndexOf(key)) {}
+    size_t i;
+  };
+  std::string_view operator[](At at) const { return values_[at.i]; }
+
+ private:
+  static constexpr size_t kCount = Keys.size();
+  static consteval size_t IndexOf(const lf::Key& key) {
+    for (size_t i = 0; i < kCount; ++i)
+      if (Keys[i] == &key) return i;
+    throw "not a key of this section";
+  }
+  static constexpr std::array<std::string_view, kCount> kNames = [] {
+    std::array<std::string_view, kCount> names{};
+    for (size_t i = 0; i < kCount; ++i) names[i] = Keys[i]->Name;
+    return names;
+  }();
+  std::array<std::string_view, kCount> values_;
+  bool present_;
+};
+
 void LoadSprite(LevelState& S, const Catalogue& pictures, const platform::ProfileFile& F, int i) {
-  const std::string sec = lf::kSprites(i);
+  namespace k = lf::sprite;
+  const SectionValues<k::kKeys> v(F, SlotName(lf::kSprites, i));
   LevelSprite& s = S.Sprites(static_cast<size_t>(i));
-  // A section the file does not have is an empty slot. (Only a TYPE that
-  // reads empty needs the look for the section itself.)
-  std::string t = F.Read(sec, lf::sprite::Type);
-  const bool present = !t.empty() || F.HasSection(sec);
-  if (!present) t = lf::kEmpty;
+  // A section the file does not have is an empty slot.
+  const bool present = v.Present();
+  const std::string_view t = present ? v[k::Type] : lf::kEmpty;
   if (t == lf::kEmpty) s.Type = kEmptySlot;
   else AssignInt32(s.Type, t);
   if (present) {
-    AssignInt16(s.Left, F.ReadView(sec, lf::sprite::Left));
-    AssignInt16(s.Top, F.ReadView(sec, lf::sprite::Top));
-    AssignInt16(s.SpeedX, F.ReadView(sec, lf::sprite::SpeedX));
-    AssignInt16(s.SpeedY, F.ReadView(sec, lf::sprite::SpeedY));
-    AssignInt16(s.HP, F.ReadView(sec, lf::sprite::HP));
-    AssignInt16(s.LimitTop, F.ReadView(sec, lf::sprite::LimitTop));
-    AssignInt16(s.LimitLeft, F.ReadView(sec, lf::sprite::LimitLeft));
-    AssignInt16(s.LimitRight, F.ReadView(sec, lf::sprite::LimitRight));
-    AssignInt16(s.LimitBottom, F.ReadView(sec, lf::sprite::LimitBottom));
+    AssignInt16(s.Left, v[k::Left]);
+    AssignInt16(s.Top, v[k::Top]);
+    AssignInt16(s.SpeedX, v[k::SpeedX]);
+    AssignInt16(s.SpeedY, v[k::SpeedY]);
+    AssignInt16(s.HP, v[k::HP]);
+    AssignInt16(s.LimitTop, v[k::LimitTop]);
+    AssignInt16(s.LimitLeft, v[k::LimitLeft]);
+    AssignInt16(s.LimitRight, v[k::LimitRight]);
+    AssignInt16(s.LimitBottom, v[k::LimitBottom]);
   }
   s.DirX = 1;
   s.DirY = 1;
   s.Hidden = kFalse;
-  if (present && F.ReadView(sec, lf::sprite::ShowHide) == lf::kTrueText) {
+  if (present && v[k::ShowHide] == lf::kTrueText) {
     s.ShowHide = kTrue;
-    AssignInt32(s.ShowFrames, F.ReadView(sec, lf::sprite::Show));
-    AssignInt32(s.HideFrames, F.ReadView(sec, lf::sprite::Hide));
+    AssignInt32(s.ShowFrames, v[k::Show]);
+    AssignInt32(s.HideFrames, v[k::Hide]);
     s.ShowFrames = TimesFPS(s.ShowFrames, S.FPS);
     s.HideFrames = TimesFPS(s.HideFrames, S.FPS);
     s.FrameCount = 0;
   } else {
     s.ShowHide = kFalse;
   }
-  s.Hidden = (present && F.ReadView(sec, lf::sprite::Hidden) == lf::kTrueText) ? kTrue : kFalse;
+  s.Hidden = (present && v[k::Hidden] == lf::kTrueText) ? kTrue : kFalse;
   if (s.Type != kEmptySlot) {
     s.Active = kTrue;
     if (auto size = pictures.Size(PictureSet::Sprite, s.Type)) {
@@ -87,14 +137,15 @@ void LoadSprite(LevelState& S, const Catalogue& pictures, const platform::Profil
 }
 
 void LoadColour(LevelState& S, const platform::ProfileFile& F, int i) {
-  const std::string sec = lf::kColours(i);
+  namespace k = lf::col;
+  const SectionValues<k::kKeys> v(F, SlotName(lf::kColours, i));
   ColorBlock& c = S.Colors(static_cast<size_t>(i));
-  if (F.ReadView(sec, lf::col::Visible) == lf::kT) {
-    AssignInt16(c.Left, F.ReadView(sec, lf::col::Left));
-    AssignInt16(c.Top, F.ReadView(sec, lf::col::Top));
-    AssignInt16(c.Height, F.ReadView(sec, lf::col::Height));
-    AssignInt16(c.Width, F.ReadView(sec, lf::col::Width));
-    c.Color = F.Read(sec, lf::col::Color);
+  if (v[k::Visible] == lf::kT) {
+    AssignInt16(c.Left, v[k::Left]);
+    AssignInt16(c.Top, v[k::Top]);
+    AssignInt16(c.Height, v[k::Height]);
+    AssignInt16(c.Width, v[k::Width]);
+    c.Color = v[k::Color];
     c.Visible = kTrue;
   } else {
     c.Visible = kFalse;
@@ -108,15 +159,13 @@ struct LastPosition {
 
 void LoadBackground(LevelState& S, const Catalogue& pictures, const platform::ProfileFile& F, int j,
                     LastPosition& last) {
-  const std::string sec = lf::kBGs(j);
+  namespace k = lf::bg;
+  const SectionValues<k::kKeys> v(F, SlotName(lf::kBGs, j));
   LevelBG& b = S.BGs(static_cast<size_t>(j));
   b.Active = kFalse;
-  std::string t = F.Read(sec, lf::bg::Type);
-  const bool present = !t.empty() || F.HasSection(sec);
-  if (!present) t = lf::kEmpty;
-  std::string left = present ? F.Read(sec, lf::bg::Left) : "";
-  std::string top = present ? F.Read(sec, lf::bg::Top) : "";
-  std::string f = present ? F.Read(sec, lf::bg::Fore) : "";
+  const bool present = v.Present();
+  const std::string_view t = present ? v[k::Type] : lf::kEmpty;
+  const std::string_view left = v[k::Left], top = v[k::Top], f = v[k::Fore];
   if (t != lf::kEmpty) {
     AssignInt16(last.Left, left);
     AssignInt16(last.Top, top);
@@ -163,14 +212,15 @@ void LoadLevelState(LevelState& S, const Catalogue& pictures, const std::string&
   S.ShakeCount = 0;
   // A size too small for one pixel, or below zero, cannot be shown: it counts
   // as a size that does not convert, each on its own.
-  AssignSize(S.OuterWidthTwips, F.ReadView(lf::gen::kSection, lf::gen::Width), lf::gen::Width);
-  AssignSize(S.OuterHeightTwips, F.ReadView(lf::gen::kSection, lf::gen::Height), lf::gen::Height);
-  std::string name = F.Read(lf::gen::kSection, lf::gen::Name);
-  if (name.empty()) name = "Unnamed Level";
-  S.Caption = "Varnok: " + name;
-  S.NextLevel = F.Read(lf::gen::kSection, lf::gen::Next);
+  const SectionValues<lf::gen::kKeys> gen(F, lf::gen::kSection);
+  AssignSize(S.OuterWidthTwips, gen[lf::gen::Width], lf::gen::Width);
+  AssignSize(S.OuterHeightTwips, gen[lf::gen::Height], lf::gen::Height);
+  const std::string_view name = gen[lf::gen::Name];
+  S.Caption = "Varnok: ";
+  S.Caption += name.empty() ? std::string_view("Unnamed Level") : name;
+  S.NextLevel = gen[lf::gen::Next];
   S.FPS = FramesPerSecond(S.Delay);
-  S.MusicFile = F.Read(lf::gen::kSection, lf::gen::Midi);
+  S.MusicFile = gen[lf::gen::Midi];
   S.PlayerHP = 100;
   for (int i = 1; i <= std::max(lf::kSprites.PlayedSlots, lf::kColours.PlayedSlots); ++i) {
     if (i <= lf::kSprites.PlayedSlots) LoadSprite(S, pictures, F, i);

@@ -118,8 +118,12 @@ std::string NormaliseValue(const std::string& value) {
 std::string_view ValueAsRead(std::string_view raw, bool whole = false) {
   std::string_view v = Trim(raw);
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-  const size_t nul = v.find('\0');
-  if (nul != std::string_view::npos) v = v.substr(0, nul);
+  // Values are short: a call to look for the NUL would cost more than the look.
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] == '\0') {
+      v = v.substr(0, i);
+      break;
+    }
   if (!whole && v.size() > kProfileValueMax) v = v.substr(0, kProfileValueMax);
   return v;
 }
@@ -133,6 +137,56 @@ bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view
   key = Trim(t.substr(0, eq));
   value = t.substr(eq + 1);
   return true;
+}
+
+// How a line of a section ends; in the order of ProfileFile's own.
+enum class LineBreak : uint8_t { None, Lf, Cr, CrLf };
+
+// Calls f(text, eq, brk) for each line of raw: its text without the break,
+// its first "=" or nullptr, and its break; stops when f returns true.
+template <typename F>
+[[gnu::always_inline]] inline void ForEachRawLine(std::string_view raw, F&& f) {
+  const char* p = raw.data();
+  const char* const end = p + raw.size();
+  while (p < end) {
+    // One pass over the line finds its end and its first "=". Letters and most
+    // signs sort after all three, so one comparison passes over them.
+    const char* e = p;
+    const char* eq = nullptr;
+    for (; e < end; ++e) {
+      const char c = *e;
+      if (c > '=') continue;
+      if (c == '\r' || c == '\n') break;
+      if (c == '=') {
+        eq = e;
+        // After the first "=" only the line's end counts; most bytes sort after both breaks.
+        for (++e; e < end && (*e > '\r' || (*e != '\r' && *e != '\n')); ++e) {
+        }
+        break;
+      }
+    }
+    const std::string_view text(p, static_cast<size_t>(e - p));
+    LineBreak brk = LineBreak::None;
+    if (e < end) {
+      if (*e == '\r' && e + 1 < end && e[1] == '\n') {
+        brk = LineBreak::CrLf;
+        e += 2;
+      } else {
+        brk = *e == '\r' ? LineBreak::Cr : LineBreak::Lf;
+        ++e;
+      }
+    }
+    if (f(text, eq, brk)) return;
+    p = e;
+  }
+}
+
+// The trimmed key of a line whose first "=" is at eq, and its raw value.
+inline std::string_view KeyBefore(std::string_view text, const char* eq) {
+  return Trim(std::string_view(text.data(), static_cast<size_t>(eq - text.data())));
+}
+inline std::string_view ValueAfter(std::string_view text, const char* eq) {
+  return std::string_view(eq + 1, static_cast<size_t>(text.data() + text.size() - eq - 1));
 }
 
 }  // namespace
@@ -290,42 +344,24 @@ size_t ProfileFile::FirstOf(std::string_view name) const {
 }
 
 void ProfileFile::Split(const Section& s) {
+  static_assert(static_cast<int>(Term::Cr) == static_cast<int>(LineBreak::Cr) &&
+                static_cast<int>(Term::CrLf) == static_cast<int>(LineBreak::CrLf));
   if (s.split) return;
   s.split = true;
   s.body.reserve(16);
-  const char* p = s.raw.data();
-  const char* const end = p + s.raw.size();
   size_t kept = 0;  // the lines up to the last one that is not blank
-  while (p < end) {
-    // One pass over the line finds its end and its first "=". Letters and most
-    // signs sort after all three, so one comparison passes over them.
-    const char* e = p;
-    const char* eq = nullptr;
-    for (; e < end; ++e) {
-      const char c = *e;
-      if (c > '=') continue;
-      if (c == '\r' || c == '\n') break;
-      if (c == '=' && !eq) eq = e;
-    }
+  ForEachRawLine(s.raw, [&](std::string_view text, const char* eq, LineBreak brk) {
     Line& line = s.body.emplace_back();
-    line.text = std::string_view(p, static_cast<size_t>(e - p));
+    line.text = text;
+    line.term = static_cast<Term>(brk);
     line.keyLine = eq != nullptr;
     if (eq) {
-      line.key = Trim(std::string_view(p, static_cast<size_t>(eq - p)));
-      line.value = std::string_view(eq + 1, static_cast<size_t>(e - eq - 1));
+      line.key = KeyBefore(text, eq);
+      line.value = ValueAfter(text, eq);
     }
-    if (e < end) {
-      if (*e == '\r' && e + 1 < end && e[1] == '\n') {
-        line.term = Term::CrLf;
-        e += 2;
-      } else {
-        line.term = *e == '\r' ? Term::Cr : Term::Lf;
-        ++e;
-      }
-    }
-    p = e;
-    if (eq || !Trim(line.text).empty()) kept = s.body.size();
-  }
+    if (eq || !Trim(text).empty()) kept = s.body.size();
+    return false;
+  });
   // The blank lines at the end go to the tail, where a new key goes before them.
   if (kept < s.body.size()) {
     s.tail.assign(s.body.begin() + static_cast<std::ptrdiff_t>(kept), s.body.end());
@@ -333,16 +369,22 @@ void ProfileFile::Split(const Section& s) {
   }
 }
 
-const ProfileFile::Section* ProfileFile::Find(std::string_view section) const {
+size_t ProfileFile::Locate(std::string_view section) const {
   // Reads come section by section: the last one found is tried first.
   if (lastFound_ < sections_.size() && section.size() == lastName_.size() &&
       (std::memcmp(section.data(), lastName_.data(), section.size()) == 0 || SameNoCase(section, lastName_)))
-    return &sections_[lastFound_];
+    return lastFound_;
   const size_t found = FirstOf(section);
-  if (found == SIZE_MAX) return nullptr;
-  Split(sections_[found]);
+  if (found == SIZE_MAX) return SIZE_MAX;
   lastName_.assign(section);
   lastFound_ = found;
+  return found;
+}
+
+const ProfileFile::Section* ProfileFile::Find(std::string_view section) const {
+  const size_t found = Locate(section);
+  if (found == SIZE_MAX) return nullptr;
+  Split(sections_[found]);
   return &sections_[found];
 }
 
@@ -359,7 +401,54 @@ std::string_view ProfileFile::ReadView(std::string_view section, std::string_vie
   return {};
 }
 
-bool ProfileFile::HasSection(std::string_view section) const { return Find(section) != nullptr; }
+bool ProfileFile::ReadViews(std::string_view section, std::span<const std::string_view> keys,
+                            std::span<std::string_view> values) const {
+  std::fill(values.begin(), values.end(), std::string_view());
+  const size_t found = Locate(section);
+  if (found == SIZE_MAX) return false;
+  if (keys.empty()) return true;
+  if (keys.size() > 64) {
+    for (size_t i = 0; i < keys.size(); ++i) values[i] = ReadView(section, keys[i]);
+    return true;
+  }
+  const bool whole = values_ == Values::Whole;
+  const size_t count = keys.size();
+  uint64_t done = 0;  // the keys whose first line was met
+  size_t left = count;
+  size_t next = 0;  // where the search for a line's key starts: keys mostly come in the order asked for
+  // True once every key has its value.
+  auto take = [&](std::string_view key, std::string_view value) {
+    for (size_t n = 0, i = next; n < count; ++n, i = i + 1 == count ? 0 : i + 1) {
+      if (((done >> i) & 1U) || key.size() != keys[i].size() || !SameNoCase(key, keys[i])) continue;
+      values[i] = ValueAsRead(value, whole);
+      done |= uint64_t{1} << i;
+      next = i + 1 == count ? 0 : i + 1;
+      return --left == 0;
+    }
+    return false;
+  };
+  const Section& s = sections_[found];
+  if (s.split) {
+    for (const Line& line : s.body)
+      if (line.keyLine && take(line.key, line.value)) break;
+  } else {
+    // Not split yet: the lines are read where they are, as Split reads them.
+    ForEachRawLine(s.raw, [&](std::string_view text, const char* eq, LineBreak) {
+      return eq && take(KeyBefore(text, eq), ValueAfter(text, eq));
+    });
+  }
+  // A key asked for twice was given its value once: the other gets the same.
+  if (left != 0)
+    for (size_t i = 0; i < count; ++i)
+      for (size_t j = 0; j < count && !((done >> i) & 1U); ++j)
+        if (((done >> j) & 1U) && keys[j].size() == keys[i].size() && SameNoCase(keys[j], keys[i])) {
+          values[i] = values[j];
+          done |= uint64_t{1} << i;
+        }
+  return true;
+}
+
+bool ProfileFile::HasSection(std::string_view section) const { return Locate(section) != SIZE_MAX; }
 
 bool ProfileFile::HasKey(std::string_view section, std::string_view key) const {
   const Section* s = Find(section);

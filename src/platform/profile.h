@@ -8,6 +8,7 @@
 #include <forward_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,11 @@ class ProfileFile {
   // The same value, as a view into the file in memory: valid until the next
   // write or save.
   std::string_view ReadView(std::string_view section, std::string_view key) const;
+  // Several keys of one section in one pass over its lines: values[i] is
+  // what ReadView(section, keys[i]) gives (the two spans are of one size).
+  // False, with every value empty, when there is no such section.
+  bool ReadViews(std::string_view section, std::span<const std::string_view> keys,
+                 std::span<std::string_view> values) const;
   bool HasSection(std::string_view section) const;
   // True when the section holds a line for key, even one with an empty value.
   bool HasKey(std::string_view section, std::string_view key) const;
@@ -106,6 +112,8 @@ class ProfileFile {
   // A section's lines are taken apart only when a read or a write first
   // looks into it; until then it is the bytes of the file, kept as they are.
   struct Section {
+    // Made member by member: a section is made for every header a file has.
+    Section() {}
     Line header;                    // empty for the lines before the first section
     std::string_view raw;           // its lines after the header, while not split
     mutable bool split = false;
@@ -131,6 +139,8 @@ class ProfileFile {
   Line* LastLine();
   std::string_view Keep(std::string text);
   const Section* Find(std::string_view section) const;
+  // The place of the first section called section, or SIZE_MAX; leaves it unsplit.
+  size_t Locate(std::string_view section) const;
   // The place of the first section called name, or SIZE_MAX.
   size_t FirstOf(std::string_view name) const;
 
