@@ -37,10 +37,6 @@ size_t NoCaseHash(std::string_view s) {
   return h;
 }
 
-bool NamedBefore(size_t hashA, size_t indexA, size_t hashB, size_t indexB) {
-  return hashA != hashB ? hashA < hashB : indexA < indexB;
-}
-
 // The section a trimmed line opens, if it is a section header.
 std::optional<std::string_view> SectionName(std::string_view t) {
   if (t.empty() || t[0] != '[') return std::nullopt;
@@ -297,7 +293,8 @@ void ProfileFile::Parse() {
   const char* const begin = data_.data() + bom_;
   const char* const end = data_.data() + data_.size();
   sections_.reserve(128);
-  first_.reserve(128);
+  first_.assign(256, Named{0, SIZE_MAX, {}});
+  named_ = 0;
   sections_.emplace_back();
   const char* from = begin;  // where the lines of the current section begin
   const char* p = begin;
@@ -325,22 +322,43 @@ void ProfileFile::Parse() {
     }
     sections_.back().raw = std::string_view(from, static_cast<size_t>(q - from));
     sections_.emplace_back().header = PlainLine(std::string_view(q, static_cast<size_t>(e - q)), term);
-    first_.push_back({NoCaseHash(*name), sections_.size() - 1, *name});
+    Index(*name, sections_.size() - 1);
     from = p = next;
   }
   sections_.back().raw = std::string_view(from, static_cast<size_t>(end - from));
-  std::sort(first_.begin(), first_.end(),
-            [](const Named& a, const Named& b) { return NamedBefore(a.hash, a.index, b.hash, b.index); });
+}
+
+void ProfileFile::Index(std::string_view name, size_t index) {
+  if ((named_ + 1) * 2 > first_.size()) {
+    // Kept at most half full, so that a look-up finds an empty slot soon.
+    std::vector<Named> old(std::max<size_t>(256, first_.size() * 2), Named{0, SIZE_MAX, {}});
+    old.swap(first_);
+    named_ = 0;
+    for (const Named& n : old)
+      if (n.index != SIZE_MAX) Index(n.name, n.index);
+  }
+  const size_t hash = NoCaseHash(name);
+  const size_t mask = first_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Named& n = first_[i];
+    if (n.index == SIZE_MAX) {
+      n = {hash, index, name};
+      ++named_;
+      return;
+    }
+    if (n.hash == hash && SameNoCase(n.name, name)) return;  // a section before it has the name
+  }
 }
 
 size_t ProfileFile::FirstOf(std::string_view name) const {
+  if (first_.empty()) return SIZE_MAX;
   const size_t hash = NoCaseHash(name);
-  auto it = std::lower_bound(first_.begin(), first_.end(), hash,
-                             [](const Named& n, size_t h) { return n.hash < h; });
-  // Within one hash the sections come in the file's order, so the first match is the first section.
-  for (; it != first_.end() && it->hash == hash; ++it)
-    if (SameNoCase(it->name, name)) return it->index;
-  return SIZE_MAX;
+  const size_t mask = first_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Named& n = first_[i];
+    if (n.index == SIZE_MAX) return SIZE_MAX;
+    if (n.hash == hash && SameNoCase(n.name, name)) return n.index;
+  }
 }
 
 void ProfileFile::Split(const Section& s) {
@@ -495,12 +513,7 @@ void ProfileFile::Apply(const std::string& section, const std::string& key, cons
     sections_.back().split = true;
     sections_.back().body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
     const std::string_view name = *SectionName(Trim(header));
-    const Named added{NoCaseHash(name), sections_.size() - 1, name};
-    first_.insert(std::lower_bound(first_.begin(), first_.end(), added,
-                                   [](const Named& a, const Named& b) {
-                                     return NamedBefore(a.hash, a.index, b.hash, b.index);
-                                   }),
-                  added);
+    Index(name, sections_.size() - 1);
     changed_ = true;
     return;
   }

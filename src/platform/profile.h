@@ -120,7 +120,8 @@ class ProfileFile {
     mutable std::vector<Line> body; // up to the last line that is not blank
     mutable std::vector<Line> tail; // the blank lines after it
   };
-  // A section's name in the index: sorted by hash, then by place in the file.
+  // A section's name in the index, a table by hash of the first section of
+  // each name; index is SIZE_MAX in an empty slot.
   struct Named {
     size_t hash;
     size_t index;
@@ -143,6 +144,8 @@ class ProfileFile {
   size_t Locate(std::string_view section) const;
   // The place of the first section called name, or SIZE_MAX.
   size_t FirstOf(std::string_view name) const;
+  // Puts a section's name in the index, unless a section before it has the name.
+  void Index(std::string_view name, size_t index);
 
   std::string path_;
   Values values_ = Values::Cut;
@@ -151,7 +154,8 @@ class ProfileFile {
   size_t bom_ = 0;
   std::forward_list<std::string> added_;  // the text of lines the writes made
   std::vector<Section> sections_;  // [0] holds the lines before the first header
-  std::vector<Named> first_;       // every header's name, in Named's order
+  std::vector<Named> first_;       // the index: a power of two of slots, at most half of them used
+  size_t named_ = 0;               // the slots used
   mutable std::string lastName_;   // the section the last lookup found
   mutable size_t lastFound_ = SIZE_MAX;
   std::optional<SavePlan> plan_;   // made by the read, for the next save
