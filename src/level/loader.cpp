@@ -61,7 +61,7 @@ template <const auto& Keys>
 class SectionValues {
  public:
   SectionValues(const platform::ProfileFile& F, std::string_view section)
-      : present_(F.ReadViews(section, kNames, values_)) {}
+      : present_(F.ReadViews(section, kList, values_)) {}
   // True when the file has the section.
   bool Present() const { return present_; }
   // A key of the list; another does not compile.
@@ -83,6 +83,8 @@ class SectionValues {
     for (size_t i = 0; i < kCount; ++i) names[i] = Keys[i]->Name;
     return names;
   }();
+  static constexpr platform::ProfileFile::Keys kList{kNames};
+  static_assert(!kList.Twins(), "every key is read in the one pass");
   std::array<std::string_view, kCount> values_;
   bool present_;
 };

@@ -111,11 +111,12 @@ std::string NormaliseValue(const std::string& value) {
 
 // The value a read returns from the text after "=": trimmed, one pair of
 // matching quotes removed, cut at a NUL and, unless whole, at the longest value.
-std::string_view ValueAsRead(std::string_view raw, bool whole = false) {
+// nul false says raw holds no NUL.
+std::string_view ValueAsRead(std::string_view raw, bool whole = false, bool nul = true) {
   std::string_view v = Trim(raw);
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   // Values are short: a call to look for the NUL would cost more than the look.
-  for (size_t i = 0; i < v.size(); ++i)
+  for (size_t i = 0; nul && i < v.size(); ++i)
     if (v[i] == '\0') {
       v = v.substr(0, i);
       break;
@@ -138,6 +139,66 @@ bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view
 // How a line of a section ends; in the order of ProfileFile's own.
 enum class LineBreak : uint8_t { None, Lf, Cr, CrLf };
 
+// A line of a section's text: its first "=" or nullptr, the end of its text,
+// its break and where the next line begins.
+struct RawLine {
+  const char* eq = nullptr;
+  const char* e;
+  const char* next;
+  LineBreak brk = LineBreak::None;
+};
+
+// Sets the break and the next line of a line whose text ends at l.e.
+[[gnu::always_inline]] inline void EndLine(RawLine& l, const char* end) {
+  l.next = l.e;
+  if (l.e < end) {
+    if (*l.e == '\r' && l.e + 1 < end && l.e[1] == '\n') {
+      l.brk = LineBreak::CrLf;
+      l.next += 2;
+    } else {
+      l.brk = *l.e == '\r' ? LineBreak::Cr : LineBreak::Lf;
+      ++l.next;
+    }
+  }
+}
+
+// The line that begins at p.
+[[gnu::always_inline]] inline RawLine LineAt(const char* p, const char* end) {
+  // One pass over the line finds its end and its first "=". Letters and most
+  // signs sort after all three, so one comparison passes over them.
+  RawLine l;
+  const char* e = p;
+  for (; e < end; ++e) {
+    const char c = *e;
+    if (c > '=') continue;
+    if (c == '\r' || c == '\n') break;
+    if (c == '=') {
+      l.eq = e;
+      // After the first "=" only the line's end counts; most bytes sort after both breaks.
+      for (++e; e < end && (*e > '\r' || (*e != '\r' && *e != '\n')); ++e) {
+      }
+      break;
+    }
+  }
+  l.e = e;
+  EndLine(l, end);
+  return l;
+}
+
+// True when the line at p begins with key and "=" right after it, so that
+// key is the line's key as LineAt and KeyBefore find it: the key has no blank
+// at either end, and none of the bytes before the "=" is another "=" or a break.
+[[gnu::always_inline]] inline bool KeyOpens(std::string_view key, const char* p, const char* end) {
+  if (key.empty() || static_cast<size_t>(end - p) <= key.size() || IsBlank(key.front()) || IsBlank(key.back()))
+    return false;
+  for (size_t j = 0; j < key.size(); ++j) {
+    const char c = p[j];
+    if (c <= '=' && (c == '=' || c == '\r' || c == '\n')) return false;
+    if (c != key[j] && Lower(c) != Lower(key[j])) return false;
+  }
+  return p[key.size()] == '=';
+}
+
 // Calls f(text, eq, brk) for each line of raw: its text without the break,
 // its first "=" or nullptr, and its break; stops when f returns true.
 template <typename F>
@@ -145,35 +206,9 @@ template <typename F>
   const char* p = raw.data();
   const char* const end = p + raw.size();
   while (p < end) {
-    // One pass over the line finds its end and its first "=". Letters and most
-    // signs sort after all three, so one comparison passes over them.
-    const char* e = p;
-    const char* eq = nullptr;
-    for (; e < end; ++e) {
-      const char c = *e;
-      if (c > '=') continue;
-      if (c == '\r' || c == '\n') break;
-      if (c == '=') {
-        eq = e;
-        // After the first "=" only the line's end counts; most bytes sort after both breaks.
-        for (++e; e < end && (*e > '\r' || (*e != '\r' && *e != '\n')); ++e) {
-        }
-        break;
-      }
-    }
-    const std::string_view text(p, static_cast<size_t>(e - p));
-    LineBreak brk = LineBreak::None;
-    if (e < end) {
-      if (*e == '\r' && e + 1 < end && e[1] == '\n') {
-        brk = LineBreak::CrLf;
-        e += 2;
-      } else {
-        brk = *e == '\r' ? LineBreak::Cr : LineBreak::Lf;
-        ++e;
-      }
-    }
-    if (f(text, eq, brk)) return;
-    p = e;
+    const RawLine l = LineAt(p, end);
+    if (f(std::string_view(p, static_cast<size_t>(l.e - p)), l.eq, l.brk)) return;
+    p = l.next;
   }
 }
 
@@ -419,13 +454,14 @@ std::string_view ProfileFile::ReadView(std::string_view section, std::string_vie
   return {};
 }
 
-bool ProfileFile::ReadViews(std::string_view section, std::span<const std::string_view> keys,
-                            std::span<std::string_view> values) const {
+bool ProfileFile::ReadViews(std::string_view section, const Keys& list, std::span<std::string_view> values) const {
   std::fill(values.begin(), values.end(), std::string_view());
   const size_t found = Locate(section);
   if (found == SIZE_MAX) return false;
+  const std::span<const std::string_view> keys = list.List().first(std::min(list.List().size(), values.size()));
   if (keys.empty()) return true;
-  if (keys.size() > 64) {
+  if (keys.size() > 64 || list.Twins()) {
+    // Too many to keep track of, or two that are one: a read for each.
     for (size_t i = 0; i < keys.size(); ++i) values[i] = ReadView(section, keys[i]);
     return true;
   }
@@ -433,36 +469,48 @@ bool ProfileFile::ReadViews(std::string_view section, std::span<const std::strin
   const size_t count = keys.size();
   uint64_t done = 0;  // the keys whose first line was met
   size_t left = count;
-  size_t next = 0;  // where the search for a line's key starts: keys mostly come in the order asked for
-  // True once every key has its value.
+  size_t next = 0;  // the key looked for first: keys mostly come in the order asked for
+  // Gives key i the value; true once every key has its value.
+  auto give = [&](size_t i, std::string_view value, bool nul) {
+    values[i] = ValueAsRead(value, whole, nul);
+    done |= uint64_t{1} << i;
+    next = i + 1 == count ? 0 : i + 1;
+    return --left == 0;
+  };
   auto take = [&](std::string_view key, std::string_view value) {
-    for (size_t n = 0, i = next; n < count; ++n, i = i + 1 == count ? 0 : i + 1) {
-      if (((done >> i) & 1U) || key.size() != keys[i].size() || !SameNoCase(key, keys[i])) continue;
-      values[i] = ValueAsRead(value, whole);
-      done |= uint64_t{1} << i;
-      next = i + 1 == count ? 0 : i + 1;
-      return --left == 0;
-    }
+    for (size_t n = 0, i = next; n < count; ++n, i = i + 1 == count ? 0 : i + 1)
+      if (!((done >> i) & 1U) && key.size() == keys[i].size() && SameNoCase(key, keys[i])) return give(i, value, true);
     return false;
   };
   const Section& s = sections_[found];
-  if (s.split) {
+  // Not split yet, the lines are read where they are, as Split reads them.
+  const char* p = s.split ? nullptr : s.raw.data();
+  const char* const end = s.split ? nullptr : p + s.raw.size();
+  if (s.split)
     for (const Line& line : s.body)
       if (line.keyLine && take(line.key, line.value)) break;
-  } else {
-    // Not split yet: the lines are read where they are, as Split reads them.
-    ForEachRawLine(s.raw, [&](std::string_view text, const char* eq, LineBreak) {
-      return eq && take(KeyBefore(text, eq), ValueAfter(text, eq));
-    });
+  while (p < end) {
+    if (!((done >> next) & 1U) && KeyOpens(keys[next], p, end)) {
+      // The line as the editor writes it, of the key expected: only its value is left to scan.
+      RawLine l;
+      l.eq = p + keys[next].size();
+      bool nul = false;
+      for (l.e = l.eq + 1; l.e < end; ++l.e) {
+        const char c = *l.e;
+        if (c > '\r') continue;
+        if (c == '\r' || c == '\n') break;
+        nul = nul || c == '\0';
+      }
+      EndLine(l, end);
+      if (give(next, ValueAfter(std::string_view(p, static_cast<size_t>(l.e - p)), l.eq), nul)) break;
+      p = l.next;
+      continue;
+    }
+    const RawLine l = LineAt(p, end);
+    const std::string_view text(p, static_cast<size_t>(l.e - p));
+    if (l.eq && take(KeyBefore(text, l.eq), ValueAfter(text, l.eq))) break;
+    p = l.next;
   }
-  // A key asked for twice was given its value once: the other gets the same.
-  if (left != 0)
-    for (size_t i = 0; i < count; ++i)
-      for (size_t j = 0; j < count && !((done >> i) & 1U); ++j)
-        if (((done >> j) & 1U) && keys[j].size() == keys[i].size() && SameNoCase(keys[j], keys[i])) {
-          values[i] = values[j];
-          done |= uint64_t{1} << i;
-        }
   return true;
 }
 

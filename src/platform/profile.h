@@ -77,11 +77,32 @@ class ProfileFile {
   // The same value, as a view into the file in memory: valid until the next
   // write or save.
   std::string_view ReadView(std::string_view section, std::string_view key) const;
+  // The keys ReadViews reads, looked over once, when made, for two that are
+  // one key (the same without regard to case).
+  class Keys {
+   public:
+    constexpr explicit Keys(std::span<const std::string_view> keys) : keys_(keys), twins_(HaveTwins(keys)) {}
+    constexpr std::span<const std::string_view> List() const { return keys_; }
+    constexpr bool Twins() const { return twins_; }
+
+   private:
+    static constexpr bool HaveTwins(std::span<const std::string_view> keys) {
+      auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+      for (size_t i = 0; i < keys.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+          size_t k = 0;
+          while (k < keys[i].size() && keys[i].size() == keys[j].size() && lower(keys[i][k]) == lower(keys[j][k])) ++k;
+          if (keys[i].size() == keys[j].size() && k == keys[i].size()) return true;
+        }
+      return false;
+    }
+    std::span<const std::string_view> keys_;
+    bool twins_;
+  };
   // Several keys of one section in one pass over its lines: values[i] is
-  // what ReadView(section, keys[i]) gives (the two spans are of one size).
-  // False, with every value empty, when there is no such section.
-  bool ReadViews(std::string_view section, std::span<const std::string_view> keys,
-                 std::span<std::string_view> values) const;
+  // what ReadView(section, keys[i]) gives, for as many keys as values has
+  // places. False, with every value empty, when there is no such section.
+  bool ReadViews(std::string_view section, const Keys& keys, std::span<std::string_view> values) const;
   bool HasSection(std::string_view section) const;
   // True when the section holds a line for key, even one with an empty value.
   bool HasKey(std::string_view section, std::string_view key) const;

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,103 @@ TEST(ProfileRead, TableOfFiles) {
     EXPECT_EQ(once.Read(c.section, c.key), c.expect) << c.name << " (read once)";
     EXPECT_EQ(once.HasSection(c.section), platform::ProfileHasSection(c.section, tmp.File("f.ini"))) << c.name;
   }
+}
+
+// Several keys of a section read in one pass give what one read a key gives,
+// from the file on disk and from the file in memory, before and after the
+// section is taken apart: keys as the editor writes them, in and out of the
+// order asked for, asked twice, in another case, missing, prefixes of one
+// another, with blanks, "=" or breaks in them, and every kind of line end.
+TEST(ProfileFile, ReadViewsAnswersAsOneReadAKey) {
+  const std::string longValue(300, 'v');
+  const std::string files[] = {
+      "[S]\r\nTYPE=3\r\nLEFT=10\r\nTOP=5\r\nSHOWHIDE=TRUE\r\nSHOW=4\r\nHIDE=2\r\nHIDDEN=FALSE\r\n",
+      "[S]\nHIDDEN=T\nHIDE=1\nSHOW=2\nSHOWHIDE=3\nTOP=4\nLEFT=5\nTYPE=6",
+      "[s]\rtype=1\rLeft=2\rtOp=3\r",
+      "[S]\r\nTYPE =1\r\n LEFT=2\r\nTOP\t= 3 \r\nSHOW=\r\nHIDE\r\n=9\r\nHIDDEN==x=\r\n",
+      "[S]\nTYPE=1\nTYPE=2\nLEFT=3\n[X]\nTOP=4\n[S]\nLEFT=5\nHIDE=6\n",
+      "[S]\nSHOWHIDE=a\nSHOWX=b\nSHO=c\nSHOW=d\nHIDDENS=e\nHIDDEN=f\n",
+      "[S]\n; TYPE=1\n\n  \nTYPE=\"q q\"\nLEFT='1'\nTOP=\"\nSHOW=\"x'\n",
+      std::string("[S]\nTYPE=a\0b\nLEFT=\0\nTOP=c\n", 27),
+      "[S]\nTYPE=" + longValue + "\nLEFT=" + longValue + "x\nTOP=1\n",
+      "[S]\n[T]\nTYPE=1\n",
+      "[S]",
+      "[S]\nTYPE",
+      "[S]\nTYPE=",
+      "[S]\nTYPE=1\n\n\n",
+      "\xEF\xBB\xBF[S]\r\nA B=1\r\nA=B=2\r\n =3\r\n\r\n",
+      "[T]\nTYPE=1\n",
+      "",
+  };
+  // Without and with two keys that are one (the last two lists). A key with a
+  // blank at one end follows one that a line matches, as the line after.
+  const std::vector<std::vector<std::string_view>> lists = {
+      {"TYPE", "LEFT", "TOP", "SHOWHIDE", "SHOW", "HIDE", "HIDDEN", "MISSING", " LEFT", "TOP ", "A B", "A=B", "", "A",
+       "T\nYPE", "=9"},
+      {"TYPE", " LEFT", "SHOW"},
+      {"TYPE", "TOP\t", "HIDE", "=", "HIDDEN="},
+      {"TYPE", "LEFT", "type", "TOP", "TYPE", "HIDE", "tYPE"},
+      {"HIDDEN", "SHOW", "LEFT", "HIDE", "Left", "TYPE"},
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(testing::PrintToString(file));
+    TempFolder tmp;
+    tmp.Write("f.ini", file);
+    for (const auto& keys : lists) {
+      const platform::ProfileFile::Keys list(keys);
+      EXPECT_EQ(list.Twins(), &keys >= &lists[3]);
+      for (const auto values : {platform::ProfileFile::Values::Cut, platform::ProfileFile::Values::Whole}) {
+        const platform::ProfileFile fresh(tmp.File("f.ini"), values);
+        std::vector<std::string_view> got(keys.size(), "stale");
+        const bool has = fresh.ReadViews("S", list, got);
+        EXPECT_EQ(has, platform::ProfileHasSection("S", tmp.File("f.ini")));
+        for (size_t i = 0; i < keys.size(); ++i) {
+          SCOPED_TRACE(testing::PrintToString(std::string(keys[i])));
+          EXPECT_EQ(got[i], fresh.ReadView("S", keys[i]));
+          if (values == platform::ProfileFile::Values::Cut) {
+            EXPECT_EQ(got[i], platform::ProfileRead("S", std::string(keys[i]), tmp.File("f.ini")));
+          }
+        }
+        // Once the reads one by one have taken the section apart.
+        std::vector<std::string_view> again(keys.size(), "stale");
+        EXPECT_EQ(fresh.ReadViews("s", list, again), has);
+        EXPECT_EQ(again, got);
+      }
+    }
+  }
+}
+
+// More keys than one pass keeps track of, and more sections than the index
+// first holds; of two sections of a name, in any case, the first is read.
+TEST(ProfileFile, ManyKeysAndManySections) {
+  std::string file;
+  for (int n = 0; n < 300; ++n) {
+    file += "[S" + std::to_string(n) + "]\n";
+    for (int k = 0; k < 70; k += 1 + n % 7) file += "K" + std::to_string(k) + "=" + std::to_string(n * 100 + k) + "\n";
+  }
+  file += "[s7]\nK0=late\nK1=late\n[NEW]\nK0=new\n";
+  TempFolder tmp;
+  tmp.Write("f.ini", file);
+  const platform::ProfileFile f(tmp.File("f.ini"));
+  std::vector<std::string> names;
+  for (int k = 69; k >= 0; --k) names.push_back("k" + std::to_string(k));
+  names.push_back("K3");
+  const std::vector<std::string_view> keys(names.begin(), names.end());
+  const platform::ProfileFile::Keys all{keys}, first64{std::span(keys).first(64)};
+  std::vector<std::string_view> got(keys.size());
+  for (const std::string section : {"S0", "S7", "s7", "S299", "new", "S300"}) {
+    SCOPED_TRACE(section);
+    EXPECT_EQ(f.ReadViews(section, all, got), platform::ProfileHasSection(section, tmp.File("f.ini")));
+    for (size_t i = 0; i < keys.size(); ++i)
+      EXPECT_EQ(got[i], platform::ProfileRead(section, names[i], tmp.File("f.ini"))) << names[i];
+    std::vector<std::string_view> some(64);
+    f.ReadViews(section, first64, some);
+    for (size_t i = 0; i < some.size(); ++i) EXPECT_EQ(some[i], got[i]) << names[i];
+  }
+  std::string_view seven[1];
+  EXPECT_TRUE(f.ReadViews("S7", platform::ProfileFile::Keys(std::span(keys).subspan(69, 1)), seven));
+  EXPECT_EQ(seven[0], "700");
+  for (int n = 0; n < 300; n += 13) EXPECT_TRUE(f.HasSection("s" + std::to_string(n))) << n;
 }
 
 TEST(ProfileRead, MissingFileFolderAndCaselessName) {
