@@ -3,7 +3,10 @@
 #include "harness/data_provider.h"
 
 #include <map>
+#include <span>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "harness/fuzz_util.h"
 #include "platform/profile.h"
@@ -183,6 +186,36 @@ void RunProfileInput(const uint8_t* data, size_t size, const std::string& dir) {
     if (s.write) f.Write(s.section, s.key, s.value);
   if (!f.Save()) Fail("the save of the file held in memory failed");
   if (ReadFile(once) != ReadFile(path)) Fail("the file saved once differs from the writes one by one");
+
+  // Read once, the file as it was and as the writes left it answers several
+  // keys of a section in one pass as one read a key from disk does.
+  const std::string before = dir + "/before.ini";
+  if (fileExists) WriteFile(before, file);
+  std::vector<std::string> keys(std::begin(kKeys), std::end(kKeys)), sections(std::begin(kSections), std::end(kSections));
+  for (const Step& s : plan) {
+    keys.push_back(s.key);
+    sections.push_back(s.section);
+  }
+  const std::vector<std::string_view> views(keys.begin(), keys.end());
+  // The pool's keys differ from one another: only then is the pass taken.
+  const platform::ProfileFile::Keys pool{std::span(views).first(std::size(kKeys))}, all{views};
+  for (const std::string& file_path : {before, path}) {
+    const platform::ProfileFile read(file_path);
+    for (const std::string& sec : sections) {
+      std::vector<std::string> want;
+      for (const std::string& k : keys) want.push_back(platform::ProfileRead(sec, k, file_path));
+      for (const platform::ProfileFile::Keys* list : {&pool, &all}) {
+        std::vector<std::string_view> got(list->List().size());
+        const bool has = read.ReadViews(sec, *list, got);
+        if (has != platform::ProfileHasSection(sec, file_path))
+          Fail("a read of several keys of " + Show(sec) + " found the section otherwise");
+        for (size_t i = 0; i < got.size(); ++i)
+          if (got[i] != want[i])
+            Fail("a read of several keys gave " + Show(std::string(got[i])) + " for " + Show(sec) + "/" +
+                 Show(keys[i]) + ", one read " + Show(want[i]));
+      }
+    }
+  }
 }
 
 }  // namespace fuzz
