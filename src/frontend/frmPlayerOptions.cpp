@@ -5,9 +5,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QWindow>
+#include <algorithm>
 
 #include "frontend/form_parts.h"
 #include "platform/dialogs.h"
@@ -100,9 +102,32 @@ std::string frmPlayerOptions::SettingsPath() { return platform::PlayerSettingsPa
 
 void frmPlayerOptions::ShowDialog() {
   ReadSettings();
+  // A window manager puts a new tool window where it likes (a corner, far
+  // from the game): it opens over the game window each time, as a dialog would.
+  if (!isVisible()) PlaceOverGame();
   show();
   raise();
   activateWindow();
+}
+
+void frmPlayerOptions::PlaceOverGame() {
+  const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+  if (over && !over->isVisible()) over = nullptr;
+  QScreen* screen = over && over->screen() ? over->screen() : platform::GameScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // Its frame will be as the game window's, title bar and all, and stays on the screen.
+  QMargins m;
+  if (over) {
+    const QRect f = over->frameGeometry(), c = over->geometry();
+    m = QMargins(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
+  }
+  QRect r(QPoint(0, 0), size());
+  r.moveCenter(over ? over->geometry().center() : area.center());
+  const QRect outer = r.marginsAdded(m);
+  r.translate(std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())) - outer.left(),
+              std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())) - outer.top());
+  setGeometry(r);
 }
 
 void frmPlayerOptions::FocusWindowChanged(QWindow* now) {

@@ -29,7 +29,8 @@ class frmPlayerOptions : public QWidget {
   // The settings file.
   static std::string SettingsPath();
 
-  // Shows the window, read afresh from the files.
+  // Shows the window, read afresh from the files, in the middle of the game
+  // window it belongs to (of the screen without one), inside the screen.
   void ShowDialog();
   // The reading done whenever the window becomes the active window.
   void ReadSettings();
@@ -50,6 +51,7 @@ class frmPlayerOptions : public QWidget {
 
  private:
   void FocusWindowChanged(QWindow* now);
+  void PlaceOverGame();
 
   QCheckBox* chkSound_ = nullptr;
   QSlider* sldEffects_ = nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -206,6 +208,32 @@ TEST_F(PlayerSettings, AReadOnlyFileIsNotReplaced) {
   EXPECT_NE(dialogs.Messages[0].Text.find("unchanged"), std::string::npos) << dialogs.Messages[0].Text;
   EXPECT_EQ(config.Read("varnok/settings.ini"), "[GEN]\r\nSOUND=OFF\r\nMIDI=OFF\r\n");
   EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(PlayerOptionsWindow, OpensInTheMiddleOfTheGameWindowAndInsideTheScreen) {
+  TempFolder config;
+  EnvironmentValue xdg{"XDG_CONFIG_HOME", config.Path()};
+  FakeDialogs dialogs;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget game;
+  game.setGeometry(area.left() + 100, area.top() + 80, 400, 300);
+  game.show();
+  frmPlayerOptions dialog(&game);
+  dialog.setWindowFlag(Qt::Tool);  // kept a window of its own, as the game makes it
+  dialog.ShowDialog();
+  EXPECT_LE((dialog.geometry().center() - game.geometry().center()).manhattanLength(), 2);
+  dialog.hide();
+  // Near the screen's corner it stays wholly on the screen.
+  game.setGeometry(area.right() - 150, area.bottom() - 100, 400, 300);
+  dialog.ShowDialog();
+  EXPECT_TRUE(area.contains(dialog.geometry())) << dialog.geometry().x() << "," << dialog.geometry().y();
+  EXPECT_GE(dialog.geometry().right(), area.right() - 10) << "pushed in only as far as its frame needs";
+  EXPECT_GE(dialog.geometry().bottom(), area.bottom() - 10);
+  // Moved by the player while it is up, it stays where it was put.
+  dialog.move(area.topLeft() + QPoint(5, 5));
+  const QRect moved = dialog.geometry();
+  dialog.ShowDialog();
+  EXPECT_EQ(dialog.geometry(), moved);
 }
 
 #define CHECK(cond)                                                   \
