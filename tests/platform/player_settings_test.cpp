@@ -157,4 +157,31 @@ TEST(PlayerSettings, SettingThemAppliesThemAtOnce) {
   EXPECT_EQ(platform::CurrentPlayerSettings(), PlayerSettings{});
 }
 
+// The full-screen keys keep the choice on what the file holds; a file that
+// cannot take it leaves the choice in force for the run.
+TEST(PlayerSettings, TheFullScreenChoiceIsKeptOnTheFileAndHoldsWhenItCannotBe) {
+  {
+    InConfig config;
+    platform::KeepFullScreen(false);
+    EXPECT_FALSE(std::filesystem::exists(config.dir.File("varnok/settings.ini"))) << "nothing to change, nothing made";
+    config.Write("[GEN]\nMUTE=ON\nZOOM=3\nSPEED=2\n");
+    platform::KeepFullScreen(true);
+    EXPECT_TRUE(platform::CurrentPlayerSettings().FullScreen);
+    EXPECT_TRUE(platform::CurrentPlayerSettings().Mute) << "the rest as the file has it";
+    const std::string text = config.Text();
+    for (const char* kept : {"MUTE=ON", "ZOOM=3", "SPEED=2", "FULLSCREEN=ON"})
+      EXPECT_NE(text.find(kept), std::string::npos) << kept;
+    platform::KeepFullScreen(false);
+    EXPECT_FALSE(platform::ReadPlayerSettings().FullScreen);
+  }
+  {
+    InConfig config;
+    std::filesystem::create_directories(config.dir.File("varnok/settings.ini"));  // a folder where the file belongs
+    platform::KeepFullScreen(true);
+    EXPECT_TRUE(platform::CurrentPlayerSettings().FullScreen);
+    EXPECT_TRUE(std::filesystem::is_directory(config.dir.File("varnok/settings.ini")));
+  }
+  platform::SetPlayerSettings(PlayerSettings{});
+}
+
 }  // namespace
