@@ -63,7 +63,7 @@ times() { [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" -v w="$3
 fmt_ms() { [ -n "${1:-}" ] && printf "%.3f ms" "$1" || printf "n/a"; }
 ratio() { [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf " (%.1f× clear-and-copy)", a / b }'; }
 
-for b in load_bench frame_bench startup_bench feedback_bench; do run_gbench "$b"; done
+for b in load_bench save_bench frame_bench startup_bench feedback_bench; do run_gbench "$b"; done
 # The audio benchmark prints its own lines.
 audio_latency=""; audio_cpu=""
 if [ -x "$benchdir/audio_bench" ]; then
@@ -76,10 +76,13 @@ load_ms=$(pick load_bench '^bm_loadeditorsizedlevel' || pick load_bench 'load' |
 read_ms=$(pick load_bench '^bm_plainreadofthelevelfile' || true)
 padded_ms=$(pick load_bench '^bm_loadpaddedlevel/1600000' || true)
 padded_read_ms=$(pick load_bench '^bm_plainreadofthepaddedfile/1600000' || true)
-save_ms=$(pick load_bench '^bm_editorsaveofthefulllevel' || true)
-save_replaces=$(label load_bench BM_EditorSaveOfTheFullLevel || true)
-save_floor=$(label load_bench BM_EditorSaveAgainstItsFloor/manual_time || true)
-padded_save_ms=$(pick load_bench '^bm_editorsaveintothepadded' || true)
+save_ms=$(pick save_bench '^bm_editorsaveofthefulllevel' || true)
+save_replaces=$(label save_bench BM_EditorSaveOfTheFullLevel || true)
+padded_save_ms=$(pick save_bench '^bm_editorsaveintothepadded' || true)
+# "RATIO the floor (...); calls: save ...; floor ..." for a save into a new
+# file and one over the level's file.
+floor_label() { label save_bench "BM_EditorSaveAgainstItsFloor_$1/iterations:400/manual_time" || true; }
+floor_new=$(floor_label NewFile); floor_over=$(floor_label OverTheOldFile)
 clear_ms=$(pick frame_bench 'clear|copy|baseline|plain' || true)
 typical_ms=$(pick frame_bench 'typical|normal|campaign' || true)
 crowded_ms=$(pick frame_bench '^bm_crowdedframe' || pick frame_bench 'crowd|full|busy' || true)
@@ -161,9 +164,12 @@ echo "| Measure | Value | Goal |"
 echo "|---|---|---|"
 echo "| Level load, full editor-sized level | $(fmt_ms "$load_ms")$(times "$load_ms" "$read_ms" "one plain read") | < 0.5 ms, ≤ 5× one read |"
 echo "| Level load, the same padded to 1.6 MB | $(fmt_ms "$padded_ms")$(times "$padded_ms" "$padded_read_ms" "one plain read") | about one read more |"
-echo "| Editor save, full level into a new file | $(fmt_ms "$save_ms")${save_replaces:+ ($save_replaces)} | < 20 ms, ≤ 2 replaces, ≤ 1 listing |"
-echo "| Editor save against the same bytes saved as safely (temporary file, sync, rename, folder sync), one after the other | ${save_floor:-n/a} (median of the iterations) | ≤ 1.2× |"
-echo "| Editor save, full level into a 1.6 MB file | $(fmt_ms "$padded_save_ms") | < 100 ms |"
+echo "| Editor File > Save, full level into a new file | $(fmt_ms "$save_ms")${save_replaces:+ ($save_replaces)} | < 20 ms, ≤ 2 replaces, ≤ 1 listing |"
+echo "| Editor File > Save into a new file against its floor, the same bytes saved as safely (temporary file, sync, rename, folder sync) in the same folder, in pairs that change which goes first (bench/save_bench) | ${floor_new%%; calls:*} | ≤ 1.2× |"
+echo "| The same over the level's file, which held another version of the level | ${floor_over%%; calls:*} | ≤ 1.2× |"
+echo "| System calls of one File > Save into a new file; of its floor | ${floor_new#*; calls: } | ≤ 1 listing |"
+echo "| System calls of one File > Save over the level's file; of its floor | ${floor_over#*; calls: } | ≤ 1 listing |"
+echo "| Editor File > Save, full level into a 1.6 MB file | $(fmt_ms "$padded_save_ms") | < 100 ms |"
 echo "| Frame, typical level | $(fmt_ms "$typical_ms")$(ratio "$typical_ms" "$clear_ms") | |"
 echo "| Frame, crowded level | $(fmt_ms "$crowded_ms")$(ratio "$crowded_ms" "$clear_ms") | |"
 echo "| Plain clear-and-copy of the frame | $(fmt_ms "$clear_ms") | |"
@@ -186,7 +192,7 @@ echo "| Audio: PlayWav to the effect heard (one buffer of playout) | $(fmt_ms "$
 echo "| Audio: CPU share of one core while level music plays | $([ -n "$audio_cpu" ] && echo "$audio_cpu %" || echo n/a) | < 2 % |"
 # Everything else the benchmark programs measured, for the record.
 others=""
-for b in load_bench frame_bench startup_bench feedback_bench; do
+for b in load_bench save_bench frame_bench startup_bench feedback_bench; do
   [ -f "$work/$b.tsv" ] && others+=$(awk -F'\t' -v b="$b" '{ printf "| %s: %s | %.3f ms | |\n", b, $1, $2 }' "$work/$b.tsv")$'\n'
 done
 if [ -n "$others" ]; then
