@@ -19,7 +19,7 @@ class Writer {
  public:
   explicit Writer(platform::ProfileFile& file) : file_(file) {}
   void operator()(std::string_view section, std::string_view key, std::string_view value) {
-    file_.Write(std::string(section), std::string(key), std::string(value));
+    file_.Write(section, key, value);
   }
   bool Has(const std::string& section) const { return file_.HasSection(section); }
 

@@ -89,9 +89,14 @@ const char* FindSectionBody(const std::string& data, std::string_view section) {
   return nullptr;
 }
 
-// A value as it is stored: one line, no leading blanks.
-std::string NormaliseValue(const std::string& value) {
-  std::string v = value;
+// A value as it is stored: one line, no leading blanks. Most values are so
+// already and are taken as they are; the others are made so in scratch.
+std::string_view NormaliseValue(std::string_view value, std::string& scratch) {
+  if (value.empty()) return value;
+  bool plain = !IsBlank(value.front());
+  for (size_t i = 0; plain && i < value.size(); ++i) plain = value[i] != '\r' && value[i] != '\n';
+  if (plain) return value;
+  std::string v(value);
   while (!v.empty() && (v.back() == '\r' || v.back() == '\n')) v.pop_back();
   std::string out;
   out.reserve(v.size());
@@ -106,7 +111,8 @@ std::string NormaliseValue(const std::string& value) {
   }
   size_t b = 0;
   while (b < out.size() && IsBlank(out[b])) ++b;
-  return out.substr(b);
+  scratch = out.substr(b);
+  return scratch;
 }
 
 // The value a read returns from the text after "=": trimmed, one pair of
@@ -242,7 +248,7 @@ std::string ProfileRead(const std::string& section, const std::string& key, cons
   return result;
 }
 
-bool ProfileNameWritable(const std::string& section, const std::string& key) {
+bool ProfileNameWritable(std::string_view section, std::string_view key) {
   for (char c : section)
     if (c == '\r' || c == '\n' || c == ']' || c == '=') return false;
   for (char c : key)
@@ -299,7 +305,7 @@ ProfileFile::ProfileFile(const std::string& path, WritesOnly) : path_(path) {
   // Written as into a missing file; the save makes the writes again on the
   // file when there is one.
   Parse();
-  edits_.reserve(1024);
+  edits_.reserve(16 * 1024);
 }
 
 ProfileFile::~ProfileFile() = default;
@@ -322,6 +328,7 @@ ProfileFile::Line ProfileFile::MakeLine(std::string_view text, Term term) {
 void ProfileFile::Parse() {
   lastFound_ = SIZE_MAX;
   added_.clear();
+  keptLines_ = 0;
   sections_.clear();
   first_.clear();
   bom_ = BomLength(data_);
@@ -524,9 +531,19 @@ bool ProfileFile::HasKey(std::string_view section, std::string_view key) const {
   return false;
 }
 
-std::string_view ProfileFile::Keep(std::string text) {
-  added_.push_front(std::move(text));
-  return added_.front();
+std::string_view ProfileFile::Keep(std::string_view a, std::string_view b, std::string_view c) {
+  // The lines go one after the other into blocks that never grow past what
+  // they were given, so the views into them stay valid.
+  const size_t n = a.size() + b.size() + c.size();
+  if (added_.empty() || added_.front().capacity() - added_.front().size() < n) {
+    added_.emplace_front();
+    added_.front().reserve(std::max<size_t>(n, 16 * 1024));
+  }
+  std::string& block = added_.front();
+  const size_t at = block.size();
+  block.append(a).append(b).append(c);
+  ++keptLines_;
+  return std::string_view(block.data() + at, n);
 }
 
 ProfileFile::Line* ProfileFile::LastLine() {
@@ -539,51 +556,64 @@ ProfileFile::Line* ProfileFile::LastLine() {
   return nullptr;
 }
 
-bool ProfileFile::Write(const std::string& section, const std::string& key, const std::string& value) {
+bool ProfileFile::Write(std::string_view section, std::string_view key, std::string_view value) {
   if (!ProfileNameWritable(section, key)) return false;
-  edits_.push_back({section, key, value});
+  for (const std::string_view part : {section, key, value}) {
+    const size_t n = part.size();
+    edits_.append(reinterpret_cast<const char*>(&n), sizeof n).append(part);
+  }
   Apply(section, key, value);
   return true;
 }
 
-void ProfileFile::Apply(const std::string& section, const std::string& key, const std::string& value) {
-  const std::string v = NormaliseValue(value);
-  const size_t found = FirstOf(section);
-  if (found == SIZE_MAX) {
+void ProfileFile::Apply(std::string_view section, std::string_view key, std::string_view value) {
+  std::string scratch;
+  const std::string_view v = NormaliseValue(value, scratch);
+  // Writes come section by section, as reads do: the last one found is tried first.
+  const Section* const known = Find(section);
+  if (!known) {
     // A new section at the end, on a line of its own.
     if (Line* last = LastLine()) {
       if (last->term == Term::None) last->term = Term::CrLf;
     } else if (bom_ > 0) {
       sections_[0].tail.push_back(PlainLine(std::string_view(), Term::CrLf));
     }
-    const std::string_view header = Keep("[" + section + "]");
+    const std::string_view header = Keep("[", section, "]");
     sections_.emplace_back().header = PlainLine(header, Term::CrLf);
     sections_.back().split = true;
-    sections_.back().body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
+    sections_.back().body.reserve(16);
+    sections_.back().body.push_back(MakeLine(Keep(key, "=", v), Term::CrLf));
     const std::string_view name = *SectionName(Trim(header));
     Index(name, sections_.size() - 1);
+    // The first of its name only when the name has no outer blanks: one with
+    // them found none of the sections whose names are it without them.
+    if (name.size() == section.size()) {
+      lastName_.assign(name);
+      lastFound_ = sections_.size() - 1;
+    }
     changed_ = true;
     return;
   }
-  Section& s = sections_[found];
-  Split(s);
+  // Find gave it split.
+  Section& s = sections_[static_cast<size_t>(known - sections_.data())];
   for (Line& line : s.body) {
     if (!line.keyLine || !SameNoCase(line.key, key)) continue;
     if (Trim(line.value) == v) return;  // already so
-    line = MakeLine(Keep(std::string(line.key) + "=" + v), line.term);
+    line = MakeLine(Keep(line.key, "=", v), line.term);
     changed_ = true;
     return;
   }
   // A new key after the section's last line that is not blank.
   Line& last = s.body.empty() ? s.header : s.body.back();
   if (last.term == Term::None) last.term = Term::CrLf;
-  s.body.push_back(MakeLine(Keep(key + "=" + v), Term::CrLf));
+  s.body.push_back(MakeLine(Keep(key, "=", v), Term::CrLf));
   changed_ = true;
 }
 
 std::string ProfileFile::Text() const {
   size_t size = data_.size() + 2;
-  for (const std::string& a : added_) size += a.size() + 2;
+  for (const std::string& a : added_) size += a.size();
+  size += 2 * keptLines_;
   std::string out;
   out.reserve(size);
   out.append(data_, 0, bom_);
@@ -639,7 +669,16 @@ bool ProfileFile::Save() {
     data_ = now ? std::move(*now) : std::string();
     Parse();
     changed_ = false;
-    for (const Edit& e : edits_) Apply(e.section, e.key, e.value);
+    for (size_t at = 0; at < edits_.size();) {
+      std::string_view part[3];
+      for (std::string_view& p : part) {
+        size_t n;
+        std::memcpy(&n, edits_.data() + at, sizeof n);
+        p = std::string_view(edits_.data() + at + sizeof n, n);
+        at += sizeof n + n;
+      }
+      Apply(part[0], part[1], part[2]);
+    }
   }
   if (!changed_) {
     edits_.clear();

@@ -27,7 +27,7 @@ std::string ProfileRead(const std::string& section, const std::string& key, cons
 // True when section and key can be written as they are and read back as
 // themselves: neither holds a line break, "=" or "]", and the key does not
 // begin with "[".
-bool ProfileNameWritable(const std::string& section, const std::string& key);
+bool ProfileNameWritable(std::string_view section, std::string_view key);
 
 // Sets key in section to value, creating the file, the section or the key as
 // needed. Returns false when the file could not be written, or when the
@@ -109,7 +109,7 @@ class ProfileFile {
 
   // Sets key in section to value in memory. False (and nothing changes) when
   // the section or key cannot be written.
-  bool Write(const std::string& section, const std::string& key, const std::string& value);
+  bool Write(std::string_view section, std::string_view key, std::string_view value);
 
   // Puts every write on disk with one replace of the file; nothing is written
   // when the writes changed nothing. On failure the file on disk is left
@@ -148,18 +148,15 @@ class ProfileFile {
     size_t index;
     std::string_view name;
   };
-  struct Edit {
-    std::string section, key, value;
-  };
-
   void Parse();
   static void Split(const Section& s);
   static Line PlainLine(std::string_view text, Term term);  // no key taken from it
   static Line MakeLine(std::string_view text, Term term);
   // Makes one write in memory, as ProfileWrite makes it in the file.
-  void Apply(const std::string& section, const std::string& key, const std::string& value);
+  void Apply(std::string_view section, std::string_view key, std::string_view value);
   Line* LastLine();
-  std::string_view Keep(std::string text);
+  // The text of a line the writes made, a, b and c one after the other.
+  std::string_view Keep(std::string_view a, std::string_view b = {}, std::string_view c = {});
   const Section* Find(std::string_view section) const;
   // The place of the first section called section, or SIZE_MAX; leaves it unsplit.
   size_t Locate(std::string_view section) const;
@@ -174,13 +171,16 @@ class ProfileFile {
   std::string data_;
   size_t bom_ = 0;
   std::forward_list<std::string> added_;  // the text of lines the writes made
+  size_t keptLines_ = 0;
   std::vector<Section> sections_;  // [0] holds the lines before the first header
   std::vector<Named> first_;       // the index: a power of two of slots, at most half of them used
   size_t named_ = 0;               // the slots used
   mutable std::string lastName_;   // the section the last lookup found
   mutable size_t lastFound_ = SIZE_MAX;
   std::optional<SavePlan> plan_;   // made by the read, for the next save
-  std::vector<Edit> edits_;        // every write since the last save
+  // Every write since the last save, one after the other: for each, the
+  // lengths and then the bytes of its section, key and value.
+  std::string edits_;
   bool changed_ = false;
   std::string error_;
   std::string readError_;
