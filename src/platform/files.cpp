@@ -113,7 +113,11 @@ bool LeadsOutside(std::string path, const std::string& folder) {
 
 bool IsConfinedName(const std::string& name) { return IsConfinedNameIn(ProgramFolder(), name); }
 
-bool IsConfinedNameIn(const std::string& folder, const std::string& name) {
+namespace {
+
+// The confinement of a name that its text alone decides: relative, no drive
+// letter, never climbing out with "..".
+bool ConfinedByItsText(const std::string& name) {
   if (name.empty()) return true;
   std::string n = name;
   for (char& c : n) if (c == '\\') c = '/';
@@ -132,8 +136,22 @@ bool IsConfinedNameIn(const std::string& folder, const std::string& name) {
     }
     i = j + 1;
   }
+  return true;
+}
+
+// A name of one entry of a folder itself, which stays inside the folder
+// unless the entry is a link.
+bool IsEntryName(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || (name.size() >= 2 && name[1] == ':')) return false;
+  return name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
+bool IsConfinedNameIn(const std::string& folder, const std::string& name) {
+  if (name.empty()) return true;
   // Nor may a link inside the folder lead out of it.
-  return !LeadsOutside(ResolvePath(FolderPath(folder, name)), folder);
+  return ConfinedByItsText(name) && !LeadsOutside(ResolvePath(FolderPath(folder, name)), folder);
 }
 
 std::string FolderPath(const std::string& folder, const std::string& name) {
@@ -159,9 +177,21 @@ std::vector<std::string> LevelFolders() { return {ProgramFolder(), UserLevelsFol
 
 std::optional<std::string> FindLevelFile(const std::string& name, const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) {
-    if (folder.empty() || !IsConfinedNameIn(folder, name)) continue;
-    const std::string path = ResolvePath(FolderPath(folder, name));
-    if (IsRegularFile(path)) return path;
+    if (folder.empty()) continue;
+    const std::string exact = FolderPath(folder, name);
+    struct stat st;
+    // The usual case in one look: an entry of the folder by that very name
+    // that is no link lies inside it, and is the file or is not.
+    if (IsEntryName(name) && ::lstat(exact.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+      if (S_ISREG(st.st_mode)) return exact;
+      continue;
+    }
+    if (!ConfinedByItsText(name)) continue;
+    // The name looked up once (without case when it is missing), the place
+    // it leads to checked, and the file it is looked at.
+    const std::string path = ResolvePath(exact);
+    if (!name.empty() && LeadsOutside(path, folder)) continue;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
   }
   return std::nullopt;
 }
