@@ -76,6 +76,7 @@ EditorWindows& AppNavigator::Editor() {
   if (!editor_) {
     editorModel_ = std::make_unique<EditorModel>();
     editor_ = std::make_unique<EditorWindows>(*editorModel_, pictures_, this);
+    editor_->RememberViewChoices();
   }
   return *editor_;
 }

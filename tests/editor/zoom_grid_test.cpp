@@ -66,8 +66,9 @@ TEST_F(ZoomAndGrid, PressesLandOnTheirLevelPixelAtEveryZoom) {
     EXPECT_EQ(model.Canvas.WidthPx, 494);
     EXPECT_EQ(model.Canvas.HeightPx, 396);
     const QPoint s = Canvas().Scroll();
-    // A level pixel in sight, pressed inside its square rather than at its corner.
-    const QPoint level = QPoint((s.x() + zoom - 1) / zoom, (s.y() + zoom - 1) / zoom) + QPoint(10 + 45 * (zoom - 2), 12);
+    // A level pixel in sight (the zoomed window keeps to the room right of the
+    // palette), pressed inside its square rather than at its corner.
+    const QPoint level = QPoint((s.x() + zoom - 1) / zoom, (s.y() + zoom - 1) / zoom) + QPoint(10, 12 + 45 * (zoom - 2));
     const QPoint at = level * zoom - s + QPoint(zoom - 1, zoom / 2);
     ASSERT_TRUE(Canvas().rect().contains(at)) << zoom;
     Press(at.x(), at.y());

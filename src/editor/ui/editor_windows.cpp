@@ -1,16 +1,19 @@
 #include "editor/ui/editor_windows.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 
 #include "editor/help_sheet.h"
 #include "editor/level_files.h"
 #include "editor/level_save.h"
+#include "editor/view_choices.h"
 #include "editor/ui/frmCheck.h"
 #include "editor/ui/frmConfig.h"
 #include "editor/ui/frmEditor.h"
@@ -129,6 +132,7 @@ frmEditor& EditorWindows::CreateCanvas() {
   if (!model_.CanvasLoaded) model_.LoadCanvas();
   canvas_ = new frmEditor(*this);
   canvas_->move(kCanvasLeft, kPaletteTop);
+  canvas_->ShowModel();  // a zoomed canvas fits the room from where it stands
   return *canvas_;
 }
 
@@ -162,7 +166,23 @@ void EditorWindows::ShowConfig() {
   config_->Fill();
 }
 
+void EditorWindows::RememberViewChoices() {
+  rememberView_ = true;
+  model_.View = ReadViewChoices(model_.View);
+  keptView_ = model_.View;
+  if (canvas_) canvas_->ShowModel();
+  if (palette_) palette_->ShowChosen();
+}
+
+void EditorWindows::KeepViewChoices() {
+  if (!rememberView_ || !ViewChoicesDiffer(model_.View, keptView_)) return;
+  // Tried once for each change: a file that cannot be saved is said once and not tried again until the next.
+  keptView_ = model_.View;
+  WriteViewChoices(model_.View);
+}
+
 void EditorWindows::ModelChanged() {
+  KeepViewChoices();
   if (canvas_) canvas_->ShowModel();
   else if (model_.CanvasLoaded) ShowCanvas();
   if (palette_) palette_->ShowModel();
@@ -172,6 +192,7 @@ void EditorWindows::ModelChanged() {
 }
 
 void EditorWindows::Edited() {
+  KeepViewChoices();
   // An open properties dialog follows the sprite chosen on the canvas.
   const CanvasHit chosen = model_.Selected.First();
   if (config_ && config_->isVisible() && model_.Selected.Size() == 1 && chosen.Target == CanvasTarget::Sprite &&
@@ -274,7 +295,18 @@ void EditorWindows::ShowHelp() {
 void EditorWindows::ShowMeter() {
   if (!meter_) {
     meter_ = new frmMeter(*this);
-    if (canvas_) meter_->move(canvas_->x(), canvas_->y() + canvas_->frameGeometry().height() + 8);
+    if (canvas_) {
+      // Below the canvas, or below the palette when a zoomed canvas leaves no
+      // room there: never off the screen.
+      QPoint at(canvas_->x(), canvas_->y() + canvas_->frameGeometry().height() + 8);
+      const QRect room = canvas_->screen()->availableGeometry();
+      const QSize size = meter_->sizeHint().expandedTo(meter_->size()) + QSize(8, 32);  // and its frame
+      if (at.y() + size.height() > room.bottom() && palette_)
+        at = QPoint(palette_->x(), palette_->y() + palette_->frameGeometry().height() + 8);
+      at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+      at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+      meter_->move(at);
+    }
   }
   meter_->show();
   meter_->raise();

@@ -91,15 +91,21 @@ class EditorWindows : public QObject, public EditorShell {
   void Zoom(int steps) override;
   // A test play is running: the editor's windows wait hidden.
   bool TestPlaying() const { return testPlay_ != nullptr; }
+  // From now on the canvas's zoom and grid are those the designer chose last
+  // and every change of them is kept for the next time (editor.ini).
+  void RememberViewChoices();
 
  private:
   frmEditor& CreateCanvas();
   frmOptions& CreatePalette();
+  void KeepViewChoices();
 
   EditorModel& model_;
   const Catalogue& pictures_;
   EditorImages images_;
   TestPlayStage* stage_;
+  bool rememberView_ = false;
+  CanvasView keptView_;  // as editor.ini holds it
   QPointer<frmEditor> canvas_;
   QPointer<frmOptions> palette_;
   QPointer<frmConfig> config_;

@@ -129,8 +129,13 @@ QSize frmEditor::ViewSize() const {
   const int z = m.View.Zoom;
   QSize want(m.Canvas.WidthPx * z, m.Canvas.HeightPx * z);
   if (z > 1 && screen()) {
-    // A zoomed level larger than the screen is seen through a smaller window and scrolled.
-    const QSize room = screen()->availableGeometry().size() - QSize(40, 80);
+    // A zoomed level larger than the screen is seen through a smaller window
+    // and scrolled. The window keeps to the room from where it stands to the
+    // screen's edge, so that the window manager need not move it over the
+    // palette to its left, and its scroll bars stay on the screen.
+    const QRect screenRoom = screen()->availableGeometry();
+    const QPoint from = frameGeometry().topLeft() - screenRoom.topLeft();
+    const QSize room = screenRoom.size() - QSize(40, 80) - QSize(std::max(0, from.x()), std::max(0, from.y()));
     want = want.boundedTo(room.expandedTo(QSize(200, 150)));
   }
   return want;
