@@ -64,7 +64,7 @@ class SectionValues {
       : present_(F.ReadViews(section, kList, values_)) {}
   // True when the file has the section.
   bool Present() const { return present_; }
-  // A key of the list; another does not compile.
+  // A key of the list, by its name; another does not compile.
   struct At {
     consteval At(const lf::Key& key) : i(IndexOf(key)) {}
     size_t i;
@@ -75,7 +75,7 @@ class SectionValues {
   static constexpr size_t kCount = Keys.size();
   static consteval size_t IndexOf(const lf::Key& key) {
     for (size_t i = 0; i < kCount; ++i)
-      if (Keys[i] == &key) return i;
+      if (Keys[i]->Name == key.Name) return i;
     throw "not a key of this section";
   }
   static constexpr std::array<std::string_view, kCount> kNames = [] {
