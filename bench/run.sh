@@ -83,6 +83,7 @@ padded_save_ms=$(pick save_bench '^bm_editorsaveintothepadded' || true)
 # file and one over the level's file.
 floor_label() { label save_bench "BM_EditorSaveAgainstItsFloor_$1/iterations:400/manual_time" || true; }
 floor_new=$(floor_label NewFile); floor_over=$(floor_label OverTheOldFile)
+names_missing=$(label save_bench "BM_EditorSaveCallsWithNamesMissing/iterations:1" || true)
 clear_ms=$(pick frame_bench 'clear|copy|baseline|plain' || true)
 typical_ms=$(pick frame_bench 'typical|normal|campaign' || true)
 crowded_ms=$(pick frame_bench '^bm_crowdedframe' || pick frame_bench 'crowd|full|busy' || true)
@@ -169,6 +170,7 @@ echo "| Editor File > Save into a new file against its floor, the same bytes sav
 echo "| The same over the level's file, which held another version of the level | ${floor_over%%; calls:*} | ≤ 1.2× |"
 echo "| System calls of one File > Save into a new file; of its floor | ${floor_new#*; calls: } | ≤ 1 listing |"
 echo "| System calls of one File > Save over the level's file; of its floor | ${floor_over#*; calls: } | ≤ 1 listing |"
+echo "| System calls of one File > Save over the level's file whose NEXT and MIDI name no file (each looked up in the level's folder and the player's own) | ${names_missing#calls: } | one listing of each folder |"
 echo "| Editor File > Save, full level into a 1.6 MB file | $(fmt_ms "$padded_save_ms") | < 100 ms |"
 echo "| Frame, typical level | $(fmt_ms "$typical_ms")$(ratio "$typical_ms" "$clear_ms") | |"
 echo "| Frame, crowded level | $(fmt_ms "$crowded_ms")$(ratio "$crowded_ms" "$clear_ms") | |"

@@ -35,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/editor_model.h"
@@ -365,6 +366,26 @@ void Save(benchmark::State& state, const std::string& before) {
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(target));
 }
 
+// The calls of one File > Save over the level's file when NEXT and MIDI
+// name no file: Save looks for each without regard to case, as the game
+// would, and asks whether to save anyway.
+void BM_EditorSaveCallsWithNamesMissing(benchmark::State& state) {
+  Editor e("saved.ini");
+  e.m.ThePalette().txtNextLVL = "level9.ini";
+  e.m.ThePalette().txtMidi = "level9.mid";
+  const std::string target = InFolder("saved.ini"), before = OtherVersion(bench::EditorSizedLevel());
+  // The folder as a designer's is when Save is chosen: not changed in the last instant.
+  auto settled = [&] {
+    const bool ok = Restore(target, before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ok;
+  };
+  for (auto _ : state)
+    if (!settled() || !e.Save()) state.SkipWithError("the save failed");
+  const auto calls = CountCalls(settled, [&] { return e.Save(); });
+  state.SetLabel("calls: save " + (calls ? calls->Text() : std::string("n/a")));
+}
+
 void BM_EditorSaveOfTheFullLevel(benchmark::State& state) { Save(state, ""); }
 void BM_EditorSaveIntoThePadded1600KBFile(benchmark::State& state) {
   // The padded file holds another level: every value changes.
@@ -379,6 +400,7 @@ constexpr int kPairs = 400;
 
 BENCHMARK(BM_EditorSaveOfTheFullLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSaveIntoThePadded1600KBFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSaveCallsWithNamesMissing)->Iterations(1);
 BENCHMARK(BM_EditorSaveAgainstItsFloor_NewFile)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSaveAgainstItsFloor_OverTheOldFile)
     ->UseManualTime()
@@ -391,6 +413,9 @@ int main(int argc, char** argv) {
   std::string dir = (std::filesystem::temp_directory_path() / "varnok-save-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) return 1;
   g_dir = dir;
+  // The player's own levels, where Save also looks for a NEXT, are a folder of the benchmark's.
+  setenv("XDG_DATA_HOME", InFolder("own").c_str(), 1);
+  std::filesystem::create_directories(InFolder("own/varnok/levels"));
   // The files the level names are there, as in a campaign's folder: Save
   // asks nothing about them.
   std::ofstream(InFolder("level2.ini"), std::ios::binary) << bench::EditorSizedLevel();

@@ -143,12 +143,15 @@ bool MaySave(EditorModel& m) {
 }  // namespace
 
 bool SaveLevelAsked(EditorModel& m) {
+  // The names the level gives are looked up in the folder the save then writes into: listed once.
+  const platform::FolderListings listings;
   if (m.FileName.empty()) return SaveLevelAsAsked(m);
   if (!MaySave(m)) return false;
   return WriteAsked(m, m.FileName);
 }
 
 bool SaveLevelAsAsked(EditorModel& m) {
+  const platform::FolderListings listings;
   if (!MaySave(m)) return false;
   const std::string answer =
       platform::UserDialogs().Choose(kSavePrompt, "Enter File Name", m.FileName, platform::LevelChoices());

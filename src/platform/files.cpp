@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,15 @@
 #include <vector>
 
 namespace platform {
+
+struct FolderListings::Kept {
+  std::string dir;
+  dev_t dev;
+  ino_t ino;
+  struct timespec mtime, ctime;
+  std::vector<std::string> names;
+};
+
 namespace {
 
 std::string& FolderRef() {
@@ -43,8 +53,55 @@ bool EqualsNoCase(const std::string& a, const char* b) {
   return true;
 }
 
+// The listings a FolderListings keeps on this thread, or none.
+thread_local std::vector<FolderListings::Kept>* t_listings = nullptr;
+
+bool SameTime(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The names in dir as readdir gives them, nullopt when it cannot be listed.
+std::optional<std::vector<std::string>> ListNow(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return std::nullopt;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  return names;
+}
+
+// ListNow, or while a FolderListings lives on this thread the listing it
+// keeps of dir when the folder has not changed since: a change of its
+// entries changes its times. A folder changed just before it was listed may
+// change again within the same tick of the file system's clock, so such a
+// listing is not kept.
+std::optional<std::vector<std::string>> List(const std::string& dir) {
+  if (!t_listings) return ListNow(dir);
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ListNow(dir);
+  for (const FolderListings::Kept& k : *t_listings)
+    if (k.dir == dir && k.dev == st.st_dev && k.ino == st.st_ino && SameTime(k.mtime, st.st_mtim) &&
+        SameTime(k.ctime, st.st_ctim))
+      return k.names;
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  auto names = ListNow(dir);
+  constexpr long long kTickNs = 50'000'000;  // well past a coarse clock's tick
+  auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
+  if (names && ns(st.st_mtim) < ns(now) - kTickNs && ns(st.st_ctim) < ns(now) - kTickNs) {
+    std::erase_if(*t_listings, [&](const FolderListings::Kept& k) { return k.dir == dir; });
+    t_listings->push_back({dir, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, *names});
+  }
+  return names;
+}
+
 // The entry of dir whose name matches name without regard to ASCII case.
 std::optional<std::string> FindNoCase(const std::string& dir, const std::string& name) {
+  if (t_listings) {
+    const auto names = List(dir.empty() ? "/" : dir);
+    if (!names) return std::nullopt;
+    for (const std::string& n : *names)
+      if (EqualsNoCase(name, n.c_str())) return n;
+    return std::nullopt;
+  }
   DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
   if (!d) return std::nullopt;
   std::optional<std::string> found;
@@ -382,16 +439,6 @@ std::string TemporaryStem(const std::string& base) {
   return buf;
 }
 
-// The names in dir, nullopt when it cannot be listed.
-std::optional<std::vector<std::string>> List(const std::string& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return std::nullopt;
-  std::vector<std::string> names;
-  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-  ::closedir(d);
-  return names;
-}
-
 bool IsTemporaryOf(const std::string& name, const std::string& stem) {
   return name.size() > stem.size() + 4 && name.compare(0, stem.size(), stem) == 0 && name.ends_with(".tmp");
 }
@@ -493,6 +540,14 @@ std::optional<SavePlan> PlanSave(const std::string& path) {
 std::string SaveTemporaryPrefix(const std::string& path) {
   const Folder f = SplitPath(path);
   return f.dir + "/" + TemporaryStem(f.base);
+}
+
+FolderListings::FolderListings() {
+  if (!t_listings) t_listings = &kept_;
+}
+
+FolderListings::~FolderListings() {
+  if (t_listings == &kept_) t_listings = nullptr;
 }
 
 FolderLock::FolderLock(const std::string& path) {

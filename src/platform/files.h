@@ -128,6 +128,23 @@ std::optional<std::string> ReadSmallFileAsNamed(const std::string& path, long lo
 // a killed save of the same file left under that name.
 std::string SaveTemporaryPrefix(const std::string& path);
 
+// While one lives, the folders listed on its thread (to look a name up
+// without regard to case, or for what killed saves left) are listed once as
+// long as they do not change: File > Save looks up the names the level gives
+// and then saves, in the same folder. The first one made on a thread keeps
+// them; one made inside it changes nothing.
+class FolderListings {
+ public:
+  FolderListings();
+  ~FolderListings();
+  FolderListings(const FolderListings&) = delete;
+  FolderListings& operator=(const FolderListings&) = delete;
+  struct Kept;  // one folder's listing
+
+ private:
+  std::vector<Kept> kept_;
+};
+
 // An exclusive lock on the folder of path while it lives: read, change and
 // replace of files in one folder follow one another. Reads take no lock.
 class FolderLock {
