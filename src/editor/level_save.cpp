@@ -124,7 +124,8 @@ void WriteLevelInto(EditorModel& m, platform::ProfileFile& file) {
 }
 
 bool WriteLevel(EditorModel& m, const std::string& path, std::string* why) {
-  platform::ProfileFile file(path);
+  // The save follows the writes at once: the folder is locked from the read on.
+  platform::ProfileFile file(path, platform::ProfileFile::Values::Cut, platform::ProfileFile::Locked{});
   WriteLevelInto(m, file);
   if (file.Save()) return true;
   if (why) *why = file.SaveError();

@@ -299,6 +299,25 @@ ProfileFile::ProfileFile(const std::string& path, Values values) : path_(path), 
   Parse();
 }
 
+ProfileFile::ProfileFile(const std::string& path, Values values, Locked) : path_(path), values_(values) {
+  // The file is read as the plain read reads it, planned first so that the
+  // lock is on the folder the save writes into (a link out of it has no plan,
+  // and no lock: its save is refused).
+  plan_ = PlanSave(path_);
+  if (plan_) lock_ = std::make_unique<FolderLock>(plan_->target);
+  FileRead how = FileRead::Ok;
+  auto data = plan_ ? ReadSmallFileAsNamed(plan_->target, kMaxProfileFileBytes, &how)
+                    : ReadSmallFile(path_, kMaxProfileFileBytes, &how);
+  if (data) {
+    state_ = State::Read;
+    data_ = std::move(*data);
+  } else {
+    state_ = how == FileRead::Missing ? State::Missing : State::Unusable;
+    error_ = readError_ = DescribeFileRead(how);
+  }
+  Parse();
+}
+
 ProfileFile::ProfileFile() { Parse(); }
 
 ProfileFile::ProfileFile(const std::string& path, WritesOnly) : path_(path) {
@@ -558,9 +577,13 @@ ProfileFile::Line* ProfileFile::LastLine() {
 
 bool ProfileFile::Write(std::string_view section, std::string_view key, std::string_view value) {
   if (!ProfileNameWritable(section, key)) return false;
-  for (const std::string_view part : {section, key, value}) {
-    const size_t n = part.size();
-    edits_.append(reinterpret_cast<const char*>(&n), sizeof n).append(part);
+  if (lock_) {
+    lockedWrites_ = true;  // nobody saves before this does: no write is made twice
+  } else {
+    for (const std::string_view part : {section, key, value}) {
+      const size_t n = part.size();
+      edits_.append(reinterpret_cast<const char*>(&n), sizeof n).append(part);
+    }
   }
   Apply(section, key, value);
   return true;
@@ -642,7 +665,7 @@ std::string ProfileFile::Text() const {
 bool ProfileFile::Save() {
   if (state_ == State::Unusable) return false;  // error_ says why since the read
   error_.clear();
-  if (edits_.empty()) return true;
+  if (edits_.empty() && !lockedWrites_) return true;
   // The file the save writes, looked up and its folder listed once (by the
   // read, for a file that was not there by its name).
   std::optional<SavePlan> plan = std::move(plan_);
@@ -656,14 +679,19 @@ bool ProfileFile::Save() {
   // Read, change and replace follow one another among all writers of the
   // folder. Another writer may have saved since this file was read: then the
   // writes are made again on what the file holds now, so none is lost.
-  FolderLock lock(target);
+  // Held since the read (Locked), the lock leaves the file as it was read.
+  std::optional<FolderLock> lock;
+  std::optional<std::string> now;
   FileRead how = FileRead::Ok;
-  auto now = ReadSmallFileAsNamed(target, kMaxProfileFileBytes, &how);
-  if (!now && how != FileRead::Missing) {
-    error_ = DescribeFileRead(how);
-    return false;
+  if (!lock_) {
+    lock.emplace(target);
+    now = ReadSmallFileAsNamed(target, kMaxProfileFileBytes, &how);
+    if (!now && how != FileRead::Missing) {
+      error_ = DescribeFileRead(how);
+      return false;
+    }
   }
-  const State nowState = now ? State::Read : State::Missing;
+  const State nowState = lock_ ? state_ : now ? State::Read : State::Missing;
   if (nowState != state_ || (now && *now != data_)) {
     state_ = nowState;
     data_ = now ? std::move(*now) : std::string();
@@ -682,6 +710,8 @@ bool ProfileFile::Save() {
   }
   if (!changed_) {
     edits_.clear();
+    lockedWrites_ = false;
+    lock_.reset();
     return true;
   }
   std::string text = Text();
@@ -695,6 +725,9 @@ bool ProfileFile::Save() {
   Parse();
   edits_.clear();
   changed_ = false;
+  // Later writes are kept and made again on what the file then holds.
+  lockedWrites_ = false;
+  lock_.reset();
   return true;
 }
 

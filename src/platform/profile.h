@@ -64,6 +64,13 @@ class ProfileFile {
   // Reads before the save answer as from a missing file.
   struct WritesOnly {};
   ProfileFile(const std::string& path, WritesOnly);
+  // Read with the lock of the folder the save writes into held until the
+  // first save that succeeds (or until it is destroyed): no other writer of
+  // the folder saves in between, so that save neither reads the file again
+  // nor keeps the writes to make them again. For a save that follows at once;
+  // nothing else on this process may save into that folder meanwhile.
+  struct Locked {};
+  ProfileFile(const std::string& path, Values values, Locked);
   ProfileFile(const ProfileFile&) = delete;
   ProfileFile& operator=(const ProfileFile&) = delete;
   ~ProfileFile();
@@ -178,6 +185,8 @@ class ProfileFile {
   mutable std::string lastName_;   // the section the last lookup found
   mutable size_t lastFound_ = SIZE_MAX;
   std::optional<SavePlan> plan_;   // made by the read, for the next save
+  std::unique_ptr<FolderLock> lock_;  // held since the read, for Locked
+  bool lockedWrites_ = false;         // writes made under lock_, not kept in edits_
   // Every write since the last save, one after the other: for each, the
   // lengths and then the bytes of its section, key and value.
   std::string edits_;
