@@ -137,8 +137,9 @@ class ProfileFile {
     std::string_view key;   // trimmed, as spelled
     std::string_view value; // after "=", untrimmed
   };
-  // A section's lines are taken apart only when a read or a write first
-  // looks into it; until then it is the bytes of the file, kept as they are.
+  // A section's lines are taken apart only when a read of one key or a write
+  // first looks into it (ReadViews reads them where they are); until then it
+  // is the bytes of the file, kept as they are.
   struct Section {
     // Made member by member: a section is made for every header a file has.
     Section() {}
