@@ -18,10 +18,19 @@ std::optional<int32_t> SlowToInt32(std::string_view text);
 // What level files hold nearly always, up to nine digits with an optional
 // sign and nothing else, converted here in one pass (a load converts some
 // four hundred); everything else goes to the general parse.
+// True when c can begin a text the general parse takes: a digit, a sign, a
+// point or a blank.
+constexpr bool MayBeginNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 template <typename T, std::optional<T> (*Slow)(std::string_view)>
 inline std::optional<T> Convert(std::string_view text) {
   const size_t n = text.size();
-  if (n == 0 || n > 10) [[unlikely]] return Slow(text);
+  // Nothing, or a letter first (the "N" of an empty slot): no number, and no
+  // call to the general parse to say so.
+  if (n == 0 || !MayBeginNumber(text[0])) return std::nullopt;
+  if (n > 10) [[unlikely]] return Slow(text);
   const bool neg = text[0] == '-';
   const size_t first = neg || text[0] == '+';
   if (first == n || n - first > 9) [[unlikely]] return Slow(text);

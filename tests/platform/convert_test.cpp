@@ -50,6 +50,18 @@ TEST(Convert, TableOfTexts) {
       {"4/", std::nullopt, std::nullopt},  // the characters either side of the digits
       {"4:", std::nullopt, std::nullopt},
       {"\xD9\xA3", std::nullopt, std::nullopt},
+      // What may come first: every blank, a sign, a point; anything else fails at once.
+      {"\t7", 7, 7},
+      {"\r\n8", 8, 8},
+      {"\v9", 9, 9},
+      {"\f-1", -1, -1},
+      {" +2.5", 2, 2},
+      {"x12", std::nullopt, std::nullopt},
+      {"/1", std::nullopt, std::nullopt},
+      {":1", std::nullopt, std::nullopt},
+      {"\b1", std::nullopt, std::nullopt},
+      {"\x0e" "1", std::nullopt, std::nullopt},
+      {"n", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::ToInt16(c.text).has_value(), c.i16.has_value()) << c.text;
