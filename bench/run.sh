@@ -81,7 +81,7 @@ save_replaces=$(label save_bench BM_EditorSaveOfTheFullLevel || true)
 padded_save_ms=$(pick save_bench '^bm_editorsaveintothepadded' || true)
 # "RATIO the floor (...); calls: save ...; floor ..." for a save into a new
 # file and one over the level's file.
-floor_label() { label save_bench "BM_EditorSaveAgainstItsFloor_$1/iterations:400/manual_time" || true; }
+floor_label() { label save_bench "BM_EditorSaveAgainstItsFloor_$1/iterations:420/manual_time" || true; }
 floor_new=$(floor_label NewFile); floor_over=$(floor_label OverTheOldFile)
 names_missing=$(label save_bench "BM_EditorSaveCallsWithNamesMissing/iterations:1" || true)
 clear_ms=$(pick frame_bench 'clear|copy|baseline|plain' || true)

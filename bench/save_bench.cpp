@@ -4,13 +4,16 @@
 // (a temporary file in the same folder, written and synced, renamed over the
 // level's file, the folder synced).
 //
-// Both sides save into the same folder of the same file system, in pairs, the
-// side that goes first changing from pair to pair, so that what drifts (the
-// journal, the disk's cache, other work on the machine) meets both alike;
-// before each side its file is put back as it was and the folder synced, so
-// neither pays for what came before it. The figure is the median of the
-// pairs' ratios. Beside it, the system calls of one save and of one floor
-// save, counted by tracing a child that makes just that save.
+// Both save into the same folder of the same file system, in rounds, with a
+// third side: the floor with the kind of temporary file the editor makes
+// (unnamed until written and synced, then linked and renamed), which this
+// file system may make faster than a named one. The sides go in all six
+// orders in turn, so that what drifts (the disk's cache, other work on the
+// machine) meets all alike and none always follows the same other; before
+// each side its file is put back as it was and the folder synced, so none
+// pays for what came before it. The figure is the median of the rounds' ratios. Beside it, the
+// system calls of one save and of one floor save, counted by tracing a child
+// that makes just that save.
 //
 // Also the time of one File > Save into a new file and over a 1.6 MB file,
 // with the times a save replaced the file and listed the folder.
@@ -100,6 +103,23 @@ bool FloorSave(const std::string& path, const std::string& bytes) {
   if (fd < 0) return false;
   const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   if (::close(fd) != 0 || !written || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return SyncFolder();
+}
+
+// The floor with the temporary file the editor's save makes: unnamed until
+// it is written and synced, then linked under a temporary name and renamed.
+// Where the system has no unnamed files it is the floor itself.
+bool UnnamedFloorSave(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(g_dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0) return FloorSave(path, bytes);
+  const std::string tmp = path + ".tmp", self = "/proc/self/fd/" + std::to_string(fd);
+  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0 &&
+                       ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  ::close(fd);
+  if (!written || ::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
@@ -241,10 +261,11 @@ double Quantile(std::vector<double> v, double q) {
   return v.empty() ? 0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
-// One pair per iteration: the editor's save and the floor's, the side that
-// goes first changing every pair. The time is the editor's save; the label
-// the median of the pairs' ratios, their quartiles, both sides' median
-// times and the calls of one save on each side.
+// One round per iteration: the editor's save, the floor's and the floor's
+// with the editor's kind of temporary file, in all six orders in turn. The
+// time is the editor's save; the label the median of the rounds' ratios,
+// their quartiles, the sides' median times and the calls of one save and of
+// one floor save.
 void SaveAgainstFloor(benchmark::State& state, bool overOld) {
   Editor e("saved.ini");
   const std::string target = InFolder("saved.ini"), floor = InFolder("floor.ini");
@@ -262,41 +283,56 @@ void SaveAgainstFloor(benchmark::State& state, bool overOld) {
     seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     return ok;
   };
-  auto pair = [&](bool saveFirst, double& s, double& f) {
-    auto editor = [&] { return Restore(target, before) && timed([&] { return e.Save(); }, s); };
-    auto plain = [&] { return Restore(floor, before) && timed([&] { return FloorSave(floor, bytes); }, f); };
-    return saveFirst ? editor() && plain() : plain() && editor();
+  const std::string unnamed = InFolder("unnamed.ini");
+  // One round: the three sides in one of their six orders, every order in
+  // turn, so that each side comes first, second and third, and after each of
+  // the others, as often as the rest.
+  static constexpr size_t kOrders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
+  double t[3] = {0, 0, 0};
+  auto round = [&](size_t n) {
+    const std::function<bool()> side[3] = {
+        [&] { return Restore(target, before) && timed([&] { return e.Save(); }, t[0]); },
+        [&] { return Restore(floor, before) && timed([&] { return FloorSave(floor, bytes); }, t[1]); },
+        [&] { return Restore(unnamed, before) && timed([&] { return UnnamedFloorSave(unnamed, bytes); }, t[2]); },
+    };
+    for (const size_t k : kOrders[n % 6])
+      if (!side[k]()) return false;
+    return true;
   };
-  double s = 0, f = 0;
-  for (int i = 0; i < 10; ++i)  // the disk and the caches warmed alike
-    if (!pair(i % 2 == 0, s, f)) {
+  for (size_t i = 0; i < 12; ++i)  // the disk and the caches warmed alike
+    if (!round(i)) {
       state.SkipWithError("a save failed");
       return;
     }
-  std::vector<double> ratios, saves, floors;
+  std::vector<double> ratios, unnamedRatios, saves, floors, unnamedFloors;
   for (auto _ : state) {
-    if (!pair(ratios.size() % 2 == 0, s, f)) {
+    if (!round(ratios.size())) {
       state.SkipWithError("a save failed");
       return;
     }
-    state.SetIterationTime(s);
-    ratios.push_back(s / f);
-    saves.push_back(s);
-    floors.push_back(f);
+    state.SetIterationTime(t[0]);
+    ratios.push_back(t[0] / t[1]);
+    unnamedRatios.push_back(t[0] / t[2]);
+    saves.push_back(t[0]);
+    floors.push_back(t[1]);
+    unnamedFloors.push_back(t[2]);
   }
   if (platform::ReadSmallFile(target, platform::kMaxProfileFileBytes) != bytes ||
-      platform::ReadSmallFile(floor, platform::kMaxProfileFileBytes) != bytes) {
-    state.SkipWithError("the two sides did not write the same bytes");
+      platform::ReadSmallFile(floor, platform::kMaxProfileFileBytes) != bytes ||
+      platform::ReadSmallFile(unnamed, platform::kMaxProfileFileBytes) != bytes) {
+    state.SkipWithError("the sides did not write the same bytes");
     return;
   }
   const auto saveCalls = CountCalls([&] { return Restore(target, before); }, [&] { return e.Save(); });
   const auto floorCalls = CountCalls([&] { return Restore(floor, before); }, [&] { return FloorSave(floor, bytes); });
-  char label[800];
+  char label[1000];
   std::snprintf(label, sizeof label,
-                "%.2fx the floor (median of %zu pairs; quartiles %.2fx to %.2fx; %.3f ms against %.3f ms); calls: save "
+                "%.2fx the floor (median of %zu rounds; quartiles %.2fx to %.2fx; %.3f ms against %.3f ms); %.2fx the "
+                "floor with an unnamed temporary file as the editor's (quartiles %.2fx to %.2fx; %.3f ms); calls: save "
                 "%s; floor %s",
                 Median(ratios), ratios.size(), Quantile(ratios, 0.25), Quantile(ratios, 0.75), 1e3 * Median(saves),
-                1e3 * Median(floors), saveCalls ? saveCalls->Text().c_str() : "n/a",
+                1e3 * Median(floors), Median(unnamedRatios), Quantile(unnamedRatios, 0.25),
+                Quantile(unnamedRatios, 0.75), 1e3 * Median(unnamedFloors), saveCalls ? saveCalls->Text().c_str() : "n/a",
                 floorCalls ? floorCalls->Text().c_str() : "n/a");
   state.SetLabel(label);
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
@@ -396,15 +432,15 @@ void BM_EditorSaveIntoThePadded1600KBFile(benchmark::State& state) {
 void BM_EditorSaveAgainstItsFloor_NewFile(benchmark::State& state) { SaveAgainstFloor(state, false); }
 void BM_EditorSaveAgainstItsFloor_OverTheOldFile(benchmark::State& state) { SaveAgainstFloor(state, true); }
 
-constexpr int kPairs = 400;
+constexpr int kRounds = 420;  // 70 times each order
 
 BENCHMARK(BM_EditorSaveOfTheFullLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSaveIntoThePadded1600KBFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSaveCallsWithNamesMissing)->Iterations(1);
-BENCHMARK(BM_EditorSaveAgainstItsFloor_NewFile)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSaveAgainstItsFloor_NewFile)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSaveAgainstItsFloor_OverTheOldFile)
     ->UseManualTime()
-    ->Iterations(kPairs)
+    ->Iterations(kRounds)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
