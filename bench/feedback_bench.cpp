@@ -53,7 +53,7 @@ Scene& TheScene(bool busy) {
   Scene& s = scenes[busy ? 1 : 0];
   if (s.game) return s;
   std::string failed;
-  if (!LoadCatalogue(s.pictures, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile)) {
+  if (!LoadCatalogue(s.pictures, VARNOK_PROGRAM_DIR, &failed, platform::DecodePicture)) {
     std::fprintf(stderr, "feedback_bench: the program's pictures are missing (%s)\n", failed.c_str());
     std::exit(1);
   }

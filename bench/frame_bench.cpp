@@ -50,7 +50,7 @@ const Catalogue& BenchPictures(bool* real) {
   static bool loaded = false, isReal = false;
   if (!loaded) {
     std::string failed;
-    isReal = LoadCatalogue(c, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile);
+    isReal = LoadCatalogue(c, VARNOK_PROGRAM_DIR, &failed, platform::DecodePicture);
     if (!isReal) {
       c = Catalogue();
       for (int i = 0; i < kSpritePictures; ++i) {

@@ -28,7 +28,7 @@ const Catalogue& SizedPictures() {
   static Catalogue c = [] {
     Catalogue k;
     std::string failed;
-    if (LoadCatalogue(k, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile)) return k;
+    if (LoadCatalogue(k, VARNOK_PROGRAM_DIR, &failed, platform::DecodePicture)) return k;
     for (int i = 0; i < kSpritePictures; ++i) k.SetGamePicture(true, i, platform::Bitmap(35, 35, 0xFF804020u));
     for (int i = 0; i < kBGPictures; ++i)
       k.SetGamePicture(false, i, platform::Bitmap(kBGKinds[i].Picture.Width, kBGKinds[i].Picture.Height, 0xFF208040u));

@@ -26,7 +26,7 @@ const Catalogue& GamePictures() {
   static Catalogue c = [] {
     Catalogue k;
     std::string failed;
-    if (!LoadCatalogue(k, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile)) std::abort();
+    if (!LoadCatalogue(k, VARNOK_PROGRAM_DIR, &failed, platform::DecodePicture)) std::abort();
     return k;
   }();
   return c;

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const platform::ServiceScope folder({.programFolder = VARNOK_PROGRAM_DIR});
   std::string failed;
-  const bool realPictures = LoadCatalogue(Pictures(), VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile);
+  const bool realPictures = LoadCatalogue(Pictures(), VARNOK_PROGRAM_DIR, &failed, platform::DecodePicture);
   if (!realPictures) FillPlainCatalogue(Pictures());
   platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
   platform::QtTextPainter text;

@@ -27,7 +27,7 @@ void StartUpToVisibleTitleWindow(benchmark::State& state) {
     platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
     Catalogue pictures;
     std::string failed;
-    if (!LoadCatalogue(pictures, VARNOK_PROGRAM_DIR, &failed, platform::ReadPictureFile)) {
+    if (!LoadCatalogue(pictures, VARNOK_PROGRAM_DIR, &failed, platform::DecodePicture)) {
       state.SkipWithError(("the pictures are not in the program folder: " + failed).c_str());
       break;
     }

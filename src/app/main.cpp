@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <clocale>
+#include <malloc.h>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -29,6 +30,10 @@
 #include "play/level_play.h"
 
 int main(int argc, char** argv) {
+  // One heap for every thread: the threads that start the program (pictures,
+  // fonts, the soundfont's reading) each left an arena of their own behind,
+  // with the pieces they freed in it, that the rest of the run never reused.
+  mallopt(M_ARENA_MAX, 1);
   if (const auto answered = AnswerInformationOptions(argc, argv, stdout)) return *answered;
   if (!DisplayNamed()) {
     std::fprintf(stderr, "%s\n", kNoDisplay);

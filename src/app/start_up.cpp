@@ -8,7 +8,7 @@
 #include "platform/qt/picture_file.h"
 
 std::unique_ptr<CatalogueLoad> StartPictureLoad(const std::string& folder) {
-  return std::make_unique<CatalogueLoad>(folder, platform::ReadPictureFile);
+  return std::make_unique<CatalogueLoad>(folder, platform::DecodePicture);
 }
 
 bool LoadPicturesOrSayWhich(Catalogue& pictures, const std::string& folder) {

@@ -17,6 +17,7 @@ void LevelPlay::Activate(const std::string& path) {
   // cannot move now, the next shake's end takes it home instead.
   if (ShakeRestKnown && host_.MoveTo(ShakeRestLeft, ShakeRestTop)) ShakeRestKnown = false;
   LoadLevelState(S, pictures_, path);
+  DecodeLevelPictures();
   // What the load leads to outside the state is the window's to do: the
   // level's music, and the level that follows for the level end to take.
   if (!S.MusicFile.empty()) platform::Music().PlayMidi(S.MusicFile, true);
@@ -32,6 +33,20 @@ void LevelPlay::Activate(const std::string& path) {
   host_.EventStep();
   // A close handled in that event step wins: the level does not run.
   if (!unloaded_) S.Running = kTrue;
+}
+
+void LevelPlay::DecodeLevelPictures() const {
+  for (size_t i = 1; i <= S.Sprites.size(); ++i) {
+    const LevelSprite& s = S.Sprites(i);
+    if (!s.Active) continue;
+    // The slot keeps the first of its pair; the walk turns it either way.
+    for (int64_t picture : {int64_t{s.Type}, int64_t{s.Type} + 1})
+      if (picture >= 0 && picture < kSpritePictures) pictures_.Picture(PictureSet::Sprite, static_cast<int>(picture));
+  }
+  for (size_t j = 1; j <= S.BGs.size(); ++j)
+    if (S.BGs(j).Active) pictures_.Picture(PictureSet::BG, S.BGs(j).Type);
+  pictures_.Picture(PictureSet::BG, levelfile::kHoles.Kind);
+  pictures_.Picture(PictureSet::BG, levelfile::kSplats.Kind);
 }
 
 bool LevelPlay::GameLoopPass(int64_t now) {

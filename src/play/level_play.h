@@ -116,6 +116,10 @@ class LevelPlay {
   int32_t ShakeRestLeft = 0, ShakeRestTop = 0;
 
  private:
+  // Decodes every picture the loaded level can draw: its sprites' in both
+  // directions, its background objects', the hole's and the splat's. Done as
+  // it loads, so no picture is decoded while it runs.
+  void DecodeLevelPictures() const;
   bool DrawSpritePicture(int64_t index, int32_t left, int32_t top, int32_t width, int32_t height);
   void SetTextFont(const std::string& FontName, int16_t Size, bool Bold, bool Italic, bool Underline,
                    uint32_t Color);

@@ -420,7 +420,7 @@ class PictureFolder : public ::testing::Test {
 TEST_F(PictureFolder, TheWholeSetLoads) {
   Catalogue c;
   std::string failed;
-  EXPECT_TRUE(LoadCatalogue(c, folder.Path(), &failed, platform::ReadPictureFile));
+  EXPECT_TRUE(LoadCatalogue(c, folder.Path(), &failed, platform::DecodePicture));
   EXPECT_EQ(failed, "");
   EXPECT_NE(c.Picture(PictureSet::Sprite, 16), nullptr);  // from sprite14.png; there is no file of its own
   EXPECT_FALSE(std::filesystem::exists(File("sprite16.png")));
@@ -453,19 +453,19 @@ TEST_F(PictureFolder, AMissingOrSpoiledFileFailsTheLoadAndIsNamed) {
     }
     Catalogue c;
     std::string failed;
-    EXPECT_FALSE(LoadCatalogue(c, folder.Path(), &failed, platform::ReadPictureFile)) << name;
+    EXPECT_FALSE(LoadCatalogue(c, folder.Path(), &failed, platform::DecodePicture)) << name;
     EXPECT_EQ(failed, path) << name;
     std::filesystem::copy_file(backup, path, std::filesystem::copy_options::overwrite_existing);
   }
   Catalogue c;
-  EXPECT_TRUE(LoadCatalogue(c, folder.Path(), nullptr, platform::ReadPictureFile)) << "every file put back";
+  EXPECT_TRUE(LoadCatalogue(c, folder.Path(), nullptr, platform::DecodePicture)) << "every file put back";
 }
 
 TEST_F(PictureFolder, NoPicturesFolderNamesTheFirstFile) {
   std::filesystem::remove_all(Pictures());
   Catalogue c;
   std::string failed;
-  EXPECT_FALSE(LoadCatalogue(c, folder.Path(), &failed, platform::ReadPictureFile));
+  EXPECT_FALSE(LoadCatalogue(c, folder.Path(), &failed, platform::DecodePicture));
   EXPECT_EQ(failed, File("sprite00.png"));
 }
 
@@ -483,7 +483,7 @@ TEST_F(PictureFolder, HalfClearPixelsAreSettledAtHalfway) {
   Save(thumb, "thumb_sprite00.png");
 
   Catalogue c;
-  ASSERT_TRUE(LoadCatalogue(c, folder.Path(), nullptr, platform::ReadPictureFile));
+  ASSERT_TRUE(LoadCatalogue(c, folder.Path(), nullptr, platform::DecodePicture));
   const platform::Bitmap &pic = *c.Picture(PictureSet::Sprite, 0), &mask = *c.Picture(PictureSet::SpriteMask, 0);
   EXPECT_EQ(mask.At(0, 0), kWhite);
   EXPECT_EQ(pic.At(0, 0), kBlack);
@@ -511,10 +511,15 @@ std::vector<std::pair<std::string, const platform::Bitmap*>> EveryPicture(const 
   return all;
 }
 
+// The catalogue's files: one for every place but a game picture's mask.
+size_t CatalogueFileCount() {
+  return static_cast<size_t>(kSpritePictures + kBGPictures + kSpriteThumbs + kBGThumbs + kSwatches + kScenePictures);
+}
+
 TEST_F(PictureFolder, ALoadStartedAheadFillsTheCatalogueAsQtsReaderDid) {
   Catalogue before, after;
-  ASSERT_TRUE(LoadCatalogue(before, folder.Path(), nullptr, ReadPictureWithQt));
-  CatalogueLoad load(folder.Path(), platform::ReadPictureFile);
+  ASSERT_TRUE(LoadCatalogue(before, folder.Path(), nullptr, DecodePictureWithQt));
+  CatalogueLoad load(folder.Path(), platform::DecodePicture);
   EXPECT_EQ(after.Picture(PictureSet::Sprite, 0), nullptr) << "nothing is put in before the load is finished";
   std::string failed;
   ASSERT_TRUE(load.Finish(after, &failed)) << failed;
@@ -529,19 +534,20 @@ TEST_F(PictureFolder, ALoadStartedAheadFillsTheCatalogueAsQtsReaderDid) {
 }
 
 TEST_F(PictureFolder, FinishingWaitsForTheFilesStillDecoding) {
-  // The scene picture the title shows is held up on whichever thread reads
+  // The scene picture the title shows is held up on whichever thread checks
   // it; the load may not be finished, nor the catalogue filled, before it is in.
   std::promise<void> entered, release;
   std::shared_future<void> released = release.get_future().share();
-  const std::string held = File("scene_dog.png");
-  std::atomic<int> reads{0};
-  CatalogueLoad load(folder.Path(), [&](const std::string& path) {
-    ++reads;
-    if (path == held) {
+  const std::string held = folder.Read("pictures/scene_dog.png");
+  std::atomic<bool> holding{true};
+  std::atomic<int> decodes{0};
+  CatalogueLoad load(folder.Path(), [&](const std::string& bytes) {
+    ++decodes;
+    if (bytes == held && holding.exchange(false)) {  // (another file may have the same bytes)
       entered.set_value();
       released.wait();
     }
-    return platform::ReadPictureFile(path);
+    return platform::DecodePicture(bytes);
   });
   std::atomic<bool> finished{false};
   bool finishedBeforeRelease = true;
@@ -556,11 +562,53 @@ TEST_F(PictureFolder, FinishingWaitsForTheFilesStillDecoding) {
   releaser.join();
   EXPECT_TRUE(ok);
   EXPECT_FALSE(finishedBeforeRelease);
+  const int files = static_cast<int>(CatalogueFileCount());
+  EXPECT_EQ(decodes, files) << "every file decoded once to check it";
+  EXPECT_EQ(c.Decodes(), 0) << "and nothing kept of it but its bytes";
+  EXPECT_EQ(c.Size(PictureSet::BG, 1)->Width, 225) << "sizes are known without a decode";
   ASSERT_NE(c.Scene(ScenePicture::Dog), nullptr);
   EXPECT_EQ(c.Scene(ScenePicture::Dog)->width, 32);
-  EXPECT_EQ(reads, static_cast<int>(EveryPicture(c).size()) - kSpritePictures - kBGPictures)
-      << "every file read once (a game picture gives both its picture and its mask)";
+  EXPECT_EQ(decodes, files + 1) << "a picture is decoded when first wanted";
+  EXPECT_EQ(c.Decodes(), 1);
+  EveryPicture(c);
+  EveryPicture(c);
+  EXPECT_EQ(decodes, 2 * files) << "each file decoded once more at most (a game picture gives its picture and mask)";
+  EXPECT_EQ(c.Decodes(), files);
   EXPECT_TRUE(load.Finish(c, nullptr)) << "asked again, the load tells its result again";
+  EXPECT_EQ(decodes, 2 * files) << "without checking again";
+}
+
+TEST_F(PictureFolder, CheckedPicturesDecodeLaterFromTheBytesReadAtTheCheck) {
+  // Decoded later than read, a picture still comes from the files checked at
+  // start-up, whatever became of the folder since.
+  Catalogue c;
+  ASSERT_TRUE(LoadCatalogue(c, folder.Path(), nullptr, platform::DecodePicture));
+  std::filesystem::remove_all(Pictures());
+  for (const auto& [name, picture] : EveryPicture(c)) EXPECT_NE(picture, nullptr) << name;
+}
+
+TEST_F(PictureFolder, PicturesWantedFromSeveralThreadsAreDecodedOnce) {
+  // The difficulty meter's runs draw from worker threads while the window draws.
+  std::atomic<int> decodes{0};
+  Catalogue c;
+  ASSERT_TRUE(LoadCatalogue(c, folder.Path(), nullptr, [&](const std::string& bytes) {
+    ++decodes;
+    return platform::DecodePicture(bytes);
+  }));
+  const int checked = decodes;
+  std::vector<std::thread> threads;
+  std::vector<std::vector<std::pair<std::string, const platform::Bitmap*>>> seen(4);
+  for (auto& s : seen) threads.emplace_back([&c, &s] { s = EveryPicture(c); });
+  for (auto& t : threads) t.join();
+  for (const auto& s : seen) {
+    ASSERT_EQ(s.size(), seen[0].size());
+    for (size_t i = 0; i < s.size(); ++i) {
+      EXPECT_NE(s[i].second, nullptr) << s[i].first;
+      EXPECT_EQ(s[i].second, seen[0][i].second) << s[i].first << ": one picture for every thread";
+    }
+  }
+  EXPECT_EQ(decodes - checked, c.Decodes());
+  EXPECT_EQ(c.Decodes(), checked);
 }
 
 TEST(LoaderPictureSizes, LoadedSlotsTakeTheirSizesFromTheCatalogue) {

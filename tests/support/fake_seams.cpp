@@ -24,7 +24,7 @@ const Catalogue& RealCatalogue() {
   static bool loaded = false;
   if (!loaded) {
     std::string failed;
-    if (!LoadCatalogue(c, VARNOK_PROGRAM_DIR_FOR_SUPPORT, &failed, platform::ReadPictureFile))
+    if (!LoadCatalogue(c, VARNOK_PROGRAM_DIR_FOR_SUPPORT, &failed, platform::DecodePicture))
       throw std::runtime_error("cannot load pictures: " + failed);
     loaded = true;
   }

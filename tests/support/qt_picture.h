@@ -8,3 +8,5 @@
 // The picture in path as Qt's image reader gives it, as 0xAARRGGBB pixels;
 // nothing when Qt cannot read it.
 std::optional<platform::Bitmap> ReadPictureWithQt(const std::string& path);
+// The same from a file's bytes.
+std::optional<platform::Bitmap> DecodePictureWithQt(const std::string& bytes);

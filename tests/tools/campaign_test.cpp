@@ -128,7 +128,7 @@ bool Attacks(int32_t type) { return type == 10 || (type >= 13 && type <= 16); }
 struct ProgramPictures : testing::Test {
   static void SetUpTestSuite() {
     std::string failed;
-    ASSERT_TRUE(LoadCatalogue(Pictures(), kProgram, &failed, platform::ReadPictureFile)) << failed;
+    ASSERT_TRUE(LoadCatalogue(Pictures(), kProgram, &failed, platform::DecodePicture)) << failed;
   }
 };
 

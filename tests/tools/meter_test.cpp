@@ -44,7 +44,7 @@ struct Meter : testing::Test {
   Catalogue pictures;
   void SetUp() override {
     std::string failed;
-    ASSERT_TRUE(LoadCatalogue(pictures, tool.program.Path(), &failed, platform::ReadPictureFile)) << failed;
+    ASSERT_TRUE(LoadCatalogue(pictures, tool.program.Path(), &failed, platform::DecodePicture)) << failed;
   }
 };
 

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   }
   platform::InitProgramFolderFromExecutable(argv[0]);
   std::string failed;
-  if (!LoadCatalogue(Pictures(), platform::ProgramFolder(), &failed, platform::ReadPictureFile)) {
+  if (!LoadCatalogue(Pictures(), platform::ProgramFolder(), &failed, platform::DecodePicture)) {
     std::fprintf(stderr, "varnok-campaign: picture missing or damaged: %s\n", failed.c_str());
     return 2;
   }

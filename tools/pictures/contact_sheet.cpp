@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
 
   Catalogue cat;
   std::string failed;
-  if (!LoadCatalogue(cat, argv[1], &failed, platform::ReadPictureFile)) {
+  if (!LoadCatalogue(cat, argv[1], &failed, platform::DecodePicture)) {
     std::fprintf(stderr, "varnok-contact-sheet: picture missing or damaged: %s\n", failed.c_str());
     return 1;
   }

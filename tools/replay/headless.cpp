@@ -26,7 +26,7 @@ bool LoadOwnPictures(const char* argv0) {
   platform::InitProgramFolderFromExecutable(argv0);
   const std::string own = platform::ProgramFolder();
   std::string failed;
-  if (!LoadCatalogue(Pictures(), own, &failed, platform::ReadPictureFile)) {
+  if (!LoadCatalogue(Pictures(), own, &failed, platform::DecodePicture)) {
     std::fprintf(stderr, "varnok-replay: picture missing or damaged: %s\n", failed.c_str());
     return false;
   }

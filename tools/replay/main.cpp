@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   platform::InitProgramFolderFromExecutable(argv[0]);
   const std::string own = platform::ProgramFolder();
   std::string failed;
-  if (!LoadCatalogue(Pictures(), own, &failed, platform::ReadPictureFile)) {
+  if (!LoadCatalogue(Pictures(), own, &failed, platform::DecodePicture)) {
     std::fprintf(stderr, "varnok-replay: picture missing or damaged: %s\n", failed.c_str());
     return 2;
   }

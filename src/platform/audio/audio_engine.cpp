@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <malloc.h>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -918,6 +919,9 @@ AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<
   Impl* p = &m;
   auto load = [p] {
     p->StartSynth();
+    // Reading the soundfont frees megabytes of passing pieces between what it
+    // keeps; they go back to the system now, not after the run.
+    malloc_trim(0);
     p->SynthReady.Set();
     p->WakeMusic();
   };

@@ -2,8 +2,11 @@
 
 #include <png.h>
 
+#include "platform/files.h"
+
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -21,6 +24,19 @@ struct PngRead {
   std::vector<uint16_t> wide;  // the rows of a 16-bit file, before they are narrowed
 };
 
+// The bytes libpng reads from: a file's contents in memory.
+struct Cursor {
+  const std::string& bytes;
+  size_t at = 0;
+};
+
+void ReadBytes(png_structp png, png_bytep to, png_size_t n) {
+  auto* c = static_cast<Cursor*>(png_get_io_ptr(png));
+  if (n > c->bytes.size() - c->at) png_error(png, "cut short");
+  std::memcpy(to, c->bytes.data() + c->at, n);
+  c->at += n;
+}
+
 constexpr uint64_t kMostPixelBytes = 256ull * 1024 * 1024;
 
 // Failures are the caller's to report, as a missing picture.
@@ -32,13 +48,13 @@ uint32_t Narrow(uint16_t v) { return (v - (v >> 8) + 0x80u) >> 8; }
 
 // Decodes f into out (0xAARRGGBB). Colour values are taken as they are, as
 // Qt's PNG reader takes them: no gamma or colour profile is applied.
-bool Decode(FILE* f, PngRead& r, Bitmap& out) {
+bool Decode(Cursor& in, PngRead& r, Bitmap& out) {
   r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &Quiet);
   if (!r.png) return false;
   r.info = png_create_info_struct(r.png);
   if (!r.info) return false;
   if (setjmp(png_jmpbuf(r.png))) return false;
-  png_init_io(r.png, f);
+  png_set_read_fn(r.png, &in, &ReadBytes);
   png_read_info(r.png, r.info);
   const int depth = png_get_bit_depth(r.png, r.info);
   const int type = png_get_color_type(r.png, r.info);
@@ -78,24 +94,26 @@ bool Decode(FILE* f, PngRead& r, Bitmap& out) {
 
 }  // namespace
 
-std::optional<Bitmap> ReadPictureFile(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return std::nullopt;
-  png_byte signature[8];
-  if (std::fread(signature, 1, sizeof signature, f.get()) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0)
-    return std::nullopt;
-  std::rewind(f.get());
+std::optional<Bitmap> DecodePicture(const std::string& bytes) {
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) return std::nullopt;
+  Cursor in{bytes};
   PngRead r;
   Bitmap b;
   bool ok = false;
   try {
-    ok = Decode(f.get(), r, b);
+    ok = Decode(in, r, b);
   } catch (const std::bad_alloc&) {  // thrown by our own allocations, never inside the library's calls
     ok = false;
   }
   png_destroy_read_struct(&r.png, &r.info, nullptr);
   if (!ok) return std::nullopt;
   return b;
+}
+
+std::optional<Bitmap> ReadPictureFile(const std::string& path) {
+  const std::optional<std::string> bytes = ReadSmallFile(path, kMostPictureFileBytes);
+  if (!bytes) return std::nullopt;
+  return DecodePicture(*bytes);
 }
 
 }  // namespace platform

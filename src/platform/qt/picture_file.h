@@ -9,8 +9,14 @@
 
 namespace platform {
 
-// The picture in path as 0xAARRGGBB pixels; nothing when the file is missing
-// or does not decode.
+// The largest picture file read: far past any picture of the game.
+inline constexpr long long kMostPictureFileBytes = 16LL * 1024 * 1024;
+
+// A picture file's bytes as 0xAARRGGBB pixels; nothing when they do not decode.
+std::optional<Bitmap> DecodePicture(const std::string& bytes);
+
+// The picture in path as 0xAARRGGBB pixels; nothing when the file is missing,
+// larger than kMostPictureFileBytes or does not decode.
 std::optional<Bitmap> ReadPictureFile(const std::string& path);
 
 }  // namespace platform

@@ -37,6 +37,9 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
     text_ = QStaticText(FromCp1252(text));
     text_.setTextFormat(Qt::PlainText);
     text_.setPerformanceHint(QStaticText::AggressiveCaching);
+    // Laid out in the font it is drawn in: unprepared, its size would be
+    // measured in the application's default font, loaded for that alone.
+    text_.prepare(QTransform(), font_);
     inked_ = InkBox();
     drawn_ = false;
   }
@@ -96,11 +99,18 @@ QRect QtTextPainter::InkBox() const {
 
 namespace {
 
-// The font files of folder/fonts.
+// The font files of folder/fonts (not hidden ones), by name without regard to
+// case. Looked for by hand: a listing with name patterns compiles them into
+// regular expressions, whose library would stay in memory for this one look.
 QStringList BundledFontFiles(const std::string& programFolder) {
   const QDir dir(QString::fromStdString(programFolder + "/fonts"));
+  QStringList names;
+  for (const QString& f : dir.entryList(QDir::Files)) {
+    if (f.endsWith(".ttf", Qt::CaseInsensitive) || f.endsWith(".otf", Qt::CaseInsensitive)) names << f;
+  }
+  names.sort(Qt::CaseInsensitive);
   QStringList paths;
-  for (const QString& f : dir.entryList({"*.ttf", "*.otf"}, QDir::Files)) paths << dir.filePath(f);
+  for (const QString& f : names) paths << dir.filePath(f);
   return paths;
 }
 
