@@ -79,9 +79,13 @@ int main(int argc, char** argv) {
   fontConfiguration.Wait();
   BackgroundWork fonts([] { platform::FillFontDatabase(); });
   if (!LoadPicturesOrSayWhich(Pictures(), *pictures)) return 1;
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
-      DrawGameIcon(frontend::ToImage(Pictures().Scene(ScenePicture::Barn)),
-                   frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
+  {
+    // Not kept for the icon alone: a level played straight away never shows them.
+    const std::optional<platform::Bitmap> barn = Pictures().SceneUnkept(ScenePicture::Barn);
+    const std::optional<platform::Bitmap> pig = Pictures().SceneUnkept(ScenePicture::PigRight);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
+        DrawGameIcon(frontend::ToImage(barn ? &*barn : nullptr), frontend::ToImage(pig ? &*pig : nullptr), 64))));
+  }
 
   AppNavigator nav(Pictures());
   const platform::ServiceScope navigation({.navigation = &nav});

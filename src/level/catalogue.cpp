@@ -183,6 +183,22 @@ const platform::Bitmap* Catalogue::Scene(ScenePicture which) const {
   Ready(PictureGroup::Scene, static_cast<int>(which));
   return Get(scene_, static_cast<int>(which));
 }
+std::optional<platform::Bitmap> Catalogue::SceneUnkept(ScenePicture which) const {
+  const int index = static_cast<int>(which);
+  if (Files::Waiting* w = Files::At(files_.get(), PictureGroup::Scene, index)) {
+    std::lock_guard<std::mutex> lock(files_->lock);
+    if (w->waiting.load(std::memory_order_relaxed)) {
+      try {
+        return Decode(PictureGroup::Scene, w->bytes, w->size, w->decode);
+      } catch (const std::bad_alloc&) {
+        return std::nullopt;
+      }
+    }
+  }
+  if (const platform::Bitmap* kept = Get(scene_, index)) return *kept;
+  return std::nullopt;
+}
+
 const platform::Bitmap* Catalogue::SwatchPicture(int index) const {
   Ready(PictureGroup::Swatch, index);
   return Get(swatch_, index);

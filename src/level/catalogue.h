@@ -66,6 +66,9 @@ class Catalogue {
   const platform::Bitmap* SpriteThumb(int index) const;
   const platform::Bitmap* BGThumb(int index) const;
   const platform::Bitmap* Scene(ScenePicture which) const;
+  // A screen picture for a use of its own (the window icon): decoded for
+  // it and not kept, unless the catalogue holds it already.
+  std::optional<platform::Bitmap> SceneUnkept(ScenePicture which) const;
 
   // Swatch colour values (what level files store) and their drawn pictures.
   std::optional<uint32_t> SwatchColor(int index) const;

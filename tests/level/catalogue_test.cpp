@@ -611,6 +611,21 @@ TEST_F(PictureFolder, PicturesWantedFromSeveralThreadsAreDecodedOnce) {
   EXPECT_EQ(c.Decodes(), checked);
 }
 
+TEST_F(PictureFolder, TheIconsPicturesAreNotKept) {
+  Catalogue c;
+  ASSERT_TRUE(LoadCatalogue(c, folder.Path(), nullptr, platform::DecodePicture));
+  const std::optional<platform::Bitmap> barn = c.SceneUnkept(ScenePicture::Barn);
+  ASSERT_TRUE(barn);
+  EXPECT_EQ(c.Decodes(), 0) << "decoded for the caller alone";
+  const platform::Bitmap* kept = c.Scene(ScenePicture::Barn);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(c.Decodes(), 1);
+  EXPECT_TRUE(kept->pixels == barn->pixels);
+  EXPECT_TRUE(c.SceneUnkept(ScenePicture::Barn)->pixels == kept->pixels) << "once kept, the kept one";
+  EXPECT_EQ(c.Decodes(), 1);
+  EXPECT_FALSE(Catalogue().SceneUnkept(ScenePicture::Dog)) << "an empty catalogue has none";
+}
+
 TEST(LoaderPictureSizes, LoadedSlotsTakeTheirSizesFromTheCatalogue) {
   TempFolder folder;
   std::string level = "[GEN]\nNAME=Sizes\nNEXT=end\n";
