@@ -611,7 +611,9 @@ bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::st
   // lock, so none of these belongs to a save still running.
   for (const std::string& n : plan.leftovers) ::unlink(n.c_str());
   const std::string stem = TemporaryStem(f.base);
-  static std::mt19937_64 rng{std::random_device{}()};
+  // One for each thread: saves on two threads (of two folders, unlocked one
+  // from the other) draw their names without sharing it.
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
   char tail[32];
   std::snprintf(tail, sizeof tail, "%08x%08llx.tmp", static_cast<unsigned>(::getpid()),
                 static_cast<unsigned long long>(rng() & 0xFFFFFFFFULL));
