@@ -198,6 +198,12 @@ bool FormZoom::eventFilter(QObject* watched, QEvent* e) {
       // Placed before the window system first maps it.
       if (!form_->property("varnokPlaced").toBool()) Place();
       else platform::PlaceGameWindow(form_);
+      if (picture_.isNull()) Render();
+      return false;
+    case QEvent::Hide:
+      // A hidden form's picture is taken again when it shows: a stage left
+      // for the next one (the title for the level) holds none meanwhile.
+      picture_ = QImage();
       return false;
     case QEvent::Resize:
       if (Full()) Apply();

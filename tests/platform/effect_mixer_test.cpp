@@ -135,4 +135,29 @@ TEST(EffectVoices, AMissingSoundBesideOthersStopsNothingButAloneItStopsAll) {
   EXPECT_TRUE(m.EffectIsPlaying() == false);
 }
 
+// A wave kept as one channel plays exactly as the same wave on two: at its
+// own pitch and another, panned, delayed, and fading out under a new one.
+TEST(EffectVoices, AOneChannelWaveSoundsAsItsTwoChannelTwin) {
+  Wave one, two;
+  one.Channels = 1;
+  for (int i = 0; i < 3000; ++i) {
+    const auto v = static_cast<int16_t>((i * 97) % 20000 - 10000);
+    one.Samples.push_back(v);
+    two.Samples.insert(two.Samples.end(), {v, v});
+  }
+  for (const double step : {1.0, 1.37, 0.61}) {
+    EffectMixer a, b;
+    EffectStart sa = Voice(one, 1, -0.4f, 100), sb = Voice(two, 1, -0.4f, 100);
+    sa.Step = sb.Step = step;
+    a.Start(sa);
+    b.Start(sb);
+    EXPECT_EQ(Mix(a, 700), Mix(b, 700)) << step;
+    EffectStart alone = Voice(one), aloneTwo = Voice(two);
+    alone.Alone = aloneTwo.Alone = true;
+    a.Start(alone);
+    b.Start(aloneTwo);
+    EXPECT_EQ(Mix(a, 4000), Mix(b, 4000)) << step;
+  }
+}
+
 }  // namespace

@@ -119,6 +119,16 @@ std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
   }
   SDL_FreeWAV(data);
   wave->Samples.resize(wave->Samples.size() / kMixChannels * kMixChannels);
+  // A wave whose two sides came out the same (every mono file) is kept as
+  // one: the same samples heard, in half the memory.
+  bool same = true;
+  for (size_t i = 0; same && i < wave->Samples.size(); i += kMixChannels) same = wave->Samples[i] == wave->Samples[i + 1];
+  if (same && !wave->Samples.empty()) {
+    for (size_t i = 0; i < wave->Samples.size() / kMixChannels; ++i) wave->Samples[i] = wave->Samples[i * kMixChannels];
+    wave->Samples.resize(wave->Samples.size() / kMixChannels);
+    wave->Samples.shrink_to_fit();
+    wave->Channels = 1;
+  }
   return wave;
 }
 

@@ -67,7 +67,8 @@ void EffectMixer::FadeOut(Voice& v) {
 
 bool EffectMixer::MixVoice(Voice& v, float* mix, int frames, bool fading) {
   const std::vector<int16_t>& s = v.Sound->Samples;
-  const size_t length = s.size() / kMixChannels;
+  const size_t channels = v.Sound->Channels == 1 ? 1 : kMixChannels;
+  const size_t length = s.size() / channels;
   constexpr float kScale = 1.0f / 32768.0f;
   const float side[2] = {v.Left, v.Right};
   for (int i = 0; i < frames; ++i) {
@@ -81,9 +82,10 @@ bool EffectMixer::MixVoice(Voice& v, float* mix, int frames, bool fading) {
     const float gain = v.Gain * (fading ? kScale * float(v.FadeLeft--) / float(kEffectFadeFrames) : kScale);
     const float frac = float(v.Pos - double(at));
     for (int c = 0; c < kMixChannels; ++c) {
-      float x = float(s[at * kMixChannels + c]);
+      const size_t from = channels == 1 ? 0 : size_t(c);
+      float x = float(s[at * channels + from]);
       if (frac != 0.0f) {
-        const float next = at + 1 < length ? float(s[(at + 1) * kMixChannels + c]) : 0.0f;
+        const float next = at + 1 < length ? float(s[(at + 1) * channels + from]) : 0.0f;
         x += (next - x) * frac;
       }
       mix[size_t(i) * kMixChannels + c] += x * gain * side[c & 1];

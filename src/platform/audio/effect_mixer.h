@@ -12,7 +12,8 @@
 namespace platform::audio {
 
 struct Wave {
-  std::vector<int16_t> Samples;  // interleaved stereo at the mixer's rate
+  std::vector<int16_t> Samples;  // interleaved, Channels to a frame, at the mixer's rate
+  int Channels = 2;              // 2: stereo; 1: one sample heard on both sides
 };
 
 // One effect to start.
