@@ -154,10 +154,14 @@ bool FormZoom::PassMouse(QEvent* e) {
   if (!target) {
     // The form's own background: the form hears it at its laid-out pixels.
     if (at.x() < 0 || e->type() == QEvent::MouseMove) return true;
+    // Let through by the filter as the one event it passes on: the filter
+    // stays on, so what the form's handler changes (its colour as the title
+    // comes) still reaches the stage.
     QMouseEvent own(e->type(), QPointF(at), m->globalPosition(), m->button(), m->buttons(), m->modifiers());
-    form_->removeEventFilter(this);
+    QEvent* const outer = own_;
+    own_ = &own;
     QCoreApplication::sendEvent(form_, &own);
-    form_->installEventFilter(this);
+    own_ = outer;
     return true;
   }
   const QPoint onStage = at.x() < 0 ? (m->position().toPoint() - PictureRect().topLeft()) / std::max(scale_, 1) : at;
@@ -233,7 +237,7 @@ bool FormZoom::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-      return stage_ ? PassMouse(e) : false;
+      return stage_ && e != own_ ? PassMouse(e) : false;
     default:
       return false;
   }

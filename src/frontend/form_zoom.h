@@ -46,6 +46,7 @@ class FormZoom final : public QObject {
   QImage picture_;
   QTimer refresh_;
   QPointer<QWidget> pressed_;
+  QEvent* own_ = nullptr;  // the press being handed to the form itself
   QPointer<QWidget> window_;  // the game window the form shows in, if any
   QRect normal_;
   bool tool_ = false;

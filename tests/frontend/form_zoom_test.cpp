@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -164,6 +165,65 @@ bool StageShowsItsChanges() {
 }
 
 TEST(FormZoom, AStageOfTheGameWindowShowsWhatChangesOnIt) { OnLargeScreen(StageShowsItsChanges); }
+
+// The enlarged title's field after the intro, however it ended: green at a
+// few points clear of every picture, as when the intro runs to its end. A
+// press on the form's own background is handed to the form, whose change of
+// colour as it takes it must reach the stage all the same.
+bool TitleFieldGreenHoweverTheIntroEnds() {
+  const struct {
+    const char* how;
+    int ticks;  // of the intro before it
+    std::function<void(frmIntro&)> skip;
+  } cases[] = {
+      {"the intro runs to its end", 0, nullptr},
+      {"a left click on the field", 5,
+       [](frmIntro& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(2 * 400, 2 * 280)); }},
+      {"a right click on the field", 60,
+       [](frmIntro& w) { QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(2 * 480, 2 * 30)); }},
+      {"a click on the full line", 0,
+       [](frmIntro& w) {
+         QWidget* line = w.findChild<QWidget*>("lblFullOrvo");
+         for (int t = 0; t < 2000 && line->isHidden(); ++t) w.AnimationTick();
+         QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(2 * 255, 2 * 110));
+       }},
+      {"a key", 5, [](frmIntro& w) { QTest::keyClick(&w, Qt::Key_Space); }},
+  };
+  const QPoint field[] = {{10, 200}, {500, 100}, {200, 300}, {340, 300}};
+  for (const auto& c : cases) {
+    SessionReset session;
+    FakeSound sound;
+    FakeMusic music;
+    FakeNavigator nav;
+    const Catalogue pictures = SceneCatalogue();
+    platform::Zoom::Instance().Reload();
+    platform::GameWindow game;
+    auto* intro = new frmIntro(pictures, nav, frontend::Timers::Driven);
+    game.Adopt(intro);
+    intro->show();
+    RunPending();
+    CHECK(game.size() == QSize(511 * 2, 317 * 2));
+    for (int t = 0; t < c.ticks; ++t) intro->AnimationTick();
+    if (c.skip) {
+      CHECK(!intro->Animation().TitleShown);
+      c.skip(*intro);
+    } else {
+      for (int t = 0; t < 2000 && !intro->Animation().TitleShown; ++t) intro->AnimationTick();
+    }
+    RunPending();
+    CHECK(intro->Animation().TitleShown);
+    const QImage shot = game.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint& p : field) {
+      if (shot.pixel(p * 2) != qRgb(0x00, 0xC0, 0x00) || shot.pixel(p * 2 + QPoint(1, 1)) != qRgb(0x00, 0xC0, 0x00)) {
+        std::fprintf(stderr, "%s: (%d, %d) shows %08x\n", c.how, p.x(), p.y(), shot.pixel(p * 2));
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST(FormZoom, TheEnlargedTitlesFieldIsGreenHoweverTheIntroEnds) { OnLargeScreen(TitleFieldGreenHoweverTheIntroEnds); }
 
 TEST(Placement, CentredWithTheFrameInsideTheFreeArea) {
   const QMargins frame(1, 20, 1, 1);
