@@ -165,9 +165,15 @@ void RunUserFileInput(const uint8_t* data, size_t size, const std::string& dir) 
   if (name == "progress.ini") {
     std::map<Pair, std::string> before;
     for (const Pair& p : kNames) before[p] = platform::ProfileFile(path).Read(p.first, p.second);
+    // A link out of the folder is read, not written through: progress it
+    // already shows is kept without a write; any other is refused.
+    const bool shown = FurthestCampaignLevel() == "level3.ini";
+    const std::string theirs = ReadFile(outside + "/theirs.ini");
     const bool kept = RecordCampaignLevel("level3.ini");
     if (ours && !kept) Fail("the campaign's progress could not be kept in a small regular file");
-    if (!ours && kept) Fail("the campaign's progress went into what is no file of the player's");
+    if (!ours && kept && !shown) Fail("the campaign's progress went into what is no file of the player's");
+    if (entry == Entry::LinkOut && ReadFile(outside + "/theirs.ini") != theirs)
+      Fail("the campaign's progress went through a link out of the folder");
     if (ours) {
       const platform::ProfileFile now(path);
       if (now.Read("CAMPAIGN", "FURTHEST") != "level3.ini") Fail("the furthest level did not read back");
