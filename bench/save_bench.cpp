@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,9 +45,11 @@
 #include "editor/editor_model.h"
 #include "editor/level_files.h"
 #include "editor/level_open.h"
+#include "editor/level_save.h"
 #include "editor_level.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/seams.h"
 
 namespace {
@@ -422,7 +425,33 @@ void BM_EditorSaveCallsWithNamesMissing(benchmark::State& state) {
   state.SetLabel("calls: save " + (calls ? calls->Text() : std::string("n/a")));
 }
 
+// The editor's writes of the full level into the file held in memory, as a
+// save makes them, and the text they give: a save's own work, without the disk.
+void WritesInMemory(benchmark::State& state, const std::string& before) {
+  Editor e("saved.ini");
+  const std::string target = InFolder("in_memory.ini");
+  if (!Restore(target, before)) state.SkipWithError("the file could not be put back");
+  using platform::ProfileFile;
+  std::unique_ptr<ProfileFile> file;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    file.reset();
+    file = std::make_unique<ProfileFile>(target, ProfileFile::Values::Cut, ProfileFile::Locked{});
+    state.ResumeTiming();
+    WriteLevelInto(e.m, *file);
+    const std::string text = file->Text();
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
 void BM_EditorSaveOfTheFullLevel(benchmark::State& state) { Save(state, ""); }
+void BM_EditorWritesOfTheFullLevelInMemory_NewFile(benchmark::State& state) { WritesInMemory(state, ""); }
+void BM_EditorWritesOfTheFullLevelInMemory_OverTheOldFile(benchmark::State& state) {
+  WritesInMemory(state, OtherVersion(bench::EditorSizedLevel()));
+}
 void BM_EditorSaveIntoThePadded1600KBFile(benchmark::State& state) {
   // The padded file holds another level: every value changes.
   std::string t = bench::Padded(1600 * 1000);
@@ -435,6 +464,8 @@ void BM_EditorSaveAgainstItsFloor_OverTheOldFile(benchmark::State& state) { Save
 constexpr int kRounds = 420;  // 70 times each order
 
 BENCHMARK(BM_EditorSaveOfTheFullLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorWritesOfTheFullLevelInMemory_NewFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorWritesOfTheFullLevelInMemory_OverTheOldFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorSaveIntoThePadded1600KBFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSaveCallsWithNamesMissing)->Iterations(1);
 BENCHMARK(BM_EditorSaveAgainstItsFloor_NewFile)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);

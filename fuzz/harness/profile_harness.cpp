@@ -2,7 +2,10 @@
 
 #include "harness/data_provider.h"
 
+#include <sys/stat.h>
+
 #include <map>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -100,6 +103,105 @@ inline bool SameNoCase(const std::string& a, const std::string& b) {
 
 }  // namespace fuzz::profile_detail
 
+namespace fuzz::profile_detail {
+
+inline std::string OtherCase(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+inline bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// A folder in dir for as long as it lives, then gone with what it holds.
+class Subfolder {
+ public:
+  Subfolder(const std::string& dir, const char* name) : path_(dir + "/" + name) {
+    mkdir(path_.c_str(), 0700);
+    RemoveAll(path_);
+  }
+  ~Subfolder() {
+    RemoveAll(path_);
+    rmdir(path_.c_str());
+  }
+  Subfolder(const Subfolder&) = delete;
+  Subfolder& operator=(const Subfolder&) = delete;
+  std::string File(const char* name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+template <typename Step>
+void CompareSectionWrites(const std::vector<Step>& plan, bool fileExists, const std::string& file,
+                          const std::string& dir) {
+  struct Run {
+    std::string section;
+    std::vector<std::pair<std::string, std::string>> writes;
+  };
+  std::vector<Run> runs;
+  bool open = false;
+  for (const Step& s : plan) {
+    if (!s.write) {
+      open = false;
+      continue;
+    }
+    if (!open) runs.push_back({s.section, {}});
+    open = true;
+    runs.back().writes.emplace_back(s.key, s.value);
+  }
+  for (Run& r : runs) {
+    const size_t n = r.writes.size();
+    for (size_t i = 0; i < n; ++i)
+      if (r.writes[i].second.size() % 2 == 1) r.writes.emplace_back(OtherCase(r.writes[i].first), r.writes[i].second + "2");
+  }
+  // In folders of their own: the one written together is held under its folder's lock, as the editor's save holds it.
+  const Subfolder oneFolder(dir, "one"), togetherFolder(dir, "together");
+  const std::string onePath = oneFolder.File("level.ini"), togetherPath = togetherFolder.File("level.ini");
+  if (fileExists) {
+    WriteFile(onePath, file);
+    WriteFile(togetherPath, file);
+  }
+  using platform::ProfileFile;
+  ProfileFile one(onePath);
+  std::optional<ProfileFile> together;
+  together.emplace(togetherPath, ProfileFile::Values::Cut, ProfileFile::Locked{});
+  std::vector<std::string> sections(std::begin(kSections), std::end(kSections)), keys(std::begin(kKeys), std::end(kKeys));
+  for (int round = 0; round < 2; ++round) {
+    for (const Run& r : runs) {
+      bool all = true;
+      std::vector<ProfileFile::KeyValue> writes;
+      for (const auto& [key, value] : r.writes) {
+        all = one.Write(r.section, key, value) && all;
+        writes.push_back({key, value});
+        if (round == 0) keys.push_back(key);
+      }
+      if (round == 0) sections.push_back(r.section);
+      if (together->WriteSection(r.section, writes) != all)
+        Fail("writes into " + Show(r.section) + " together answered otherwise than one by one");
+      if (together->Text() != one.Text())
+        Fail("writes into " + Show(r.section) + " together gave other bytes than one by one");
+    }
+    for (const std::string& sec : sections)
+      for (const std::string& key : keys)
+        if (together->Read(sec, key) != one.Read(sec, key) || together->HasKey(sec, key) != one.HasKey(sec, key))
+          Fail("after writes together, " + Show(sec) + "/" + Show(key) + " reads otherwise than after them one by one");
+    if (!together->Save() || !one.Save()) Fail("a save of writes together or one by one failed");
+    if (Exists(togetherPath) != Exists(onePath) || ReadFile(togetherPath) != ReadFile(onePath))
+      Fail("the file saved after writes together differs from the one after them one by one");
+    // The lock went with the save; the second round writes what is there again.
+    together.reset();
+    together.emplace(togetherPath, ProfileFile::Values::Cut, ProfileFile::Locked{});
+  }
+}
+
+}  // namespace fuzz::profile_detail
+
 namespace fuzz {
 
 // One input: dir is an empty scratch folder of the caller's, emptied again first.
@@ -186,6 +288,11 @@ void RunProfileInput(const uint8_t* data, size_t size, const std::string& dir) {
     if (s.write) f.Write(s.section, s.key, s.value);
   if (!f.Save()) Fail("the save of the file held in memory failed");
   if (ReadFile(once) != ReadFile(path)) Fail("the file saved once differs from the writes one by one");
+
+  // The writes again, each run of them between two reads made into one
+  // section: together, and one by one, on the file as it was. Each run has
+  // its keys again in other case after it, so that some come twice.
+  CompareSectionWrites(plan, fileExists, file, dir);
 
   // Read once, the file as it was and as the writes left it answers several
   // keys of a section in one pass as one read a key from disk does.

@@ -12,7 +12,11 @@
 //  - a write changes no other key: every name read before reads the same;
 //  - writing the same value again leaves the file byte for byte as it was;
 //  - the same writes made into the file held in memory, then saved once, give
-//    the very bytes the writes one by one gave.
+//    the very bytes the writes one by one gave;
+//  - each run of writes between two reads, made into one section together
+//    (ProfileFile::WriteSection, under the folder's lock) and one by one, with
+//    some keys again in other case, answers alike, gives the same bytes, reads
+//    alike afterwards and saves the same file; and again on what was saved.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "editor/level_save.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "level/level_schema.h"
@@ -14,112 +15,119 @@ namespace {
 namespace lf = levelfile;
 
 // Every value goes into the file in memory; the file on disk is replaced
-// once, when all are written.
-class Writer {
- public:
-  explicit Writer(platform::ProfileFile& file) : file_(file) {}
-  void operator()(std::string_view section, std::string_view key, std::string_view value) {
-    file_.Write(section, key, value);
-  }
-  bool Has(const std::string& section) const { return file_.HasSection(section); }
-
- private:
-  platform::ProfileFile& file_;
-};
+// once, when all are written. Each section's values go in together, which
+// finds the section and its keys once: the same as writing them one by one.
+using Writes = platform::ProfileFile::KeyValue;
 
 static_assert(int64_t{kLargestCanvasPx} * kTwipsPerPixel <= INT16_MAX, "the largest canvas must save a readable size");
 
-std::string Num(int64_t v) { return std::to_string(v); }
+// A number as the file holds it.
+class Num {
+ public:
+  explicit Num(int64_t v) : size_(static_cast<size_t>(std::to_chars(text_, text_ + sizeof text_, v).ptr - text_)) {}
+  operator std::string_view() const { return {text_, size_}; }
+
+ private:
+  char text_[24];
+  size_t size_;
+};
+
 std::string_view TrueFalse(VBool b) { return b != kFalse ? lf::kTrueText : lf::kFalseText; }
 
 // Sprite and background sections share the three keys of a free slot.
 static_assert(lf::sprite::Type.Name == lf::bg::Type.Name && lf::sprite::Left.Name == lf::bg::Left.Name &&
               lf::sprite::Top.Name == lf::bg::Top.Name);
 
-void WriteFreeSlot(Writer& w, const std::string& sec) {
-  w(sec, lf::sprite::Type, lf::kEmpty);
-  w(sec, lf::sprite::Left, lf::kEmpty);
-  w(sec, lf::sprite::Top, lf::kEmpty);
+void WriteFreeSlot(platform::ProfileFile& file, const std::string& sec) {
+  const Writes w[] = {{lf::sprite::Type, lf::kEmpty}, {lf::sprite::Left, lf::kEmpty}, {lf::sprite::Top, lf::kEmpty}};
+  file.WriteSection(sec, w);
 }
 
-void WriteSprite(Writer& w, const EditorModel& m, int n) {
+void WriteSprite(platform::ProfileFile& file, const EditorModel& m, int n) {
   const std::string sec = lf::kSprites(n);
   if (!IsSpriteSlot(n) || !m.Canvas.Enemy[static_cast<size_t>(n)].Visible) {
-    WriteFreeSlot(w, sec);
+    WriteFreeSlot(file, sec);
     return;
   }
   const auto i = static_cast<size_t>(n);
   const EditorState& s = m.State;
   const CanvasImage& e = m.Canvas.Enemy[i];
-  w(sec, lf::sprite::Type, Num(s.SpriteKind(i)));
-  w(sec, lf::sprite::Left, Num(e.Left));
-  w(sec, lf::sprite::Top, Num(e.Top));
-  w(sec, lf::sprite::HP, s.SpriteHP(i));
-  w(sec, lf::sprite::LimitLeft, s.SpriteLimitLeft(i));
-  w(sec, lf::sprite::LimitRight, s.SpriteLimitRight(i));
-  w(sec, lf::sprite::LimitTop, s.SpriteLimitTop(i));
-  w(sec, lf::sprite::LimitBottom, s.SpriteLimitBottom(i));
-  w(sec, lf::sprite::SpeedX, s.SpriteSpeedX(i));
-  w(sec, lf::sprite::SpeedY, s.SpriteSpeedY(i));
+  const Num kind(s.SpriteKind(i)), left(e.Left), top(e.Top);
   const bool showHide = s.SpriteShowHide(i) != kFalse;
-  w(sec, lf::sprite::ShowHide, TrueFalse(s.SpriteShowHide(i)));
-  w(sec, lf::sprite::Show, showHide ? std::string_view(s.SpriteShow(i)) : lf::kEmpty);
-  w(sec, lf::sprite::Hide, showHide ? std::string_view(s.SpriteHide(i)) : lf::kEmpty);
-  w(sec, lf::sprite::Hidden, TrueFalse(s.SpriteHidden(i)));
+  const Writes w[] = {
+      {lf::sprite::Type, kind},
+      {lf::sprite::Left, left},
+      {lf::sprite::Top, top},
+      {lf::sprite::HP, s.SpriteHP(i)},
+      {lf::sprite::LimitLeft, s.SpriteLimitLeft(i)},
+      {lf::sprite::LimitRight, s.SpriteLimitRight(i)},
+      {lf::sprite::LimitTop, s.SpriteLimitTop(i)},
+      {lf::sprite::LimitBottom, s.SpriteLimitBottom(i)},
+      {lf::sprite::SpeedX, s.SpriteSpeedX(i)},
+      {lf::sprite::SpeedY, s.SpriteSpeedY(i)},
+      {lf::sprite::ShowHide, TrueFalse(s.SpriteShowHide(i))},
+      {lf::sprite::Show, showHide ? std::string_view(s.SpriteShow(i)) : lf::kEmpty},
+      {lf::sprite::Hide, showHide ? std::string_view(s.SpriteHide(i)) : lf::kEmpty},
+      {lf::sprite::Hidden, TrueFalse(s.SpriteHidden(i))},
+  };
+  file.WriteSection(sec, w);
 }
 
-void WriteBG(Writer& w, const EditorModel& m, int n) {
+void WriteBG(platform::ProfileFile& file, const EditorModel& m, int n) {
   const std::string sec = lf::kBGs(n);
   if (!IsBGSlot(n) || !m.Canvas.bg[static_cast<size_t>(n)].Visible) {
-    WriteFreeSlot(w, sec);
+    WriteFreeSlot(file, sec);
     return;
   }
   const auto i = static_cast<size_t>(n);
   const CanvasImage& g = m.Canvas.bg[i];
-  w(sec, lf::bg::Type, Num(m.State.BGKind(i)));
-  w(sec, lf::bg::Left, Num(g.Left));
-  w(sec, lf::bg::Top, Num(g.Top));
-  w(sec, lf::bg::Fore, m.State.BGFore(i) != kFalse ? lf::kT : lf::kF);
+  const Num kind(m.State.BGKind(i)), left(g.Left), top(g.Top);
+  const Writes w[] = {
+      {lf::bg::Type, kind},
+      {lf::bg::Left, left},
+      {lf::bg::Top, top},
+      {lf::bg::Fore, m.State.BGFore(i) != kFalse ? lf::kT : lf::kF},
+  };
+  file.WriteSection(sec, w);
 }
 
-void WriteColour(Writer& w, const EditorModel& m, int n) {
+void WriteColour(platform::ProfileFile& file, const EditorModel& m, int n) {
   const std::string sec = lf::kColours(n);
   if (!IsColourSlot(n) || !m.Canvas.shpColor[static_cast<size_t>(n)].Visible) {
-    w(sec, lf::col::Visible, lf::kF);
+    const Writes w[] = {{lf::col::Visible, lf::kF}};
+    file.WriteSection(sec, w);
     return;
   }
   const ColourArea& a = m.Canvas.shpColor[static_cast<size_t>(n)];
-  w(sec, lf::col::Color, Num(a.FillColor));
-  w(sec, lf::col::Left, Num(a.Left));
-  w(sec, lf::col::Top, Num(a.Top));
-  w(sec, lf::col::Width, Num(a.Width));
-  w(sec, lf::col::Height, Num(a.Height));
-  w(sec, lf::col::Visible, lf::kT);
+  const Num color(a.FillColor), left(a.Left), top(a.Top), width(a.Width), height(a.Height);
+  const Writes w[] = {
+      {lf::col::Color, color}, {lf::col::Left, left},     {lf::col::Top, top},
+      {lf::col::Width, width}, {lf::col::Height, height}, {lf::col::Visible, lf::kT},
+  };
+  file.WriteSection(sec, w);
 }
 
 }  // namespace
 
 void WriteLevelInto(EditorModel& m, platform::ProfileFile& file) {
-  Writer w(file);
-  constexpr std::string_view gen = lf::gen::kSection;
   const CanvasModel& c = m.TheCanvas();
   const PaletteModel& p = m.ThePalette();
-  w(gen, lf::gen::Width, Num(int64_t{c.WidthPx} * kTwipsPerPixel));
-  w(gen, lf::gen::Height, Num(int64_t{c.HeightPx} * kTwipsPerPixel));
-  w(gen, lf::gen::Desc, p.txtLvlDesc);
-  w(gen, lf::gen::Name, p.txtLvlName);
-  w(gen, lf::gen::Midi, p.txtMidi);
-  w(gen, lf::gen::Next, p.txtNextLVL);
-  w(gen, lf::gen::Cheat, p.txtCheat);
-  w(gen, lf::gen::Color, Num(p.chkBGColor == kNoOption ? 0 : p.chkBGColor));
-  w(gen, lf::gen::LvlType, Num(p.opLvlType == kNoOption ? 0 : p.opLvlType));
+  const Num width(int64_t{c.WidthPx} * kTwipsPerPixel), height(int64_t{c.HeightPx} * kTwipsPerPixel),
+      color(p.chkBGColor == kNoOption ? 0 : p.chkBGColor), type(p.opLvlType == kNoOption ? 0 : p.opLvlType);
+  const Writes gen[] = {
+      {lf::gen::Width, width},         {lf::gen::Height, height}, {lf::gen::Desc, p.txtLvlDesc},
+      {lf::gen::Name, p.txtLvlName},   {lf::gen::Midi, p.txtMidi}, {lf::gen::Next, p.txtNextLVL},
+      {lf::gen::Cheat, p.txtCheat},    {lf::gen::Color, color},   {lf::gen::LvlType, type},
+  };
+  file.WriteSection(lf::gen::kSection, gen);
   for (int n = 0; n <= std::max({kSpriteSlots, kBGArraySlots, kColourSlots}); ++n) {
-    if (n <= kSpriteSlots) WriteSprite(w, m, n);
+    if (n <= kSpriteSlots) WriteSprite(file, m, n);
     // The slots past those the editor places into are written when they hold
     // an object, or to free one the file holds: never left behind unseen.
-    if (n <= kBGSlots || (n <= kBGArraySlots && (m.Canvas.bg[static_cast<size_t>(n)].Visible || w.Has(lf::kBGs(n)))))
-      WriteBG(w, m, n);
-    if (n <= kColourSlots) WriteColour(w, m, n);
+    if (n <= kBGSlots ||
+        (n <= kBGArraySlots && (m.Canvas.bg[static_cast<size_t>(n)].Visible || file.HasSection(lf::kBGs(n)))))
+      WriteBG(file, m, n);
+    if (n <= kColourSlots) WriteColour(file, m, n);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -248,15 +250,33 @@ std::string ProfileRead(const std::string& section, const std::string& key, cons
   return result;
 }
 
-bool ProfileNameWritable(std::string_view section, std::string_view key) {
-  for (char c : section)
-    if (c == '\r' || c == '\n' || c == ']' || c == '=') return false;
-  for (char c : key)
-    if (c == '\r' || c == '\n' || c == ']' || c == '=') return false;
+namespace {
+
+// The bytes no section or key name may hold.
+constexpr std::array<bool, 256> kNotInNames = [] {
+  std::array<bool, 256> t{};
+  for (const unsigned char c : {'\r', '\n', ']', '='}) t[c] = true;
+  return t;
+}();
+
+bool NameCharsWritable(std::string_view name) {
+  bool bad = false;
+  for (const char c : name) bad |= kNotInNames[static_cast<unsigned char>(c)];
+  return !bad;
+}
+
+bool KeyWritable(std::string_view key) {
+  if (!NameCharsWritable(key)) return false;
   // A key line that begins with "[" reads back as a header when its value
   // holds a "]".
   const std::string_view k = Trim(key);
   return k.empty() || k.front() != '[';
+}
+
+}  // namespace
+
+bool ProfileNameWritable(std::string_view section, std::string_view key) {
+  return NameCharsWritable(section) && KeyWritable(key);
 }
 
 bool ProfileWrite(const std::string& section, const std::string& key, const std::string& value,
@@ -550,19 +570,30 @@ bool ProfileFile::HasKey(std::string_view section, std::string_view key) const {
   return false;
 }
 
-std::string_view ProfileFile::Keep(std::string_view a, std::string_view b, std::string_view c) {
+char* ProfileFile::Room(size_t n) {
   // The lines go one after the other into blocks that never grow past what
   // they were given, so the views into them stay valid.
-  const size_t n = a.size() + b.size() + c.size();
-  if (added_.empty() || added_.front().capacity() - added_.front().size() < n) {
-    added_.emplace_front();
-    added_.front().reserve(std::max<size_t>(n, 16 * 1024));
+  if (added_.empty() || added_.front().room - added_.front().size < n) {
+    const size_t room = std::max<size_t>(n, 16 * 1024);
+    added_.push_front({std::make_unique_for_overwrite<char[]>(room), 0, room});
   }
-  std::string& block = added_.front();
-  const size_t at = block.size();
-  block.append(a).append(b).append(c);
+  Block& block = added_.front();
+  char* const at = block.bytes.get() + block.size;
+  block.size += n;
   ++keptLines_;
-  return std::string_view(block.data() + at, n);
+  return at;
+}
+
+std::string_view ProfileFile::Keep(std::string_view a, std::string_view b, std::string_view c) {
+  const size_t n = a.size() + b.size() + c.size();
+  char* const at = Room(n);
+  char* p = at;
+  for (const std::string_view part : {a, b, c})
+    if (!part.empty()) {
+      std::memcpy(p, part.data(), part.size());
+      p += part.size();
+    }
+  return std::string_view(at, n);
 }
 
 ProfileFile::Line* ProfileFile::LastLine() {
@@ -575,18 +606,112 @@ ProfileFile::Line* ProfileFile::LastLine() {
   return nullptr;
 }
 
-bool ProfileFile::Write(std::string_view section, std::string_view key, std::string_view value) {
-  if (!ProfileNameWritable(section, key)) return false;
+void ProfileFile::Record(std::string_view section, std::string_view key, std::string_view value) {
   if (lock_) {
     lockedWrites_ = true;  // nobody saves before this does: no write is made twice
-  } else {
-    for (const std::string_view part : {section, key, value}) {
-      const size_t n = part.size();
-      edits_.append(reinterpret_cast<const char*>(&n), sizeof n).append(part);
-    }
+    return;
   }
+  for (const std::string_view part : {section, key, value}) {
+    const size_t n = part.size();
+    edits_.append(reinterpret_cast<const char*>(&n), sizeof n).append(part);
+  }
+}
+
+bool ProfileFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+  if (!ProfileNameWritable(section, key)) return false;
+  Record(section, key, value);
   Apply(section, key, value);
   return true;
+}
+
+ProfileFile::Line ProfileFile::MakeKeyLine(std::string_view key, std::string_view value, Term term) {
+  // The key holds no "=" and the value begins with no blank, so the line's
+  // key is the key trimmed and its value the value without trailing blanks.
+  Line line;
+  char* const at = Room(key.size() + 1 + value.size());
+  if (!key.empty()) std::memcpy(at, key.data(), key.size());
+  at[key.size()] = '=';
+  if (!value.empty()) std::memcpy(at + key.size() + 1, value.data(), value.size());
+  line.text = std::string_view(at, key.size() + 1 + value.size());
+  line.term = term;
+  line.keyLine = true;
+  line.key = Trim(line.text.substr(0, key.size()));
+  size_t e = value.size();
+  while (e > 0 && IsBlank(value[e - 1])) --e;
+  line.value = line.text.substr(key.size() + 1, e);
+  return line;
+}
+
+bool ProfileFile::WriteSection(std::string_view section, std::span<const KeyValue> writes) {
+  bool all = true;
+  size_t i = 0;
+  while (i < writes.size() && !ProfileNameWritable(section, writes[i].key)) {
+    all = false;
+    ++i;
+  }
+  if (i == writes.size()) return all;
+  // A name with outer blanks finds no section, not even the one its last
+  // write made: each write makes one of its own.
+  if (Trim(section).size() != section.size()) {
+    for (; i < writes.size(); ++i) all = Write(section, writes[i].key, writes[i].value) && all;
+    return all;
+  }
+  size_t at = Locate(section);
+  if (at == SIZE_MAX) at = AddSection(section, writes.size() - i);  // its first key goes in as any new key
+  Section& s = sections_[at];
+  Split(s);
+  // The first line of the key (without regard to case), as a write finds it.
+  auto lineOf = [&s](std::string_view key) -> Line* {
+    for (Line& line : s.body)
+      if (line.keyLine && line.key.size() == key.size() && SameNoCase(line.key, key)) return &line;
+    return nullptr;
+  };
+  s.body.reserve(s.body.size() + writes.size() - i);
+  std::string scratch;
+  for (; i < writes.size(); ++i) {
+    const auto [key, value] = writes[i];
+    if (!KeyWritable(key)) {
+      all = false;
+      continue;
+    }
+    Record(section, key, value);
+    const std::string_view v = NormaliseValue(value, scratch);
+    if (Line* line = lineOf(key)) {
+      if (Trim(line->value) == v) continue;  // already so
+      *line = MakeKeyLine(line->key, v, line->term);
+      changed_ = true;
+      continue;
+    }
+    // A new key after the section's last line that is not blank.
+    Line& last = s.body.empty() ? s.header : s.body.back();
+    if (last.term == Term::None) last.term = Term::CrLf;
+    s.body.push_back(MakeKeyLine(key, v, Term::CrLf));
+    changed_ = true;
+  }
+  return all;
+}
+
+size_t ProfileFile::AddSection(std::string_view section, size_t lines) {
+  // A new section at the end, on a line of its own.
+  if (Line* last = LastLine()) {
+    if (last->term == Term::None) last->term = Term::CrLf;
+  } else if (bom_ > 0) {
+    sections_[0].tail.push_back(PlainLine(std::string_view(), Term::CrLf));
+  }
+  const std::string_view header = Keep("[", section, "]");
+  sections_.emplace_back().header = PlainLine(header, Term::CrLf);
+  sections_.back().split = true;
+  sections_.back().body.reserve(lines);
+  const std::string_view name = *SectionName(Trim(header));
+  Index(name, sections_.size() - 1);
+  // The first of its name only when the name has no outer blanks: one with
+  // them found none of the sections whose names are it without them.
+  if (name.size() == section.size()) {
+    lastName_.assign(name);
+    lastFound_ = sections_.size() - 1;
+  }
+  changed_ = true;
+  return sections_.size() - 1;
 }
 
 void ProfileFile::Apply(std::string_view section, std::string_view key, std::string_view value) {
@@ -595,26 +720,8 @@ void ProfileFile::Apply(std::string_view section, std::string_view key, std::str
   // Writes come section by section, as reads do: the last one found is tried first.
   const Section* const known = Find(section);
   if (!known) {
-    // A new section at the end, on a line of its own.
-    if (Line* last = LastLine()) {
-      if (last->term == Term::None) last->term = Term::CrLf;
-    } else if (bom_ > 0) {
-      sections_[0].tail.push_back(PlainLine(std::string_view(), Term::CrLf));
-    }
-    const std::string_view header = Keep("[", section, "]");
-    sections_.emplace_back().header = PlainLine(header, Term::CrLf);
-    sections_.back().split = true;
-    sections_.back().body.reserve(16);
+    AddSection(section, 16);
     sections_.back().body.push_back(MakeLine(Keep(key, "=", v), Term::CrLf));
-    const std::string_view name = *SectionName(Trim(header));
-    Index(name, sections_.size() - 1);
-    // The first of its name only when the name has no outer blanks: one with
-    // them found none of the sections whose names are it without them.
-    if (name.size() == section.size()) {
-      lastName_.assign(name);
-      lastFound_ = sections_.size() - 1;
-    }
-    changed_ = true;
     return;
   }
   // Find gave it split.
@@ -635,7 +742,7 @@ void ProfileFile::Apply(std::string_view section, std::string_view key, std::str
 
 std::string ProfileFile::Text() const {
   size_t size = data_.size() + 2;
-  for (const std::string& a : added_) size += a.size();
+  for (const Block& a : added_) size += a.size;
   size += 2 * keptLines_;
   std::string out;
   out.reserve(size);

@@ -117,6 +117,14 @@ class ProfileFile {
   // Sets key in section to value in memory. False (and nothing changes) when
   // the section or key cannot be written.
   bool Write(std::string_view section, std::string_view key, std::string_view value);
+  // Several writes into one section: the same as Write(section, key, value)
+  // for each in turn, with the section found (or made) and its name checked
+  // once for all of them. A write that cannot be made is left out, and the
+  // answer is then false.
+  struct KeyValue {
+    std::string_view key, value;
+  };
+  bool WriteSection(std::string_view section, std::span<const KeyValue> writes);
 
   // Puts every write on disk with one replace of the file; nothing is written
   // when the writes changed nothing. On failure the file on disk is left
@@ -160,11 +168,20 @@ class ProfileFile {
   static void Split(const Section& s);
   static Line PlainLine(std::string_view text, Term term);  // no key taken from it
   static Line MakeLine(std::string_view text, Term term);
+  // MakeLine of Keep(key, "=", value), for a value as NormaliseValue gives it.
+  Line MakeKeyLine(std::string_view key, std::string_view value, Term term);
+  // Keeps a write for the save to make again on the file as it then is.
+  void Record(std::string_view section, std::string_view key, std::string_view value);
+  // Adds a section of that name at the end, with room for lines lines, and
+  // gives its place; its header is the only line it has.
+  size_t AddSection(std::string_view section, size_t lines);
   // Makes one write in memory, as ProfileWrite makes it in the file.
   void Apply(std::string_view section, std::string_view key, std::string_view value);
   Line* LastLine();
   // The text of a line the writes made, a, b and c one after the other.
   std::string_view Keep(std::string_view a, std::string_view b = {}, std::string_view c = {});
+  // Room for n bytes of a line the writes made.
+  char* Room(size_t n);
   const Section* Find(std::string_view section) const;
   // The place of the first section called section, or SIZE_MAX; leaves it unsplit.
   size_t Locate(std::string_view section) const;
@@ -178,7 +195,12 @@ class ProfileFile {
   State state_ = State::Missing;
   std::string data_;
   size_t bom_ = 0;
-  std::forward_list<std::string> added_;  // the text of lines the writes made
+  // The text of lines the writes made, in blocks that never move.
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0, room = 0;
+  };
+  std::forward_list<Block> added_;
   size_t keptLines_ = 0;
   std::vector<Section> sections_;  // [0] holds the lines before the first header
   std::vector<Named> first_;       // the index: a power of two of slots, at most half of them used

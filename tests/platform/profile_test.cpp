@@ -311,6 +311,115 @@ TEST(ProfileFile, ManyWritesThenOneSaveEqualTheWritesOneByOne) {
   }
 }
 
+// The writes of one section made together give what the same writes made
+// one by one give: the bytes, the answer, what reads find afterwards, and
+// whether a save writes anything; made a second time, they change nothing.
+TEST(ProfileFile, WritesOfOneSectionTogetherEqualTheWritesOneByOne) {
+  using KV = std::pair<std::string, std::string>;
+  struct Case {
+    const char* name;
+    std::string file;  // empty: no file
+    std::string section;
+    std::vector<KV> writes;
+  };
+  const std::vector<KV> sprite = {{"TYPE", "3"}, {"LEFT", "40"}, {"TOP", "50"}, {"HP", "2"}, {"SHOW", "N"}};
+  const std::string nul("a\0b", 3);
+  const Case cases[] = {
+      {"no file", "", "SPRITE1", sprite},
+      {"section absent", "[GEN]\r\nNAME=x\r\n", "SPRITE1", sprite},
+      {"section absent, last line without break", "[GEN]\nNAME=x", "SPRITE1", sprite},
+      {"only a byte-order mark", "\xEF\xBB\xBF", "SPRITE1", sprite},
+      {"section present, keys in order", "[SPRITE1]\r\nTYPE=1\r\nLEFT=2\r\nTOP=3\r\nHP=4\r\nSHOW=5\r\n", "SPRITE1",
+       sprite},
+      {"section present, values already so", "[SPRITE1]\r\nTYPE=3\r\nLEFT=40\r\nTOP=50\r\nHP=2\r\nSHOW=N\r\n",
+       "SPRITE1", sprite},
+      {"keys in other case and spaced", "[sprite1]\nhp = 9 \n  Type=1\nleft=\"40\"\n", "SPRITE1", sprite},
+      {"some keys present, some absent, last line without break", "[SPRITE1]\r\nTOP=1\r\nX=y", "SPRITE1", sprite},
+      {"key twice in the file", "[S]\nA=1\nB=2\nA=3\n", "S", {{"A", "9"}, {"B", "8"}, {"C", "7"}}},
+      {"key twice among the writes, in other case", "[S]\nB=2\n", "S",
+       {{"A", "1"}, {"b", "3"}, {"a", "2"}, {"A", "1"}, {"B", "2"}}},
+      {"section twice in the file", "[S]\nA=1\n[T]\nA=0\n[s]\nA=2\nB=3\n", "S", {{"A", "5"}, {"B", "6"}}},
+      {"section present, then others after it", "[S]\r\nA=1\r\n\r\n\r\n[T]\r\nZ=1\r\n", "S",
+       {{"A", "2"}, {"NEW", "x"}, {"NEWER", "y"}}},
+      {"section with only its header, at the end without break", "[GEN]\nX=1\n[S]", "S", {{"A", "1"}, {"B", "2"}}},
+      {"comments and lines without =", "; top\n[S]\n; note\nplain line\nA=1\n", "S", {{"A", "2"}, {"plain line", "3"}}},
+      {"lines before the first header", "A=0\n[S]\nB=1\n", "S", {{"A", "1"}, {"B", "2"}}},
+      {"blank-named section present", "[]\nA=1\n[ ]\nB=2\n", "", {{"A", "3"}, {"B", "4"}}},
+      {"blank-named section absent", "[S]\nA=1\n", "", {{"A", "3"}, {"B", "4"}}},
+      {"section name with outer blanks", "[S]\nA=1\n", " S ", {{"A", "3"}, {"B", "4"}, {"A", "5"}}},
+      {"section name with a blank inside", "[A b]\nK=1\n", "a B", {{"K", "2"}, {"L", "3"}}},
+      {"section name that cannot be written", "[S]\nA=1\n", "S]", {{"A", "3"}, {"B", "4"}}},
+      {"keys with outer blanks, empty and blank", "[S]\nK=1\n=2\n", "S",
+       {{" K", "a"}, {"K ", "b"}, {"K", "c"}, {"", "d"}, {"  ", "e"}, {" K", "f"}}},
+      {"keys that cannot be written among the rest", "[S]\nA=1\n", "S",
+       {{"A", "2"}, {"B=", "x"}, {"[C", "x"}, {"D]", "x"}, {"E\nF", "x"}, {"G", "3"}}},
+      {"first key cannot be written, section absent", "", "S", {{"[A", "1"}, {"B", "2"}}},
+      {"no key can be written, no file", "", "S", {{"[A", "1"}, {"B\r", "2"}}},
+      {"odd values", "[S]\nA=x\n", "S",
+       {{"A", "  lead"}, {"B", "two\r\nlines\r\n"}, {"C", "trail  "}, {"D", "\"quoted\""}, {"E", nul},
+        {"F", "[X]"}, {"G", "; not a comment"}, {"H", " \t "}, {"I", "\r\n"}, {"J", "=x=y"}, {"A", "  lead"},
+        {"C", "trail  "}}},
+      {"lf file", "[S]\nA=1\nB=2\n", "S", {{"A", "3"}, {"C", "4"}}},
+      {"cr file", "[S]\rA=1\rB=2\r\r[T]\rA=0", "S", {{"B", "3"}, {"C", "4"}}},
+      {"mixed breaks", "[S]\r\nA=1\nB=2\rC=3", "S", {{"C", "9"}, {"A", "8"}, {"D", "7"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    if (!c.file.empty()) {
+      tmp.Write("one.ini", c.file);
+      tmp.Write("together.ini", c.file);
+    }
+    platform::ProfileFile one(tmp.File("one.ini")), together(tmp.File("together.ini"));
+    std::vector<platform::ProfileFile::KeyValue> writes;
+    for (const KV& w : c.writes) writes.push_back({w.first, w.second});
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "first time" : "second time");
+      bool all = true;
+      for (const KV& w : c.writes) all = one.Write(c.section, w.first, w.second) && all;
+      EXPECT_EQ(together.WriteSection(c.section, writes), all);
+      EXPECT_EQ(together.Text(), one.Text());
+      for (const std::string& sec : {c.section, std::string("S"), std::string("T"), std::string()})
+        for (const KV& w : c.writes) {
+          EXPECT_EQ(together.Read(sec, w.first), one.Read(sec, w.first)) << sec << "/" << w.first;
+          EXPECT_EQ(together.HasKey(sec, w.first), one.HasKey(sec, w.first)) << sec << "/" << w.first;
+        }
+      ASSERT_TRUE(one.Save());
+      ASSERT_TRUE(together.Save());
+      EXPECT_EQ(std::filesystem::exists(tmp.File("together.ini")), std::filesystem::exists(tmp.File("one.ini")));
+      EXPECT_EQ(tmp.Read("together.ini"), tmp.Read("one.ini"));
+    }
+  }
+  // Under the folder's lock, as the editor's save writes.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder oneFolder, togetherFolder;
+    const std::string onePath = oneFolder.File("f.ini"), togetherPath = togetherFolder.File("f.ini");
+    if (!c.file.empty()) {
+      oneFolder.Write("f.ini", c.file);
+      togetherFolder.Write("f.ini", c.file);
+    }
+    using platform::ProfileFile;
+    {
+      ProfileFile one(onePath, ProfileFile::Values::Cut, ProfileFile::Locked{});
+      ProfileFile together(togetherPath, ProfileFile::Values::Cut, ProfileFile::Locked{});
+      std::vector<ProfileFile::KeyValue> writes;
+      for (const KV& w : c.writes) {
+        one.Write(c.section, w.first, w.second);
+        writes.push_back({w.first, w.second});
+      }
+      together.WriteSection(c.section, writes);
+      EXPECT_EQ(together.Text(), one.Text());
+      ASSERT_TRUE(one.Save());
+      ASSERT_TRUE(together.Save());
+    }
+    ASSERT_EQ(std::filesystem::exists(togetherPath), std::filesystem::exists(onePath));
+    if (std::filesystem::exists(onePath)) {
+      EXPECT_EQ(togetherFolder.Read("f.ini"), oneFolder.Read("f.ini"));
+    }
+  }
+}
+
 // How often a save replaces the file: once, or not at all when nothing changed.
 // Each replace renames a temporary file of its own name away, so the events
 // of those names are not merged as the events of the target's name would be.
@@ -444,6 +553,28 @@ TEST(ProfileFile, WhatCannotBeReadIsNeverWritten) {
 // "A=B" as a key would become the key A, a line break would split the line,
 // "]" ends a section's name, and a key line that begins with "[" is a header
 // once its value holds a "]".
+// Every byte of a name of every length up to twenty is looked at.
+TEST(ProfileWrite, NamesAreRefusedWhereverTheirBadByteIs) {
+  for (size_t len = 1; len <= 20; ++len) {
+    const std::string good(len, 'K');
+    EXPECT_TRUE(platform::ProfileNameWritable(good, good)) << len;
+    for (size_t at = 0; at < len; ++at)
+      for (const char c : {'\r', '\n', ']', '='}) {
+        std::string bad = good;
+        bad[at] = c;
+        EXPECT_FALSE(platform::ProfileNameWritable("S", bad)) << len << " " << at << " " << int{c};
+        EXPECT_FALSE(platform::ProfileNameWritable(bad, "K")) << len << " " << at << " " << int{c};
+        // Bytes one above and below each are fine.
+        for (const int d : {-1, 1}) {
+          std::string near = good;
+          near[at] = static_cast<char>(c + d);
+          if (near[0] == '[' || near[at] == '\r' || near[at] == '\n' || near[at] == ']' || near[at] == '=') continue;
+          EXPECT_TRUE(platform::ProfileNameWritable(near, near)) << len << " " << at << " " << int{c} + d;
+        }
+      }
+  }
+}
+
 TEST(ProfileWrite, RefusesSectionsAndKeysThatWouldReadBackOtherwise) {
   const struct {
     const char *section, *key;
