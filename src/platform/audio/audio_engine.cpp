@@ -928,7 +928,6 @@ AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<
   if (options.OpenDevice) m.WakeMade = sem_init(&m.Wake, 0, 0) == 0;
   Impl* p = &m;
   auto load = [p] {
-    if (getenv("EXP_PRE")) malloc_trim(0);
     p->StartSynth();
     // Reading the soundfont frees megabytes of passing pieces between what it
     // keeps; they go back to the system now, not after the run.
