@@ -16,7 +16,9 @@
 // that makes just that save.
 //
 // Also the time of one File > Save into a new file and over a 1.6 MB file,
-// with the times a save replaced the file and listed the folder.
+// with the times a save replaced the file and listed the folder, and the
+// time of the save's writes into the file held in memory and of its text:
+// the editor's own work, without the disk.
 //
 //   build/bench/save_bench
 #include <benchmark/benchmark.h>
