@@ -309,14 +309,7 @@ ProfileFile::ProfileFile(const std::string& path, Values values) : path_(path), 
       data = ReadSmallFile(path_, kMaxProfileFileBytes, &how);
     }
   }
-  if (data) {
-    state_ = State::Read;
-    data_ = std::move(*data);
-  } else {
-    state_ = how == FileRead::Missing ? State::Missing : State::Unusable;
-    error_ = readError_ = DescribeFileRead(how);
-  }
-  Parse();
+  TakeRead(std::move(data), how);
 }
 
 ProfileFile::ProfileFile(const std::string& path, Values values, Locked) : path_(path), values_(values) {
@@ -328,6 +321,10 @@ ProfileFile::ProfileFile(const std::string& path, Values values, Locked) : path_
   FileRead how = FileRead::Ok;
   auto data = plan_ ? ReadSmallFileAsNamed(plan_->target, kMaxProfileFileBytes, &how)
                     : ReadSmallFile(path_, kMaxProfileFileBytes, &how);
+  TakeRead(std::move(data), how);
+}
+
+void ProfileFile::TakeRead(std::optional<std::string>&& data, FileRead how) {
   if (data) {
     state_ = State::Read;
     data_ = std::move(*data);

@@ -164,6 +164,8 @@ class ProfileFile {
     size_t index;
     std::string_view name;
   };
+  // Takes what the constructor's read gave (the bytes, or why there are none) and parses it.
+  void TakeRead(std::optional<std::string>&& data, FileRead how);
   void Parse();
   static void Split(const Section& s);
   static Line PlainLine(std::string_view text, Term term);  // no key taken from it

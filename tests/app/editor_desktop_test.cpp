@@ -20,20 +20,11 @@
 #include "support/fake_seams.h"
 #include "support/on_desktop.h"
 #include "support/temp_folder.h"
+#include "support/wait_for.h"
 
 namespace {
 
 constexpr int kScreenW = 1920, kScreenH = 1080;
-
-bool WaitFor(const std::function<bool()>& check) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    if (check()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return check();
-}
 
 // The client area of a window on the screen, as the X server has it; empty
 // while it is not mapped.

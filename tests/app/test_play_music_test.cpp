@@ -22,38 +22,15 @@
 #include "platform/files.h"
 #include "play/ui/frmLVL.h"
 #include "support/fake_seams.h"
+#include "support/opened_files.h"
 #include "support/temp_folder.h"
+#include "support/wait_for.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kOwnFolder = VARNOK_TEST_FIXTURES "/editor/own_folder";
-
-bool WaitFor(const std::function<bool()>& check) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    if (check()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return check();
-}
-
-// The music device's side: which files the game's music module opened.
-struct OpenedFiles : platform::audio::MusicDevice {
-  std::vector<std::string> Opened;
-  int32_t StopAll() override { return platform::audio::kMusicOk; }
-  int32_t Open(const std::string& path) override {
-    Opened.push_back(path);
-    return platform::IsRegularFile(path) ? platform::audio::kMusicOk : platform::audio::kMusicFileNotFound;
-  }
-  int32_t PlayFromStart(bool) override { return platform::audio::kMusicOk; }
-  bool TakeNotice(int&) override { return false; }
-  bool IsOpen() const override { return false; }
-  bool IsPlaying() const override { return false; }
-  bool MayRepeat() const override { return true; }
-};
 
 // The game with its real music module over that device, and its editor open.
 struct GameWithMusic {

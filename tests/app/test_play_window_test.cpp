@@ -25,20 +25,9 @@
 #include "support/on_desktop.h"
 #include "support/fake_seams.h"
 #include "support/temp_folder.h"
+#include "support/wait_for.h"
 
 namespace {
-
-// Lets the program, the X server and the window manager work until check
-// holds, for a generous while at most.
-bool WaitFor(const std::function<bool()>& check) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    if (check()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return check();
-}
 
 // The game with its editor open and a wolf placed, ready for F5.
 struct EditorInTheGame {

@@ -17,6 +17,7 @@
 #include "platform/audio/music_device.h"
 #include "platform/files.h"
 #include "support/data_home.h"
+#include "support/opened_files.h"
 
 namespace fs = std::filesystem;
 
@@ -158,21 +159,6 @@ TEST_F(OwnLevelsOnTheLoadingScreen, CustomOffersBothFoldersAndPlaysTheOneChosen)
     EXPECT_EQ(Title().toStdString(), title);
   }
 }
-
-// The device's side of the music: which file it was asked to open.
-struct OpenedFiles : platform::audio::MusicDevice {
-  std::vector<std::string> Opened;
-  int32_t StopAll() override { return platform::audio::kMusicOk; }
-  int32_t Open(const std::string& path) override {
-    Opened.push_back(path);
-    return platform::IsRegularFile(path) ? platform::audio::kMusicOk : platform::audio::kMusicFileNotFound;
-  }
-  int32_t PlayFromStart(bool) override { return platform::audio::kMusicOk; }
-  bool TakeNotice(int&) override { return false; }
-  bool IsOpen() const override { return false; }
-  bool IsPlaying() const override { return false; }
-  bool MayRepeat() const override { return true; }
-};
 
 // A level's MIDI is looked for beside the level first, then in the program
 // folder, and never outside the folder it is looked for in.
