@@ -217,17 +217,24 @@ std::string FolderPath(const std::string& folder, const std::string& name) {
   return folder + "/" + n;
 }
 
-std::string UserLevelsFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
+std::string XdgBaseFolder(const char* variable, const char* underHome) {
+  const char* xdg = std::getenv(variable);
   std::string base;
+  // The XDG rule: a relative value is to be ignored.
   if (xdg && xdg[0] == '/') {
     base = xdg;
   } else {
     const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : "/") + "/.local/share";
+    if (!home || !*home) return {};
+    base = std::string(home) + "/" + underHome;
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base + "/varnok/levels";
+  return base;
+}
+
+std::string UserLevelsFolder() {
+  const std::string base = XdgBaseFolder("XDG_DATA_HOME", ".local/share");
+  return (base.empty() ? std::string("/.local/share") : base) + "/varnok/levels";
 }
 
 std::vector<std::string> LevelFolders() { return {ProgramFolder(), UserLevelsFolder()}; }
@@ -483,7 +490,7 @@ std::string Reason(int error) {
 
 namespace {
 
-// SaveTarget of a path already looked up.
+// The file a save of a path already looked up writes (see SavePlan).
 std::optional<std::string> SaveTargetOf(const std::string& p) {
   struct stat st;
   if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
@@ -504,8 +511,6 @@ std::optional<std::string> SaveTargetOf(const std::string& p) {
 }
 
 }  // namespace
-
-std::optional<std::string> SaveTarget(const std::string& path) { return SaveTargetOf(ResolvePath(path)); }
 
 std::optional<SavePlan> PlanSave(const std::string& path) {
   // What killed saves left can only be found by listing the target's folder.
@@ -670,9 +675,8 @@ std::string LevelFromChoice(const std::string& choice) {
   const std::string mark = kOwnLevelMark;
   if (choice.size() <= mark.size() || choice.compare(choice.size() - mark.size(), mark.size(), mark) != 0)
     return choice;
-  const std::string name = choice.substr(0, choice.size() - mark.size());
-  const std::string path = FolderPath(UserLevelsFolder(), name);
-  return IsConfinedNameIn(UserLevelsFolder(), name) && IsRegularFile(path) ? path : choice;
+  const auto path = FindLevelFile(choice.substr(0, choice.size() - mark.size()), {UserLevelsFolder()});
+  return path ? *path : choice;
 }
 
 std::vector<std::string> FolderFiles(const std::string& folder, const std::string& ext) {

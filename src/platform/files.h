@@ -41,6 +41,9 @@ std::string FolderPath(const std::string& folder, const std::string& name);
 // ~/.local/share when the variable is unset or not an absolute path. The
 // folder need not exist.
 std::string UserLevelsFolder();
+// $variable when it is absolute, else $HOME/underHome, without a trailing
+// slash; empty when neither is set.
+std::string XdgBaseFolder(const char* variable, const char* underHome);
 // Where level files are looked for, in order: the program folder, then the
 // player's own levels.
 std::vector<std::string> LevelFolders();
@@ -92,11 +95,6 @@ std::string DescribeFileRead(FileRead how);
 // file, larger than kMaxProfileFileBytes or unreadable. Empty when it can.
 std::string WhyProfileUnreadable(const std::string& path);
 
-// The file a save of path writes: the file itself, or the file a symbolic
-// link of that name leads to when that lies in the program folder or in the
-// link's own folder. nullopt for a link that leads elsewhere or nowhere.
-std::optional<std::string> SaveTarget(const std::string& path);
-
 // Replaces the file's contents atomically (temporary file in the same folder,
 // then rename), keeping its mode, and its owner and group where allowed.
 // Refused for a file that is read-only, not a regular file, has other hard
@@ -107,14 +105,15 @@ std::optional<std::string> SaveTarget(const std::string& path);
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents, std::string* why = nullptr);
 
 // A save of one file, planned from at most one listing of its folder: the
-// file it writes (as SaveTarget gives it, a missing name matched without
-// case in the same listing) and the temporary files that killed saves of
-// that file left behind.
+// file it writes (the file itself, or the file a symbolic link of that name
+// leads to when that lies in the program folder or in the link's own folder;
+// a missing name matched without case in the same listing) and the temporary
+// files that killed saves of that file left behind.
 struct SavePlan {
   std::string target;
   std::vector<std::string> leftovers;  // full paths
 };
-// nullopt where SaveTarget gives nullopt.
+// nullopt for a link that leads elsewhere or nowhere.
 std::optional<SavePlan> PlanSave(const std::string& path);
 // ReplaceFileAtomically for a planned save, with the folder's FolderLock
 // held: removes the leftovers and replaces the target, without looking the

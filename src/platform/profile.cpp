@@ -657,12 +657,6 @@ bool ProfileFile::WriteSection(std::string_view section, std::span<const KeyValu
   if (at == SIZE_MAX) at = AddSection(section, writes.size() - i);  // its first key goes in as any new key
   Section& s = sections_[at];
   Split(s);
-  // The first line of the key (without regard to case), as a write finds it.
-  auto lineOf = [&s](std::string_view key) -> Line* {
-    for (Line& line : s.body)
-      if (line.keyLine && line.key.size() == key.size() && SameNoCase(line.key, key)) return &line;
-    return nullptr;
-  };
   s.body.reserve(s.body.size() + writes.size() - i);
   std::string scratch;
   for (; i < writes.size(); ++i) {
@@ -672,20 +666,25 @@ bool ProfileFile::WriteSection(std::string_view section, std::span<const KeyValu
       continue;
     }
     Record(section, key, value);
-    const std::string_view v = NormaliseValue(value, scratch);
-    if (Line* line = lineOf(key)) {
-      if (Trim(line->value) == v) continue;  // already so
-      *line = MakeKeyLine(line->key, v, line->term);
-      changed_ = true;
-      continue;
-    }
-    // A new key after the section's last line that is not blank.
-    Line& last = s.body.empty() ? s.header : s.body.back();
-    if (last.term == Term::None) last.term = Term::CrLf;
-    s.body.push_back(MakeKeyLine(key, v, Term::CrLf));
-    changed_ = true;
+    SetKey(s, key, NormaliseValue(value, scratch));
   }
   return all;
+}
+
+void ProfileFile::SetKey(Section& s, std::string_view key, std::string_view v) {
+  // The first line of the key (without regard to case) takes the value.
+  for (Line& line : s.body) {
+    if (!line.keyLine || line.key.size() != key.size() || !SameNoCase(line.key, key)) continue;
+    if (Trim(line.value) == v) return;  // already so
+    line = MakeKeyLine(line.key, v, line.term);
+    changed_ = true;
+    return;
+  }
+  // A new key after the section's last line that is not blank.
+  Line& last = s.body.empty() ? s.header : s.body.back();
+  if (last.term == Term::None) last.term = Term::CrLf;
+  s.body.push_back(MakeKeyLine(key, v, Term::CrLf));
+  changed_ = true;
 }
 
 size_t ProfileFile::AddSection(std::string_view section, size_t lines) {
@@ -714,27 +713,11 @@ size_t ProfileFile::AddSection(std::string_view section, size_t lines) {
 void ProfileFile::Apply(std::string_view section, std::string_view key, std::string_view value) {
   std::string scratch;
   const std::string_view v = NormaliseValue(value, scratch);
-  // Writes come section by section, as reads do: the last one found is tried first.
+  // Writes come section by section, as reads do: the last one found is tried
+  // first. Find gives it split.
   const Section* const known = Find(section);
-  if (!known) {
-    AddSection(section, 16);
-    sections_.back().body.push_back(MakeLine(Keep(key, "=", v), Term::CrLf));
-    return;
-  }
-  // Find gave it split.
-  Section& s = sections_[static_cast<size_t>(known - sections_.data())];
-  for (Line& line : s.body) {
-    if (!line.keyLine || !SameNoCase(line.key, key)) continue;
-    if (Trim(line.value) == v) return;  // already so
-    line = MakeLine(Keep(line.key, "=", v), line.term);
-    changed_ = true;
-    return;
-  }
-  // A new key after the section's last line that is not blank.
-  Line& last = s.body.empty() ? s.header : s.body.back();
-  if (last.term == Term::None) last.term = Term::CrLf;
-  s.body.push_back(MakeLine(Keep(key, "=", v), Term::CrLf));
-  changed_ = true;
+  const size_t at = known ? static_cast<size_t>(known - sections_.data()) : AddSection(section, 16);
+  SetKey(sections_[at], key, v);
 }
 
 std::string ProfileFile::Text() const {

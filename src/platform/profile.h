@@ -179,6 +179,8 @@ class ProfileFile {
   size_t AddSection(std::string_view section, size_t lines);
   // Makes one write in memory, as ProfileWrite makes it in the file.
   void Apply(std::string_view section, std::string_view key, std::string_view value);
+  // One write of a normalised value into a split section.
+  void SetKey(Section& s, std::string_view key, std::string_view v);
   Line* LastLine();
   // The text of a line the writes made, a, b and c one after the other.
   std::string_view Keep(std::string_view a, std::string_view b = {}, std::string_view c = {});

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/files.h"
 #include "platform/profile.h"
 
 namespace platform {
@@ -22,11 +23,6 @@ struct Problems {
 Problems& TheProblems() {
   static Problems* p = new Problems;
   return *p;
-}
-
-std::string FromEnvironment(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
 }
 
 // Makes the folder and the folders above it that are missing, for this user only.
@@ -55,15 +51,8 @@ bool MakeFolder(const std::string& dir, std::string& why) {
 }  // namespace
 
 std::string UserConfigFolder() {
-  std::string base = FromEnvironment("XDG_CONFIG_HOME");
-  // The XDG rule: a relative value is to be ignored.
-  if (base.empty() || base[0] != '/') {
-    const std::string home = FromEnvironment("HOME");
-    if (home.empty()) return {};
-    base = home + "/.config";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base + "/varnok";
+  const std::string base = XdgBaseFolder("XDG_CONFIG_HOME", ".config");
+  return base.empty() ? std::string() : base + "/varnok";
 }
 
 std::string UserFilePath(const std::string& name) {

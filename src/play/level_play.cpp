@@ -83,6 +83,11 @@ std::string LevelFileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string LevelNameOf(const std::string& caption) {
+  const std::string prefix = "Varnok: ";
+  return caption.compare(0, prefix.size(), prefix) == 0 ? caption.substr(prefix.size()) : caption;
+}
+
 void LevelPlay::ClearImage() {
   platform::Clear(Image, platform::FromWinColor(kLevelBackground));
   // Nothing of the last frame is left to build on.
@@ -202,8 +207,7 @@ void LevelPlay::LoadNextLvl() {
     nav_.ShowIntro();
   } else {
     if (Session().InCampaign) RecordCampaignLevel(Session().NextLevel);
-    const std::string prefix = "Varnok: ";
-    const std::string name = S.Caption.compare(0, prefix.size(), prefix) == 0 ? S.Caption.substr(prefix.size()) : S.Caption;
+    const std::string name = LevelNameOf(S.Caption);
     Session().LastCleared = GameSession::Cleared{name,        result.HP,   result.Seconds, result.Shots,
                                                  result.Hits, result.Saved, medal,          newBest};
     Session().FollowingNext = true;

@@ -38,6 +38,8 @@ inline constexpr uint32_t kLevelBackground = 0x00008000;
 
 // The file name of a level's path: what a campaign level is known by.
 std::string LevelFileName(const std::string& path);
+// The level's name, as its window caption gives it.
+std::string LevelNameOf(const std::string& caption);
 
 // The message shown when the hit points run out.
 inline constexpr const char* kGameOverText = "You are out of HP!  Game over!";

@@ -506,7 +506,6 @@ void frmEditor::mouseMoveEvent(QMouseEvent* e) {
   m.TheCanvas().XPos = std::to_string(pt.x());
   m.TheCanvas().YPos = std::to_string(pt.y());
   ShowPosition();
-  PlaceLabels();
   if (holding_ && button_ == Qt::LeftButton &&
       (gesture_ == Gesture::Object || gesture_ == Gesture::Resize || gesture_ == Gesture::Band)) {
     const QPoint d = pt - pressAt_;

@@ -102,9 +102,7 @@ void EffectMixer::MixInto(float* mix, int frames) {
     if (v.Sound && !MixVoice(v, mix, frames, true)) v = Voice{};
 }
 
-bool EffectMixer::EffectIsPlaying() const {
-  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.Sound != nullptr; });
-}
+bool EffectMixer::EffectIsPlaying() const { return Voices() > 0; }
 
 int EffectMixer::Voices() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.Sound != nullptr; }));

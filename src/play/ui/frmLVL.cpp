@@ -367,10 +367,8 @@ void frmLVL::PaintGameOver(QPainter& p) {
                  .arg(r.Hits)
                  .arg(r.Saved));
   // The level's name, as its caption gives it.
-  const std::string prefix = "Varnok: ";
-  const std::string& caption = game_.S.Caption;
   p.drawText(QRect(box.left(), box.top() + 64, box.width(), 18), Qt::AlignCenter,
-             platform::FromCp1252(caption.compare(0, prefix.size(), prefix) == 0 ? caption.substr(prefix.size()) : caption));
+             platform::FromCp1252(LevelNameOf(game_.S.Caption)));
   for (const auto& [rect, label, hot] :
        {std::tuple{RetryButton(), QString("Retry  (Enter)"), true}, std::tuple{TitleButton(), QString("Title  (Esc)"), false}}) {
     p.setPen(QPen(QColor(20, 20, 20), 1.5));
