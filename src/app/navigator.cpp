@@ -108,9 +108,11 @@ bool AppNavigator::PresentGameOver(const std::string& text) {
 
 void AppNavigator::ShowIntro() {
   if (ending_) return;
+  // Retry at game over: the same level again, from its file. Taken even where
+  // the level's ways out lead elsewhere, so it is never kept for a later return.
+  const bool retry = level_ && level_->TakeRetry();
   if (levelExits_) return levelExits_->ShowIntro();
-  // Retry at game over: the same level again, from its file.
-  if (level_ && level_->TakeRetry()) return level_->ShowForLevel();
+  if (retry) return level_->ShowForLevel();
   // Back from a level, the title piece comes back once the level's end has been heard.
   const bool back = intro_ || level_;
   frmIntro& w = Intro();

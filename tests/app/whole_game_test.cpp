@@ -302,6 +302,49 @@ TEST_F(WholeGame, GameOverIsAPanelOverTheLastFrameWithRetryAndTitle) {
   }
 }
 
+// A Retry chosen while the level's ways out lead elsewhere (as in the
+// editor's test play) is spent there: the next way back to the title shows
+// the title, not that level again.
+TEST_F(WholeGame, ARetryChosenWhileTheLevelsExitsLeadElsewhereIsNotKeptForLater) {
+  folder.Write("level1.ini",
+               "[GEN]\nNAME=Pigs\nNEXT=level2.ini\nWIDTH=7800\nHEIGHT=6000\n"
+               "[SPRITE1]\nTYPE=0\nLEFT=100\nTOP=100\nSPEEDX=0\nSPEEDY=0\nHP=1\n");
+  GameDialogs game(dialogs);
+  const platform::ServiceScope seam({.dialogs = &game});
+  game.PresentOwn = [&](const std::string& text) { return text == kGameOverText && nav.PresentGameOver(text); };
+  struct Exits : platform::Navigator {
+    std::vector<std::string> Shown;
+    void ShowIntro() override { Shown.push_back("Intro"); }
+    void ShowLoad() override { Shown.push_back("Load"); }
+    void ShowLevel() override { Shown.push_back("Level"); }
+    void ShowEditor() override { Shown.push_back("Editor"); }
+    void ShowPlayerOptions() override { Shown.push_back("PlayerOptions"); }
+  } exits;
+  nav.ShowIntro();
+  nav.Intro().ShowTitleScene();
+  Click("cmdPlay");
+  PassTheLoadingScreen();
+  ASSERT_TRUE(nav.Level().isVisible());
+  nav.RouteLevelExits(&exits);
+  Frames(1);
+  bool sawPanel = false;
+  QTimer::singleShot(0, [&] {
+    sawPanel = nav.Level().GameOverShown();
+    QTest::keyClick(&nav.Level(), Qt::Key_Return);  // Retry
+  });
+  for (int i = 0; i < 10; ++i) QTest::mouseClick(&nav.Level(), Qt::LeftButton, {}, QPoint(110, 110));
+  Frames(1);
+  RunPending();
+  ASSERT_TRUE(sawPanel);
+  EXPECT_EQ(exits.Shown, std::vector<std::string>{"Intro"});
+  nav.RouteLevelExits(nullptr);
+  RunPending();
+  nav.ShowIntro();
+  RunPending();
+  EXPECT_TRUE(nav.Intro().isVisible());
+  EXPECT_FALSE(nav.Level().isVisible()) << "the retry of a game whose exits led elsewhere";
+}
+
 TEST_F(WholeGame, TheWindowsShowOneAnotherThroughTheNavigatorThatOwnsThem) {
   FakeNavigator installed;  // what a window reaching for the installed navigator would find
   nav.ShowIntro();
