@@ -124,7 +124,8 @@ void RunUserFileInput(const uint8_t* data, size_t size, const std::string& dir) 
   RunTheGamesReaders();
   for (const Write& w : plan) {
     std::map<Pair, std::string> before;
-    for (const Pair& p : kNames) before[p] = platform::ProfileFile(path).Read(p.first, p.second);
+    const platform::ProfileFile was(path);
+    for (const Pair& p : kNames) before[p] = was.Read(p.first, p.second);
     said.clear();
     platform::UserFile file(name);
     if (!file.Write(w.name.first, w.name.second, w.value)) Fail("a write of " + Show(w.name.second) + " was refused");
@@ -164,7 +165,8 @@ void RunUserFileInput(const uint8_t* data, size_t size, const std::string& dir) 
   // The campaign's own write keeps the rest of its file too.
   if (name == "progress.ini") {
     std::map<Pair, std::string> before;
-    for (const Pair& p : kNames) before[p] = platform::ProfileFile(path).Read(p.first, p.second);
+    const platform::ProfileFile was(path);
+    for (const Pair& p : kNames) before[p] = was.Read(p.first, p.second);
     // A link out of the folder is read, not written through: progress it
     // already shows is kept without a write; any other is refused.
     const bool shown = FurthestCampaignLevel() == "level3.ini";

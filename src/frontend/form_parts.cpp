@@ -116,4 +116,20 @@ void ShapeBox::paintEvent(QPaintEvent*) {
   }
 }
 
+QColor MedalColour(Medal m) {
+  switch (m) {
+    case Medal::Gold: return {0xFF, 0xD2, 0x3C};
+    case Medal::Silver: return {0xE4, 0xE8, 0xEE};
+    case Medal::Bronze: return {0xE8, 0xA0, 0x60};
+    case Medal::None: break;
+  }
+  return {0xC0, 0xC0, 0xC0};
+}
+
+QString MedalTitle(Medal m) {
+  QString medal = MedalName(m);
+  if (!medal.isEmpty()) medal[0] = medal[0].toUpper();
+  return medal;
+}
+
 }  // namespace frontend

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "level/results.h"
 #include "platform/bitmap.h"
 
 namespace frontend {
@@ -30,6 +31,9 @@ QLabel* StyleLabel(QLabel* l, const char* name, const QRect& geometry, const QFo
 
 // Sets a widget's background colour (filled behind its children).
 void SetBackground(QWidget* w, const QColor& colour);
+// A medal in its metal's colour (grey for none), and its name as a title.
+QColor MedalColour(Medal m);
+QString MedalTitle(Medal m);
 
 // A label that reports a click (press and release on it).
 class ClickLabel : public QLabel {

@@ -21,16 +21,6 @@ namespace {
 
 constexpr int kRowTop = 46, kRowHeight = 24;
 
-QColor MedalColour(Medal m) {
-  switch (m) {
-    case Medal::Gold: return {0xFF, 0xD2, 0x3C};
-    case Medal::Silver: return {0xE4, 0xE8, 0xEE};
-    case Medal::Bronze: return {0xE8, 0xA0, 0x60};
-    case Medal::None: break;
-  }
-  return {0xC0, 0xC0, 0xC0};
-}
-
 }  // namespace
 
 std::vector<LevelSelectRow> CampaignRows() {
@@ -116,10 +106,9 @@ void frmLevelSelect::ShowPage(size_t first) {
     buttons_[i]->setEnabled(r.Reached);
     buttons_[i]->setText(r.Reached ? QString("%1. %2").arg(at + 1).arg(platform::FromCp1252(r.Name))
                                    : QString("%1. Locked").arg(at + 1));
-    QString medal = MedalName(r.Best);
-    if (!medal.isEmpty()) medal[0] = medal[0].toUpper();
+    const QString medal = frontend::MedalTitle(r.Best);
     medals_[i]->setText(r.Reached ? (medal.isEmpty() ? QString("-") : medal) : QString());
-    frontend::SetBackground(medals_[i], r.Reached ? MedalColour(r.Best) : QColor(0x00, 0x80, 0x00));
+    frontend::SetBackground(medals_[i], r.Reached ? frontend::MedalColour(r.Best) : QColor(0x00, 0x80, 0x00));
     times_[i]->setText(r.BestSeconds >= 0 ? QString("%1 s").arg(r.BestSeconds) : QString());
   }
 }

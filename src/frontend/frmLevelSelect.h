@@ -41,7 +41,6 @@ class frmLevelSelect : public QWidget {
   void ShowForCampaign();
 
   // The rows shown now, and their buttons (a locked row's is disabled).
-  const std::vector<LevelSelectRow>& Rows() const { return rows_; }
   QPushButton* RowButton(size_t i) const { return i < buttons_.size() ? buttons_[i] : nullptr; }
 
   // Plays row i's level (a locked one does nothing).

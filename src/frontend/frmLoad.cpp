@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/form_parts.h"
 #include "frontend/form_zoom.h"
 #include "level/catalogue.h"
 #include "level/level_schema.h"
@@ -81,9 +82,8 @@ frmLoad::frmLoad(const Catalogue& pictures, platform::Navigator& nav, frontend::
 QString ResultLine(const GameSession::Cleared& c) {
   auto count = [](int n, const char* one, const char* many) { return QString("%1 %2").arg(n).arg(n == 1 ? one : many); };
   // Each medal in its own metal's colour, readable on the dark band.
-  const char* colour = c.Earned == Medal::Gold ? "#FFD23C" : c.Earned == Medal::Silver ? "#E4E8EE" : "#E8A060";
-  QString medal = QString(MedalName(c.Earned));
-  if (!medal.isEmpty()) medal[0] = medal[0].toUpper();
+  const QString colour = frontend::MedalColour(c.Earned).name();
+  const QString medal = frontend::MedalTitle(c.Earned);
   return QString("%1, %2, %3: <span style=\"color:%4\">%5 medal</span>%6")
       .arg(count(c.Shots, "shot", "shots"), count(c.Hits, "hit", "hits"), count(c.Saved, "animal saved", "animals saved"),
            colour, medal, c.NewBest ? QString(", a new best!") : QString());
