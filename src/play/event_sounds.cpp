@@ -9,9 +9,12 @@
 namespace {
 // What the rules ask for in play, which the events stand in for.
 bool SoundOfPlay(const std::string& name) {
-  for (const char* n : {kRulesShotSound, "howl", "pig", "cow", "sheep", "dog"})
-    if (name == n) return true;
-  return false;
+  // The player's shot, the raiders' attacks, and the animals' cries (the dog's
+  // for a kind that has none).
+  if (name == kRulesShotSound || name == AttackSound(HideAttack::Shot) || name == AttackSound(HideAttack::Howl) ||
+      name == CryOf(-1))
+    return true;
+  return std::any_of(kKinds.begin(), kKinds.end(), [&](const KindInfo& k) { return k.Cry && name == k.Cry; });
 }
 }  // namespace
 
@@ -25,7 +28,7 @@ const char* EventSoundName(PlayEventKind kind, int32_t spriteKind) {
     case PlayEventKind::Attack:
       switch (AttackOnHide(spriteKind)) {
         case HideAttack::Shot: return "attacked";
-        case HideAttack::Howl: return "howl";
+        case HideAttack::Howl: return AttackSound(HideAttack::Howl);
         case HideAttack::None: return nullptr;
       }
       return nullptr;

@@ -86,6 +86,9 @@ std::string LevelText(EditorModel& m) {
 
 void frmMeter::LevelChanged() {
   if (!isVisible()) return;
+  // Edits in a row (a drag) only put the new measurement off: the one under
+  // way is already given up, so the level need not be written out again.
+  if (pause_->isActive()) return pause_->start(kPauseMs);
   // A choice on the canvas or a page changes nothing the games play.
   if (LevelText(editor_.Model()) == measured_) return;
   // What is under way measures a level that is gone.

@@ -115,8 +115,6 @@ class DisplayKeys final : public QObject {
 
 }  // namespace
 
-QString DisplaySettingsPath() { return QString::fromStdString(PlayerSettingsPath()); }
-
 int FittingScale(QSize picture, QSize area) {
   if (picture.width() <= 0 || picture.height() <= 0) return 1;
   const int k = std::min(area.width() / picture.width(), area.height() / picture.height());

@@ -14,9 +14,6 @@ class QWidget;
 
 namespace platform {
 
-// The file the zoom is kept in: the player's settings.ini.
-QString DisplaySettingsPath();
-
 // The largest whole scale at which a picture of the given size fits into the
 // area, at least 1.
 int FittingScale(QSize picture, QSize area);

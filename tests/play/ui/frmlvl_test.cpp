@@ -492,7 +492,7 @@ TEST(frmLVL, CrispOnDenseScreens) {
 bool PressesAtZoom(int zoom) {
   playtest::App();  // and with it the test's own settings folder
   {
-    QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
+    QSettings ini(QString::fromStdString(platform::PlayerSettingsPath()), QSettings::IniFormat);
     ini.setValue("GEN/ZOOM", zoom);
   }
   platform::Zoom::Instance().Reload();
@@ -572,10 +572,10 @@ bool ZoomKeys() {
   if (t.w.ZoomScale() != 1 || t.w.size() != QSize(494, 396)) return false;
   QTest::keyClick(&t.w, Qt::Key_Equal, Qt::ControlModifier);
   // Kept for the next start, in the player's own folder.
-  QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
+  QSettings ini(QString::fromStdString(platform::PlayerSettingsPath()), QSettings::IniFormat);
   platform::Zoom::Instance().Reload();
   return ini.value("GEN/ZOOM").toInt() == 2 && platform::Zoom::Instance().Level(nullptr) == 2 &&
-         platform::DisplaySettingsPath() == QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")) + "/varnok/settings.ini";
+         QString::fromStdString(platform::PlayerSettingsPath()) == QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")) + "/varnok/settings.ini";
 }
 
 TEST(Zoom, CtrlPlusAndMinusStepAndAreKept) {
@@ -626,7 +626,7 @@ TEST(frmLVL, FullScreenShowsThePictureCentredOnBlack) { playtest::RunOnScreen(96
 bool PaintsWhatChanged(int zoom, int hitFrame) {
   playtest::App();
   {
-    QSettings ini(platform::DisplaySettingsPath(), QSettings::IniFormat);
+    QSettings ini(QString::fromStdString(platform::PlayerSettingsPath()), QSettings::IniFormat);
     ini.setValue("GEN/ZOOM", zoom);
   }
   platform::Zoom::Instance().Reload();
