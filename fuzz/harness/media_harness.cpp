@@ -61,8 +61,11 @@ void RunMediaInput(const uint8_t* data, size_t size, const std::string& dir) {
   const std::string path = dir + "/music.mid";
   WriteFile(path, bytes);
   const int32_t opened = music.Open(path);
-  if (opened != kMusicNoDevice && info.has_value() != (opened == kMusicOk))
-    Fail(std::string("the check ") + (info ? "accepted" : "refused") + " a file Open gave " + std::to_string(opened));
+  // A file the check reads is played unless it asks for more events a second
+  // than a piece may have.
+  const bool playable = info && !TooCostlyToPlay(*info);
+  if (opened != kMusicNoDevice && playable != (opened == kMusicOk))
+    Fail(std::string("the check ") + (playable ? "passed" : "refused") + " a file Open gave " + std::to_string(opened));
   if (opened == kMusicOk) {
     music.PlayFromStart(false);
     music.Render(out.data(), kMixRate / 4);
