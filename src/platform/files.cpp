@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include <dirent.h>
@@ -685,7 +686,12 @@ std::vector<std::string> FolderFiles(const std::string& folder, const std::strin
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
-    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
+    // Designers copy levels and tunes from machines where "FARM.INI" and "farm.ini" are one name.
+    if (name.size() <= ext.size() ||
+        !std::equal(ext.begin(), ext.end(), name.end() - static_cast<std::ptrdiff_t>(ext.size()), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      continue;
     if (name == "settings.ini") continue;
     names.push_back(name);
   }

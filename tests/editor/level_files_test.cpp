@@ -16,12 +16,13 @@ TEST(LevelFiles, ANameWithoutExtensionGetsIni) {
   for (const Case& c : cases) EXPECT_EQ(WithLevelExtension(c.typed), c.name) << c.typed;
 }
 
-TEST(LevelFiles, OffersTheFilesOfTheProgramFolderButNotTheSettings) {
+TEST(LevelFiles, OffersTheFilesOfTheProgramFolderInAnyCaseButNotTheSettings) {
   TempFolder folder{true};
-  for (const char* f : {"b.ini", "a.ini", "settings.ini", "tune.mid", "notes.txt"}) folder.Write(f, "");
+  for (const char* f : {"b.ini", "a.ini", "settings.ini", "tune.mid", "notes.txt", "C.INI", "Old.Mid", "x.midi", ".ini"})
+    folder.Write(f, "");
   std::filesystem::create_directory(folder.File("dir.ini"));
-  EXPECT_EQ(ProgramFiles(".ini"), (std::vector<std::string>{"a.ini", "b.ini"}));
-  EXPECT_EQ(ProgramFiles(".mid"), (std::vector<std::string>{"tune.mid"}));
+  EXPECT_EQ(ProgramFiles(".ini"), (std::vector<std::string>{"C.INI", "a.ini", "b.ini"}));
+  EXPECT_EQ(ProgramFiles(".mid"), (std::vector<std::string>{"Old.Mid", "tune.mid"}));
 }
 
 }  // namespace
