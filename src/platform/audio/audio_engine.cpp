@@ -383,7 +383,8 @@ struct AudioEngine::Impl {
   float MusicNow = 1, EffectsNow = 1;
   std::vector<float> EffectsMix = std::vector<float>(size_t(kBlockFrames) * kMixChannels);
   float Limit = 0;  // the limiter's envelope
-  // The effects' power, followed quickly up and slowly down: the music ducks
+  // The effects' power, followed slowly up (one shot hardly moves it) and
+  // quicker down (the music is back soon after the last): the music ducks
   // under it, and dense effects are levelled by it.
   float EffectsDense = 0;
   float DuckNow = 1, LevelNow = 1, LevelDbNow = 0;
