@@ -78,6 +78,14 @@ frmLevelSelect::frmLevelSelect(platform::Navigator& nav, QWidget* parent)
   cmdBack_->setObjectName("cmdBack");
   cmdBack_->setGeometry(219, kRowTop + kMostRows * kRowHeight + 4, 73, 21);
   connect(cmdBack_, &QPushButton::clicked, this, &frmLevelSelect::Back);
+  cmdEarlier_ = new QPushButton("&Earlier", this);
+  cmdEarlier_->setObjectName("cmdEarlier");
+  cmdEarlier_->setGeometry(40, kRowTop + kMostRows * kRowHeight + 4, 73, 21);
+  connect(cmdEarlier_, &QPushButton::clicked, this, [this] { TurnPage(-1); });
+  cmdLater_ = new QPushButton("&Later", this);
+  cmdLater_->setObjectName("cmdLater");
+  cmdLater_->setGeometry(403, kRowTop + kMostRows * kRowHeight + 4, 73, 21);
+  connect(cmdLater_, &QPushButton::clicked, this, [this] { TurnPage(1); });
 }
 
 void frmLevelSelect::ShowForCampaign() {
@@ -111,6 +119,25 @@ void frmLevelSelect::ShowPage(size_t first) {
     frontend::SetBackground(medals_[i], r.Reached ? frontend::MedalColour(r.Best) : QColor(0x00, 0x80, 0x00));
     times_[i]->setText(r.BestSeconds >= 0 ? QString("%1 s").arg(r.BestSeconds) : QString());
   }
+  // The page buttons only for a chain longer than a page.
+  const bool paged = rows_.size() > static_cast<size_t>(kMostRows);
+  cmdEarlier_->setVisible(paged);
+  cmdLater_->setVisible(paged);
+  cmdEarlier_->setEnabled(first_ > 0);
+  cmdLater_->setEnabled(first_ + kMostRows < rows_.size());
+}
+
+void frmLevelSelect::TurnPage(int step) {
+  if (step < 0 && first_ == 0) return;
+  if (step > 0 && first_ + kMostRows >= rows_.size()) return;
+  ShowPage(step < 0 ? first_ - kMostRows : first_ + kMostRows);
+  // The focus goes to the page's last level reached, as when the list opens.
+  size_t chosen = first_;
+  for (size_t i = first_; i < rows_.size() && i < first_ + kMostRows; ++i)
+    if (rows_[i].Reached) chosen = i;
+  // A page of locked levels only (never the first) leaves it on Earlier, the way back.
+  if (QPushButton* b = RowButton(chosen - first_); b && b->isEnabled()) b->setFocus();
+  else cmdEarlier_->setFocus();
 }
 
 void frmLevelSelect::Play(size_t i) {
@@ -138,14 +165,27 @@ void frmLevelSelect::keyPressEvent(QKeyEvent* e) {
       else if (cmdBack_ == focusWidget()) Back();
       return;
     }
+    case Qt::Key_PageUp: TurnPage(-1); return;
+    case Qt::Key_PageDown: TurnPage(1); return;
     case Qt::Key_Up:
     case Qt::Key_Down: {
       const int step = e->key() == Qt::Key_Up ? -1 : 1;
-      for (int at = focused() + step; at >= 0 && at < static_cast<int>(buttons_.size()); at += step)
+      const int from = focused();
+      for (int at = from + step; at >= 0 && at < static_cast<int>(buttons_.size()); at += step)
         if (buttons_[static_cast<size_t>(at)]->isVisible() && buttons_[static_cast<size_t>(at)]->isEnabled()) {
           buttons_[static_cast<size_t>(at)]->setFocus();
-          break;
+          return;
         }
+      // Past the page's edge: the neighbouring level on the next page, if it is reached.
+      if (from < 0) return;
+      const size_t level = first_ + static_cast<size_t>(from);
+      if (step < 0 && from == 0 && first_ > 0) {
+        ShowPage(first_ - kMostRows);
+        RowButton(level - 1 - first_)->setFocus();
+      } else if (step > 0 && from == kMostRows - 1 && level + 1 < rows_.size() && rows_[level + 1].Reached) {
+        ShowPage(first_ + kMostRows);
+        RowButton(0)->setFocus();
+      }
       return;
     }
     default: break;

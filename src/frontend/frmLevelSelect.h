@@ -31,7 +31,9 @@ class frmLevelSelect : public QWidget {
  public:
   static constexpr int kWidth = 511;
   static constexpr int kHeight = 317;
-  // The campaign's length; a longer chain shows the ten that hold the furthest level reached.
+  // Rows on a page; a longer chain opens on the page that holds the furthest
+  // level reached, and Earlier/Later (or Page Up/Down, or Up/Down past the
+  // page's edge) turn the pages.
   static constexpr int kMostRows = 10;
 
   explicit frmLevelSelect(platform::Navigator& nav, QWidget* parent = nullptr);
@@ -43,7 +45,10 @@ class frmLevelSelect : public QWidget {
   // The rows shown now, and their buttons (a locked row's is disabled).
   QPushButton* RowButton(size_t i) const { return i < buttons_.size() ? buttons_[i] : nullptr; }
 
-  // Plays row i's level (a locked one does nothing).
+  // The level on the first row shown.
+  size_t FirstShown() const { return first_; }
+
+  // Plays level i of the chain (a locked one does nothing).
   void Play(size_t i);
   void Back();
 
@@ -52,8 +57,9 @@ class frmLevelSelect : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  void Fill();
   void ShowPage(size_t first);
+  // Shows the page before (-1) or after (+1), if there is one.
+  void TurnPage(int step);
 
   platform::Navigator& nav_;
   std::vector<LevelSelectRow> rows_;
@@ -61,4 +67,6 @@ class frmLevelSelect : public QWidget {
   std::vector<QPushButton*> buttons_;
   std::vector<QLabel*> medals_, times_;
   QPushButton* cmdBack_ = nullptr;
+  QPushButton* cmdEarlier_ = nullptr;
+  QPushButton* cmdLater_ = nullptr;
 };

@@ -93,6 +93,8 @@ TEST_F(LevelSelect, ShowsEachLevelReachedWithItsBestAndLocksTheRest) {
     EXPECT_EQ(Text(w, ("lblBest(" + std::to_string(i) + ")").c_str()), want[i].best);
   }
   EXPECT_FALSE(w.RowButton(4)->isVisible()) << "rows past the chain are not shown";
+  EXPECT_FALSE(w.findChild<QPushButton*>("cmdEarlier")->isVisible()) << "one page needs no page buttons";
+  EXPECT_FALSE(w.findChild<QPushButton*>("cmdLater")->isVisible());
   EXPECT_EQ(w.focusWidget(), w.RowButton(2)) << "the furthest level reached is chosen";
 }
 
@@ -124,6 +126,78 @@ TEST_F(LevelSelect, AReachedLevelIsPlayedAgainAndALockedOneIsNot) {
   EXPECT_EQ(nav.Shown, (std::vector<std::string>{"Load", "Intro"}));
   QTest::mouseClick(w.findChild<QPushButton*>("cmdBack"), Qt::LeftButton);
   EXPECT_EQ(nav.Shown.back(), "Intro");
+}
+
+TEST_F(LevelSelect, AChainLongerThanAPageIsTurnedByButtonAndKey) {
+  // Fourteen levels: two pages, the second holding 11 to 14.
+  for (int i = 1; i <= 14; ++i)
+    program.Write("level" + std::to_string(i) + ".ini",
+                  "[GEN]\nNAME=Field " + std::to_string(i) + "\nNEXT=" + (i < 14 ? "level" + std::to_string(i + 1) + ".ini" : "end") + "\n");
+  Progress("[CAMPAIGN]\nFURTHEST=level12.ini\n");
+  frmLevelSelect w(nav);
+  w.ShowForCampaign();
+  auto* earlier = w.findChild<QPushButton*>("cmdEarlier");
+  auto* later = w.findChild<QPushButton*>("cmdLater");
+  // Opens on the furthest level's page.
+  EXPECT_EQ(w.FirstShown(), 10u);
+  EXPECT_EQ(w.RowButton(0)->text(), "11. Field 11");
+  EXPECT_EQ(w.RowButton(3)->text(), "14. Locked");
+  EXPECT_FALSE(w.RowButton(4)->isVisible());
+  EXPECT_EQ(w.focusWidget(), w.RowButton(1));
+  EXPECT_TRUE(earlier->isVisible() && earlier->isEnabled());
+  EXPECT_TRUE(later->isVisible());
+  EXPECT_FALSE(later->isEnabled()) << "no page after the last";
+  // Up past the page's top goes on to level 10 on the page before.
+  QTest::keyClick(&w, Qt::Key_Up);
+  QTest::keyClick(&w, Qt::Key_Up);
+  EXPECT_EQ(w.FirstShown(), 0u);
+  EXPECT_EQ(w.RowButton(9)->text(), "10. Field 10");
+  EXPECT_EQ(w.focusWidget(), w.RowButton(9));
+  EXPECT_FALSE(earlier->isEnabled());
+  EXPECT_TRUE(later->isEnabled());
+  // Down past the page's foot comes back to level 11; Enter plays the level, not the row.
+  QTest::keyClick(&w, Qt::Key_Down);
+  EXPECT_EQ(w.FirstShown(), 10u);
+  EXPECT_EQ(w.focusWidget(), w.RowButton(0));
+  QTest::keyClick(&w, Qt::Key_Return);
+  EXPECT_EQ(nav.Announced, std::vector<std::string>{"level11.ini"});
+  // Page Up / Page Down, and the buttons: the focus on the page's furthest level reached.
+  QTest::keyClick(&w, Qt::Key_PageUp);
+  EXPECT_EQ(w.FirstShown(), 0u);
+  EXPECT_EQ(w.focusWidget(), w.RowButton(9));
+  QTest::keyClick(&w, Qt::Key_PageUp);
+  EXPECT_EQ(w.FirstShown(), 0u) << "no page before the first";
+  QTest::mouseClick(later, Qt::LeftButton);
+  EXPECT_EQ(w.FirstShown(), 10u);
+  EXPECT_EQ(w.focusWidget(), w.RowButton(1));
+  QTest::mouseClick(earlier, Qt::LeftButton);
+  EXPECT_EQ(w.FirstShown(), 0u);
+  QTest::keyClick(&w, Qt::Key_PageDown);
+  EXPECT_EQ(w.FirstShown(), 10u);
+  QTest::mouseClick(w.RowButton(1), Qt::LeftButton);
+  EXPECT_EQ(nav.Announced.back(), "level12.ini");
+}
+
+TEST_F(LevelSelect, DownStopsAtAPageEdgeWhenTheNextLevelIsLocked) {
+  for (int i = 1; i <= 12; ++i)
+    program.Write("level" + std::to_string(i) + ".ini",
+                  "[GEN]\nNEXT=" + (i < 12 ? "level" + std::to_string(i + 1) + ".ini" : std::string("end")) + "\n");
+  Progress("[CAMPAIGN]\nFURTHEST=level10.ini\n");
+  frmLevelSelect w(nav);
+  w.ShowForCampaign();
+  ASSERT_EQ(w.FirstShown(), 0u);
+  ASSERT_EQ(w.focusWidget(), w.RowButton(9));
+  QTest::keyClick(&w, Qt::Key_Down);
+  EXPECT_EQ(w.FirstShown(), 0u);
+  EXPECT_EQ(w.focusWidget(), w.RowButton(9));
+  // A page of locked levels can still be looked at; the focus waits on Earlier, and Enter goes back.
+  QTest::keyClick(&w, Qt::Key_PageDown);
+  EXPECT_EQ(w.FirstShown(), 10u);
+  EXPECT_EQ(w.RowButton(0)->text(), "11. Locked");
+  EXPECT_EQ(w.focusWidget(), w.findChild<QPushButton*>("cmdEarlier"));
+  QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(w.FirstShown(), 0u);
+  EXPECT_TRUE(nav.Announced.empty()) << "no locked level is played";
 }
 
 }  // namespace
