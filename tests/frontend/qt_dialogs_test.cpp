@@ -49,6 +49,31 @@ TEST(QtDialogs, MessagesShowUtf8PathsAsTheyAre) {
   EXPECT_EQ(shown, QString::fromUtf16(u"The level file \"/g/\u00FCn\u00EF/level1.ini\" could not be found or read."));
 }
 
+// A short message's box is as wide as its title needs, so the window
+// manager does not cut the title ("Settings saved!" under the game's name).
+TEST(QtDialogs, AShortMessageLeavesRoomForTheWholeTitle) {
+  platform::QtDialogs dialogs;
+  const struct {
+    const char* text;
+    const char* title;
+  } cases[] = {{"Settings saved!", ""}, {"OK?", "A rather long title for a box this small"},
+               {"A message far longer than its title, which the box is wide enough for anyway.", "T"}};
+  for (const auto& c : cases) {
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      width = box->width();
+      needed = platform::TitleRoomOf(box->windowTitle());
+      box->accept();
+    });
+    dialogs.Message(c.text, c.title, platform::MsgIcon::None, platform::MsgButtons::Ok);
+    SCOPED_TRACE(c.text);
+    EXPECT_GT(needed, 110);
+    EXPECT_GE(width, needed);
+  }
+}
+
 // Every box stands over the game window, so that a click on the window
 // cannot bury it: the window manager keeps a box above the window it belongs to.
 TEST(QtDialogs, BoxesBelongToTheGameWindow) {

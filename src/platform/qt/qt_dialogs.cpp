@@ -1,8 +1,11 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <algorithm>
 
 #include "platform/qt/codec.h"
@@ -39,10 +42,28 @@ QWidget* DialogOwner() {
   return nullptr;
 }
 
+int TitleRoomOf(const QString& title) {
+  // The window manager draws the title in a bold face of about the
+  // widgets' size, beside an icon and three buttons.
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  constexpr int kFrameRoom = 110;
+  return QFontMetrics(bold).horizontalAdvance(title) + kFrameRoom;
+}
+
 MsgResult QtDialogs::Message(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) {
   QMessageBox box(DialogOwner());
   box.setWindowTitle(FromMessageBytes(title.empty() ? kProgramTitle : title));
   box.setText(KeepAddressesWhole(FromMessageBytes(text)));
+  // A short message made the box narrower than its title, which the window
+  // manager then cut to "V...". The box's own layout keeps a row that wide;
+  // it is laid out anew with each icon, text and button, so this goes last.
+  auto exec = [&box] {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+      grid->addItem(new QSpacerItem(TitleRoomOf(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                    grid->rowCount(), 0, 1, grid->columnCount());
+    return box.exec();
+  };
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -54,15 +75,15 @@ MsgResult QtDialogs::Message(const std::string& text, const std::string& title, 
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
-    const int r = box.exec();
+    const int r = exec();
     return r == QMessageBox::Yes ? MsgResult::Yes : r == QMessageBox::No ? MsgResult::No : MsgResult::Cancel;
   }
   if (buttons == MsgButtons::YesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
+    return exec() == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
   }
   box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  exec();
   return MsgResult::Ok;
 }
 

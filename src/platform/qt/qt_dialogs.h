@@ -12,6 +12,9 @@ namespace platform {
 // across lines (no line break after its hyphens, slashes and the like).
 QString KeepAddressesWhole(const QString& text);
 
+// The width a box needs for the window manager to show its whole title.
+int TitleRoomOf(const QString& title);
+
 // The window a box stands over, so that it is never buried behind it: the
 // box or the window that is active, else the game window while it shows.
 QWidget* DialogOwner();
