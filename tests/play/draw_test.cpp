@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStaticText>
 
+#include "platform/qt/codec.h"
 #include "platform/qt/qt_text.h"
 #include "platform/seams.h"
 #include "support/play_harness.h"
@@ -319,6 +323,84 @@ TEST(DrawText, BundledLiberationSansBoldAtSixteenPixels) {
   playtest::RunOnScreen(96, true, StatusTextAsOnEveryMachine);
   // The same on a screen of 144 dots an inch that Qt does not scale.
   playtest::RunOnScreen(144, false, StatusTextAsOnEveryMachine);
+}
+
+// The status text for every hit points value a level can show, and lines
+// of other kinds, in the bundled faces: what the text output draws is what a
+// painter draws laying the same line out, as the text output always did,
+// whether it places the glyphs itself (the status text, which needs no
+// shaping) or lays the line out.
+bool TextAsTheLaidOutLine() {
+  playtest::App();
+  bool ok = platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
+  EXPECT_TRUE(ok);
+  auto spec = [](const char* name, int points, bool bold, bool italic, bool underline) {
+    platform::FontSpec f;
+    f.name = name;
+    f.points = points;
+    f.bold = bold;
+    f.italic = italic;
+    f.underline = underline;
+    return f;
+  };
+  const platform::FontSpec status = spec("Arial", 12, true, false, false);
+  struct Line {
+    std::string text;
+    platform::FontSpec font;
+    bool byGlyphs;  // the status text must keep the shaper out
+  };
+  std::vector<Line> lines;
+  for (int hp = -150; hp <= 150; ++hp) lines.push_back({"HP: " + std::to_string(hp) + " %", status, true});
+  lines.push_back({"HP: -32768 %", status, true});
+  lines.push_back({"HP: 32767 %", status, true});
+  const platform::FontSpec others[] = {spec("Arial", 12, true, false, false), spec("Arial", 12, false, true, false),
+                                       spec("Arial", 10, false, false, true), spec("Arial Black", 20, true, false, false),
+                                       spec("MS Sans Serif", 8, false, false, false)};
+  const char* texts[] = {"HP: 100 %", "AV To Wa Yo LT", "11 111 1.1", "office fifty", "T.V. P, F. 7/7",
+                         "\xC5\xC9\xD1 \x80 caf\xE9", "gjpqy ~`^", "  two  spaces  "};
+  for (const auto& f : others)
+    for (const char* t : texts) lines.push_back({t, f, false});
+
+  platform::QtTextPainter painter;
+  int viaGlyphs = 0;
+  for (const Line& line : lines) {
+    for (const uint32_t under : {0xFF008000u, 0xFFFFFFFFu}) {
+      SCOPED_TRACE(testing::Message() << line.font.name << " " << line.font.points << " '" << line.text << "'");
+      platform::Bitmap drawn(220, 50, under);
+      painter.TextOut(drawn, 3, 2, line.text, line.font, 0xFF000000u);
+      if (line.byGlyphs) {
+        EXPECT_TRUE(painter.DrewByGlyphs());
+        ok = ok && painter.DrewByGlyphs();
+      }
+      viaGlyphs += painter.DrewByGlyphs();
+      platform::Bitmap laidOut(220, 50, under);
+      QImage img(reinterpret_cast<uchar*>(laidOut.pixels.data()), laidOut.width, laidOut.height, laidOut.width * 4,
+                 QImage::Format_RGB32);
+      QPainter p(&img);
+      QFont f = platform::WindowsFont(line.font.name, line.font.points, line.font.bold, line.font.italic,
+                                      line.font.underline);
+      f.setStyleStrategy(QFont::NoSubpixelAntialias);
+      p.setFont(f);
+      p.setPen(QColor::fromRgb(0xFF000000u));
+      QStaticText laid(platform::FromCp1252(line.text));
+      laid.setTextFormat(Qt::PlainText);
+      laid.prepare(QTransform(), f);
+      p.drawStaticText(QPointF(3, 2 + QFontMetrics(f).ascent() - QFontMetricsF(f).ascent()), laid);
+      p.end();
+      const bool same = drawn.pixels == laidOut.pixels;
+      EXPECT_TRUE(same);
+      ok = ok && same;
+    }
+  }
+  // Both ways were taken among the other lines.
+  EXPECT_GT(viaGlyphs, 2 * 303);
+  EXPECT_LT(viaGlyphs, 2 * static_cast<int>(lines.size()));
+  return ok && viaGlyphs > 2 * 303 && viaGlyphs < 2 * static_cast<int>(lines.size());
+}
+
+TEST(DrawText, SameAsTheLaidOutLineInTheBundledFaces) {
+  playtest::RunOnScreen(96, true, TextAsTheLaidOutLine);
+  playtest::RunOnScreen(144, false, TextAsTheLaidOutLine);
 }
 
 }  // namespace

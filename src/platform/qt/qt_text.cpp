@@ -27,19 +27,28 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
     // Grey-scale smoothing only: colour fringes would follow each machine's settings.
     font_.setStyleStrategy(QFont::NoSubpixelAntialias);
     ascent_ = QFontMetrics(font_).ascent();
+    glyphFont_ = QRawFont::fromFont(font_);
     spec_ = font;
     haveFont_ = true;
     raw_.clear();
+    shown_.clear();
     text_ = QStaticText();
+    glyphs_ = QGlyphRun();
+    byGlyphs_ = false;
   }
-  if (raw_ != text || text_.text().isEmpty()) {
+  if (raw_ != text || shown_.isEmpty()) {
     raw_ = text;
-    text_ = QStaticText(FromCp1252(text));
-    text_.setTextFormat(Qt::PlainText);
-    text_.setPerformanceHint(QStaticText::AggressiveCaching);
-    // Laid out in the font it is drawn in: unprepared, its size would be
-    // measured in the application's default font, loaded for that alone.
-    text_.prepare(QTransform(), font_);
+    shown_ = FromCp1252(text);
+    byGlyphs_ = PlaceGlyphs();
+    text_ = QStaticText();
+    if (!byGlyphs_) {
+      text_ = QStaticText(shown_);
+      text_.setTextFormat(Qt::PlainText);
+      text_.setPerformanceHint(QStaticText::AggressiveCaching);
+      // Laid out in the font it is drawn in: unprepared, its size would be
+      // measured in the application's default font, loaded for that alone.
+      text_.prepare(QTransform(), font_);
+    }
     inked_ = InkBox();
     drawn_ = false;
   }
@@ -71,7 +80,8 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
     p.setFont(font_);
     p.setPen(QColor::fromRgb(argb));
     // The text's top left at (x, y): its baseline one ascent lower.
-    p.drawStaticText(QPointF(x, y + ascent_ - QFontMetricsF(font_).ascent()), text_);
+    if (byGlyphs_) p.drawGlyphRun(QPointF(x, y + ascent_), glyphs_);
+    else p.drawStaticText(QPointF(x, y + ascent_ - QFontMetricsF(font_).ascent()), text_);
     p.end();
     copy(false, after_);
     drawn_ = true;
@@ -82,15 +92,59 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
   dst.Written.Add({touched.x(), touched.y(), touched.width(), touched.height()});
 }
 
+bool QtTextPainter::PlaceGlyphs() {
+  glyphs_ = QGlyphRun();
+  // Shaping changes nothing in a line of plain letters, figures and signs in
+  // one font of its own: each glyph follows the one before by its advance.
+  // Letter pairs the font kerns, ligatures, letters the font lacks and
+  // decorations are left to the laid-out line.
+  if (!glyphFont_.isValid() || shown_.isEmpty() || font_.underline() || font_.strikeOut() || font_.overline())
+    return false;
+  for (const QChar c : shown_) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u > 0x7E || u == 'f') return false;
+  }
+  const QList<quint32> indexes = glyphFont_.glyphIndexesForString(shown_);
+  if (indexes.size() != shown_.size()) return false;
+  for (const quint32 g : indexes)
+    if (g == 0) return false;
+  const QList<QPointF> advances = glyphFont_.advancesForGlyphIndexes(indexes, QRawFont::SeparateAdvances);
+  const QList<QPointF> kerned =
+      glyphFont_.advancesForGlyphIndexes(indexes, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+  if (advances != kerned) return false;
+  QList<QPointF> at;
+  at.reserve(indexes.size());
+  QPointF pen(0, 0);
+  for (const QPointF& a : advances) {
+    at << pen;
+    pen += a;
+  }
+  glyphs_.setRawFont(glyphFont_);
+  glyphs_.setGlyphIndexes(indexes);
+  glyphs_.setPositions(at);
+  return true;
+}
+
 QRect QtTextPainter::InkBox() const {
   // Every pixel the text can touch, with its top left at (0, 0): the glyphs'
   // own box and the line's box, the underline, and a margin for the
   // smoothing and for what bold and italic letters reach past their advance.
   const QFontMetricsF m(font_);
-  const QString s = text_.text();
   const qreal baseline = ascent_;
-  const qreal advance = std::max<qreal>(m.horizontalAdvance(s), text_.size().width());
-  QRectF box = m.boundingRect(s).translated(0, baseline);
+  QRectF box;
+  qreal advance = 0;
+  if (byGlyphs_) {
+    // Measured glyph by glyph: measuring the string would lay it out.
+    const QList<quint32> indexes = glyphs_.glyphIndexes();
+    const QList<QPointF> at = glyphs_.positions();
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+      box |= glyphFont_.boundingRect(indexes[i]).translated(at[i].x(), baseline);
+    advance = at.back().x() + glyphFont_.advancesForGlyphIndexes(QList<quint32>{indexes.back()}).front().x();
+  } else {
+    const QString s = text_.text();
+    advance = std::max<qreal>(m.horizontalAdvance(s), text_.size().width());
+    box = m.boundingRect(s).translated(0, baseline);
+  }
   box |= QRectF(0, baseline - m.ascent(), advance, m.height());
   box |= QRectF(0, baseline, advance, m.underlinePos() + m.lineWidth() + 1);
   const qreal slant = font_.italic() ? m.height() / 3 : 0;

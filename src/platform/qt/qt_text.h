@@ -2,7 +2,9 @@
 // Text output onto game surfaces with Qt's painter, and the fonts the
 // program brings along (the Windows faces its layouts name are not on Linux).
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
+#include <QRawFont>
 #include <QStaticText>
 #include <QString>
 #include <string>
@@ -15,8 +17,13 @@ namespace platform {
 class QtTextPainter final : public TextPainter {
  public:
   void TextOut(Bitmap& dst, int x, int y, const std::string& text, const FontSpec& font, uint32_t argb) override;
+  // Whether the last text was drawn glyph by glyph, without a layout.
+  bool DrewByGlyphs() const { return byGlyphs_; }
 
  private:
+  // Places shown_'s glyphs in glyphs_ when drawing them so gives the pixels
+  // the laid-out line gives; false when the line must be laid out.
+  bool PlaceGlyphs();
   QRect InkBox() const;
 
   // What the last call used, kept while it stays the same: the same text in
@@ -28,8 +35,17 @@ class QtTextPainter final : public TextPainter {
   QFont font_;
   int ascent_ = 0;
   std::string raw_;
+  QString shown_;  // raw_ as Qt text
+  // The text's glyphs placed by their advances, drawn straight from the
+  // font: laying the text out through the shaper brings the shaping
+  // library's pages into memory for a line that needs none of it. Used only
+  // where it draws what the laid-out line draws (see PlaceGlyphs); otherwise
+  // text_ is laid out and drawn.
+  QRawFont glyphFont_;
+  bool byGlyphs_ = false;
+  QGlyphRun glyphs_;
   QStaticText text_;
-  QRect inked_;  // what text_ may touch, drawn at (0, 0)
+  QRect inked_;  // what the text may touch, drawn at (0, 0)
   // The pixels under the last text drawn, before and after.
   bool drawn_ = false;
   QRect drawnBox_;
