@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "level/level_schema.h"
@@ -38,12 +39,16 @@ std::string_view TrueFalse(VBool b) { return b != kFalse ? lf::kTrueText : lf::k
 static_assert(lf::sprite::Type.Name == lf::bg::Type.Name && lf::sprite::Left.Name == lf::bg::Left.Name &&
               lf::sprite::Top.Name == lf::bg::Top.Name);
 
-void WriteFreeSlot(platform::ProfileFile& file, const std::string& sec) {
+// The writes go into a file in memory (platform::ProfileFile) or into the
+// text they make of a file that holds just the level (platform::ProfileLayout).
+template <typename File>
+void WriteFreeSlot(File& file, const std::string& sec) {
   const Writes w[] = {{lf::sprite::Type, lf::kEmpty}, {lf::sprite::Left, lf::kEmpty}, {lf::sprite::Top, lf::kEmpty}};
   file.WriteSection(sec, w);
 }
 
-void WriteSprite(platform::ProfileFile& file, const EditorModel& m, int n) {
+template <typename File>
+void WriteSprite(File& file, const EditorModel& m, int n) {
   const std::string sec = lf::kSprites(n);
   if (!IsSpriteSlot(n) || !m.Canvas.Enemy[static_cast<size_t>(n)].Visible) {
     WriteFreeSlot(file, sec);
@@ -73,7 +78,8 @@ void WriteSprite(platform::ProfileFile& file, const EditorModel& m, int n) {
   file.WriteSection(sec, w);
 }
 
-void WriteBG(platform::ProfileFile& file, const EditorModel& m, int n) {
+template <typename File>
+void WriteBG(File& file, const EditorModel& m, int n) {
   const std::string sec = lf::kBGs(n);
   if (!IsBGSlot(n) || !m.Canvas.bg[static_cast<size_t>(n)].Visible) {
     WriteFreeSlot(file, sec);
@@ -91,7 +97,8 @@ void WriteBG(platform::ProfileFile& file, const EditorModel& m, int n) {
   file.WriteSection(sec, w);
 }
 
-void WriteColour(platform::ProfileFile& file, const EditorModel& m, int n) {
+template <typename File>
+void WriteColour(File& file, const EditorModel& m, int n) {
   const std::string sec = lf::kColours(n);
   if (!IsColourSlot(n) || !m.Canvas.shpColor[static_cast<size_t>(n)].Visible) {
     const Writes w[] = {{lf::col::Visible, lf::kF}};
@@ -107,9 +114,8 @@ void WriteColour(platform::ProfileFile& file, const EditorModel& m, int n) {
   file.WriteSection(sec, w);
 }
 
-}  // namespace
-
-void WriteLevelInto(EditorModel& m, platform::ProfileFile& file) {
+template <typename File>
+void WriteEverySection(EditorModel& m, File& file) {
   const CanvasModel& c = m.TheCanvas();
   const PaletteModel& p = m.ThePalette();
   const Num width(int64_t{c.WidthPx} * kTwipsPerPixel), height(int64_t{c.HeightPx} * kTwipsPerPixel),
@@ -131,9 +137,23 @@ void WriteLevelInto(EditorModel& m, platform::ProfileFile& file) {
   }
 }
 
+}  // namespace
+
+void WriteLevelInto(EditorModel& m, platform::ProfileFile& file) { WriteEverySection(m, file); }
+void WriteLevelInto(EditorModel& m, platform::ProfileLayout& layout) { WriteEverySection(m, layout); }
+
 bool WriteLevel(EditorModel& m, const std::string& path, std::string* why) {
   // The save follows the writes at once: the folder is locked from the read on.
   platform::ProfileFile file(path, platform::ProfileFile::Values::Cut, platform::ProfileFile::Locked{});
+  // A file that holds the level as the editor writes it, or none, takes the
+  // level's text as it stands: the same bytes the writes make, made at once.
+  platform::ProfileLayout layout;
+  WriteLevelInto(m, layout);
+  if (const std::optional<bool> saved = file.SaveLaidOut(layout)) {
+    if (*saved) return true;
+    if (why) *why = file.SaveError();
+    return false;
+  }
   WriteLevelInto(m, file);
   if (file.Save()) return true;
   if (why) *why = file.SaveError();

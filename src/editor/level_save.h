@@ -16,6 +16,10 @@ bool WriteLevel(EditorModel& m, const std::string& path, std::string* why = null
 
 namespace platform {
 class ProfileFile;
-}
+class ProfileLayout;
+}  // namespace platform
 // Makes WriteLevel's writes in file, in memory only.
 void WriteLevelInto(EditorModel& m, platform::ProfileFile& file);
+// The same writes as the text they make of a file that holds nothing else,
+// which WriteLevel saves at once when the file holds the level so laid out.
+void WriteLevelInto(EditorModel& m, platform::ProfileLayout& layout);

@@ -749,6 +749,164 @@ std::string ProfileFile::Text() const {
   return out;
 }
 
+std::optional<std::string> ProfileFile::TextAfter(const ProfileLayout& layout) const {
+  if (!layout.Usable() || changed_ || lockedWrites_ || !edits_.empty()) return std::nullopt;
+  const std::string& l = layout.Text();
+  // Nothing there: the writes add the sections one after the other.
+  if (state_ == State::Missing || (state_ == State::Read && data_.empty())) return l;
+  if (state_ != State::Read || bom_ > 0) return std::nullopt;
+  // One walk over the file's lines, as Parse and Split take them apart. The
+  // layout's headers and key lines must come in its order, as they stand in
+  // it: each is then the first of its name in the file, and each key line
+  // the first of its key in its section, which the writes change. Blank
+  // lines may come anywhere, other lines before the first section and after
+  // a section's keys, and other sections (of names the layout has written
+  // already or never writes) anywhere: the writes leave all those as they are.
+  const std::string& o = data_;
+  std::string out;
+  out.reserve(o.size() + l.size() / 4);
+  size_t copied = 0;     // the file's bytes before this are in out
+  size_t q = 0;          // the layout's next line
+  bool keys = false;     // that line is a key line of the section the walk is in
+  for (size_t p = 0; p < o.size();) {
+    size_t e = p;
+    while (e < o.size() && o[e] != '\r' && o[e] != '\n') ++e;
+    const size_t next = e == o.size() ? e : e + (o[e] == '\r' && e + 1 < o.size() && o[e + 1] == '\n' ? 2 : 1);
+    const std::string_view ol(o.data() + p, e - p);
+    size_t f = 0;
+    while (f < ol.size() && IsBlank(ol[f])) ++f;
+    if (f == ol.size()) {
+      p = next;
+      continue;
+    }
+    const size_t le = q < l.size() ? l.find('\r', q) : l.size();  // its lines end in CR LF, and hold no other break
+    const std::string_view ll(l.data() + q, le - q);
+    if (ol[f] == '[') {
+      if (keys) return std::nullopt;  // a section ends before its keys: the writes would add them
+      if (ol == ll) {
+        q = le + 2;
+        keys = true;  // a section of the layout has keys
+      } else {
+        // Another section: left as it is, unless it is the first of a name
+        // the layout writes later, or of one it was asked for and has not.
+        const auto name = SectionName(Trim(ol));
+        if (!name || layout.WritesLater(*name, q) || layout.AskedFor(*name)) return std::nullopt;
+      }
+    } else if (keys) {
+      const size_t eq = ll.find('=') + 1;  // a key holds no "="
+      if (ol.size() < eq || std::memcmp(ol.data(), ll.data(), eq) != 0) return std::nullopt;
+      // A value that is the new one but for blanks at either end stays as it stands.
+      if (Trim(ol.substr(eq)) != ll.substr(eq)) {
+        out.append(o, copied, p - copied).append(ll);
+        copied = e;
+      }
+      q = le + 2;
+      keys = q < l.size() && l[q] != '[';
+    }
+    p = next;
+  }
+  if (q < l.size()) return std::nullopt;  // sections or keys the file does not hold: the writes would add them
+  out.append(o, copied);
+  return out;
+}
+
+std::optional<bool> ProfileFile::SaveLaidOut(const ProfileLayout& layout) {
+  if (!lock_ || !plan_) return std::nullopt;
+  std::optional<std::string> after = TextAfter(layout);
+  if (!after) return std::nullopt;
+  std::string& text = *after;
+  error_.clear();
+  // As Save: the lock held since the read leaves the file as it was read.
+  const std::optional<SavePlan> plan = std::move(plan_);
+  plan_.reset();
+  if (state_ == State::Read && text == data_) {
+    lock_.reset();
+    return true;  // the writes would change nothing
+  }
+  if (static_cast<long long>(text.size()) > kMaxProfileFileBytes) {
+    error_ = "it would grow past 16 MiB";
+    return false;
+  }
+  if (!ReplaceAsPlanned(*plan, text, &error_)) return false;
+  data_ = std::move(text);
+  state_ = State::Read;
+  Parse();
+  lock_.reset();
+  return true;
+}
+
+void ProfileLayout::WriteSection(std::string_view section, std::span<const ProfileFile::KeyValue> writes) {
+  if (writes.empty() || !usable_) return;
+  auto plain = [](std::string_view name) {
+    return !name.empty() && !IsBlank(name.front()) && !IsBlank(name.back()) && NameCharsWritable(name);
+  };
+  bool ok = plain(section);
+  for (size_t i = 0; ok && i < writes.size(); ++i) {
+    const std::string_view key = writes[i].key;
+    ok = plain(key) && key.front() != '[';
+    for (size_t j = 0; ok && j < i; ++j) ok = !SameNoCase(writes[j].key, key);
+  }
+  if (!ok) {
+    usable_ = false;
+    return;
+  }
+  if (text_.empty()) text_.reserve(16 * 1024);
+  text_.push_back('[');
+  // A section twice is looked for once all are written (Usable).
+  names_.push_back({NoCaseHash(section), text_.size(), section.size()});
+  text_.append(section).append("]\r\n");
+  std::string scratch;
+  for (const auto& [key, value] : writes) {
+    const std::string_view v = NormaliseValue(value, scratch);
+    const size_t at = text_.size();
+    text_.resize(at + key.size() + 1 + v.size() + 2);
+    char* p = text_.data() + at;
+    std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    *p++ = '=';
+    if (!v.empty()) std::memcpy(p, v.data(), v.size());
+    p += v.size();
+    p[0] = '\r';
+    p[1] = '\n';
+  }
+}
+
+bool ProfileLayout::Usable() const {
+  if (!usable_ || text_.empty()) return false;
+  if (!twinsChecked_) {
+    twinsChecked_ = true;
+    std::vector<Name> sorted = names_;
+    std::sort(sorted.begin(), sorted.end(), [](const Name& a, const Name& b) { return a.hash < b.hash; });
+    const std::string_view t(text_);
+    for (size_t i = 1; i < sorted.size() && usable_; ++i)
+      usable_ = !(sorted[i].hash == sorted[i - 1].hash &&
+                  SameNoCase(t.substr(sorted[i].at, sorted[i].size), t.substr(sorted[i - 1].at, sorted[i - 1].size)));
+  }
+  return usable_;
+}
+
+bool ProfileLayout::WritesLater(std::string_view section, size_t from) const {
+  const size_t hash = NoCaseHash(section);
+  for (const Name& n : names_)
+    if (n.at > from && n.hash == hash && SameNoCase(std::string_view(text_).substr(n.at, n.size), section)) return true;
+  return false;
+}
+
+bool ProfileLayout::HasSection(std::string_view section) const {
+  const size_t hash = NoCaseHash(section);
+  for (const Name& n : names_)
+    if (n.hash == hash && SameNoCase(std::string_view(text_).substr(n.at, n.size), section)) return true;
+  // A file that holds it would have answered otherwise: it is not laid out so.
+  missing_.emplace_back(section);
+  return false;
+}
+
+bool ProfileLayout::AskedFor(std::string_view section) const {
+  for (const std::string& m : missing_)
+    if (SameNoCase(m, section)) return true;
+  return false;
+}
+
 bool ProfileFile::Save() {
   if (state_ == State::Unusable) return false;  // error_ says why since the read
   error_.clear();

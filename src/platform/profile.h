@@ -44,6 +44,8 @@ bool ProfileHasSection(const std::string& section, const std::string& path);
 
 namespace platform {
 
+class ProfileLayout;
+
 // A profile file read into memory once. Reads answer from memory; writes
 // change the copy in memory, edit for edit as ProfileWrite edits the file;
 // Save puts them all on disk with one atomic replace, so the file on disk is
@@ -125,6 +127,23 @@ class ProfileFile {
     std::string_view key, value;
   };
   bool WriteSection(std::string_view section, std::span<const KeyValue> writes);
+
+  // The text the writes of layout's sections, each by WriteSection, give of
+  // the file as read (before any write), when the walk over its lines alone
+  // tells it: the file is missing or empty, or holds layout's sections with
+  // their headers and, first in each, its keys' lines spelled as in layout
+  // ("KEY=" and any value), in layout's order. Blank lines, lines before the
+  // first section and after a section's keys and other sections (none the
+  // first of a name layout writes, none layout.HasSection said it has not)
+  // are kept. nullopt when it holds anything else (a section or key missing,
+  // a key spelled otherwise, a byte order mark).
+  std::optional<std::string> TextAfter(const ProfileLayout& layout) const;
+  // For a file read Locked, before any write: when TextAfter tells the text,
+  // saves as Save saves after the writes of layout's sections, without making
+  // them (nothing is written when the writes would change nothing), and
+  // gives Save's answer; on failure nothing of layout is kept. nullopt, with
+  // nothing done, otherwise: then make the writes and Save.
+  std::optional<bool> SaveLaidOut(const ProfileLayout& layout);
 
   // Puts every write on disk with one replace of the file; nothing is written
   // when the writes changed nothing. On failure the file on disk is left
@@ -220,6 +239,40 @@ class ProfileFile {
   bool changed_ = false;
   std::string error_;
   std::string readError_;
+};
+
+// The text whole sections make when written into a file that holds nothing
+// else: what WriteSection of each in turn makes of a missing file, for
+// ProfileFile::SaveLaidOut.
+class ProfileLayout {
+ public:
+  // Adds the section's header and its keys' lines. A section without writes
+  // adds nothing, as WriteSection adds none. A name or key the lines would
+  // not read back as written (it cannot be written, it has blanks at either
+  // end, it is empty), a key twice in one section or a section twice makes
+  // the layout of no use.
+  void WriteSection(std::string_view section, std::span<const ProfileFile::KeyValue> writes);
+  // The sections written so far: a file laid out so holds no other. A file
+  // that holds one this says it has not is not laid out so (TextAfter).
+  bool HasSection(std::string_view section) const;
+  // True when HasSection was asked for that section and said no.
+  bool AskedFor(std::string_view section) const;
+  // True when a section of that name (without regard to case) is written
+  // past the place from in Text().
+  bool WritesLater(std::string_view section, size_t from) const;
+  // False when a write made it of no use, or nothing was written.
+  bool Usable() const;
+  const std::string& Text() const { return text_; }
+
+ private:
+  struct Name {
+    size_t hash, at, size;  // the name's place in text_
+  };
+  std::string text_;
+  std::vector<Name> names_;
+  mutable std::vector<std::string> missing_;  // what HasSection said it has not
+  mutable bool usable_ = true;
+  mutable bool twinsChecked_ = false;  // for a section twice
 };
 
 }  // namespace platform

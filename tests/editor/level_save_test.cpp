@@ -224,3 +224,86 @@ TEST(SaveLevelModel, ADescriptionOfSeveralLinesIsWrittenOnOneLine) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+#include "editor/level_files.h"
+#include "platform/profile.h"
+
+namespace {
+
+// The editor's save, which takes a file in the level's own layout at once
+// (platform::ProfileLayout), against the writes made into the file in memory
+// and saved: the same bytes, replaced or not alike, for a table of files the
+// save may find; and the files in the editor's layout are taken at once.
+TEST(SaveLevelModel, TheLevelLaidOutAtOnceIsWhatItsWritesSave) {
+  TempFolder folder(true);
+  const std::string full = ReadWholeFile(VARNOK_TEST_FIXTURES "/hardening/full_level.ini");
+  folder.Write("full.ini", full);
+  EditorModel m;
+  ASSERT_TRUE(OpenLevelFile(m, "full.ini"));
+  // What the editor writes of it into a new file, and the same with every value changed.
+  ASSERT_TRUE(WriteLevel(m, folder.File("own.ini")));
+  const std::string own = folder.Read("own.ini");
+  std::string other = own;
+  for (size_t at = 0; (at = other.find('=', at)) != std::string::npos; ++at) other.insert(at + 1, "9");
+  auto edit = [](std::string t, const std::string& from, const std::string& to) {
+    const size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+    return t;
+  };
+  std::string lf = other;
+  std::erase(lf, '\r');
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    bool laidOut;
+  };
+  const std::vector<Case> cases = {
+      {"no file", std::nullopt, true},
+      {"what the editor wrote", own, true},
+      {"every value another", other, true},
+      {"line feeds only", lf, true},
+      {"a blank line in the first section, notes after the level", edit(other, "\r\nNAME=", "\r\n\r\nNAME=") + "[NOTES]\r\nA=1\r\n", true},
+      {"an emptied slot that keeps its old keys", edit(other, "[SPRITE40]\r\nTYPE=9N\r\nLEFT=9N\r\nTOP=9N\r\n",
+                                                        "[SPRITE40]\r\nTYPE=9N\r\nLEFT=9N\r\nTOP=9N\r\nHP=3\r\nSHOW=4\r\n"),
+       true},
+      {"a slot past those the editor places into", other + "[BG35]\r\nTYPE=2\r\nLEFT=1\r\nTOP=1\r\nFORE=T\r\n", false},
+      {"keys of its own in the first section", edit(other, "[GEN]\r\n", "[GEN]\r\nAUTHOR=Joe\r\n"), false},
+      {"a first section with keys missing", edit(other, "CHEAT=9\r\n", ""), false},
+      {"the fixture as it was written by hand", full, true},
+      {"a byte order mark", "\xEF\xBB\xBF" + own, false},
+  };
+  auto inode = [](const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string saved = folder.File("saved.ini"), general = folder.File("general.ini");
+    std::filesystem::remove(saved);
+    std::filesystem::remove(general);
+    if (c.file) {
+      folder.Write("saved.ini", *c.file);
+      folder.Write("general.ini", *c.file);
+    }
+    const ino_t savedBefore = inode(saved), generalBefore = inode(general);
+    {
+      platform::ProfileFile f(saved, platform::ProfileFile::Values::Cut, platform::ProfileFile::Locked{});
+      platform::ProfileLayout layout;
+      WriteLevelInto(m, layout);
+      EXPECT_EQ(f.TextAfter(layout).has_value(), c.laidOut);
+    }
+    ASSERT_TRUE(WriteLevel(m, saved));
+    {
+      platform::ProfileFile f(general, platform::ProfileFile::Values::Cut, platform::ProfileFile::Locked{});
+      WriteLevelInto(m, f);
+      ASSERT_TRUE(f.Save());
+    }
+    EXPECT_EQ(folder.Read("saved.ini"), folder.Read("general.ini"));
+    EXPECT_EQ(inode(saved) != savedBefore, inode(general) != generalBefore);
+  }
+}
+
+}  // namespace
