@@ -332,15 +332,13 @@ void ProfileFile::TakeRead(std::optional<std::string>&& data, FileRead how) {
     state_ = how == FileRead::Missing ? State::Missing : State::Unusable;
     error_ = readError_ = DescribeFileRead(how);
   }
-  Parse();
 }
 
-ProfileFile::ProfileFile() { Parse(); }
+ProfileFile::ProfileFile() {}
 
 ProfileFile::ProfileFile(const std::string& path, WritesOnly) : path_(path) {
   // Written as into a missing file; the save makes the writes again on the
   // file when there is one.
-  Parse();
   edits_.reserve(16 * 1024);
 }
 
@@ -361,7 +359,8 @@ ProfileFile::Line ProfileFile::MakeLine(std::string_view text, Term term) {
 
 // Finds the section headers only: a header is a line whose first character
 // that is not blank is "[", so the search jumps from one "[" to the next.
-void ProfileFile::Parse() {
+void ProfileFile::Parse() const {
+  parsed_ = true;
   lastFound_ = SIZE_MAX;
   added_.clear();
   keptLines_ = 0;
@@ -406,7 +405,7 @@ void ProfileFile::Parse() {
   sections_.back().raw = std::string_view(from, static_cast<size_t>(end - from));
 }
 
-void ProfileFile::Index(std::string_view name, size_t index) {
+void ProfileFile::Index(std::string_view name, size_t index) const {
   if ((named_ + 1) * 2 > first_.size()) {
     // Kept at most half full, so that a look-up finds an empty slot soon.
     std::vector<Named> old(std::max<size_t>(256, first_.size() * 2), Named{0, SIZE_MAX, {}});
@@ -466,6 +465,7 @@ void ProfileFile::Split(const Section& s) {
 }
 
 size_t ProfileFile::Locate(std::string_view section) const {
+  Parsed();
   // Reads come section by section: the last one found is tried first.
   if (lastFound_ < sections_.size() && section.size() == lastName_.size() &&
       (std::memcmp(section.data(), lastName_.data(), section.size()) == 0 || SameNoCase(section, lastName_)))
@@ -594,6 +594,7 @@ std::string_view ProfileFile::Keep(std::string_view a, std::string_view b, std::
 }
 
 ProfileFile::Line* ProfileFile::LastLine() {
+  Parsed();
   for (auto s = sections_.rbegin(); s != sections_.rend(); ++s) {
     Split(*s);
     if (!s->tail.empty()) return &s->tail.back();
@@ -688,6 +689,7 @@ void ProfileFile::SetKey(Section& s, std::string_view key, std::string_view v) {
 }
 
 size_t ProfileFile::AddSection(std::string_view section, size_t lines) {
+  Parsed();
   // A new section at the end, on a line of its own.
   if (Line* last = LastLine()) {
     if (last->term == Term::None) last->term = Term::CrLf;
@@ -721,6 +723,7 @@ void ProfileFile::Apply(std::string_view section, std::string_view key, std::str
 }
 
 std::string ProfileFile::Text() const {
+  Parsed();
   size_t size = data_.size() + 2;
   for (const Block& a : added_) size += a.size;
   size += 2 * keptLines_;
@@ -749,12 +752,15 @@ std::string ProfileFile::Text() const {
   return out;
 }
 
-std::optional<std::string> ProfileFile::TextAfter(const ProfileLayout& layout) const {
+std::optional<std::string> ProfileFile::TextAfter(const ProfileLayout& layout, bool* changes) const {
   if (!layout.Usable() || changed_ || lockedWrites_ || !edits_.empty()) return std::nullopt;
   const std::string& l = layout.Text();
   // Nothing there: the writes add the sections one after the other.
-  if (state_ == State::Missing || (state_ == State::Read && data_.empty())) return l;
-  if (state_ != State::Read || bom_ > 0) return std::nullopt;
+  if (state_ == State::Missing || (state_ == State::Read && data_.empty())) {
+    if (changes) *changes = true;
+    return l;
+  }
+  if (state_ != State::Read || BomLength(data_) > 0) return std::nullopt;
   // One walk over the file's lines, as Parse and Split take them apart. The
   // layout's headers and key lines must come in its order, as they stand in
   // it: each is then the first of its name in the file, and each key line
@@ -762,64 +768,81 @@ std::optional<std::string> ProfileFile::TextAfter(const ProfileLayout& layout) c
   // lines may come anywhere, other lines before the first section and after
   // a section's keys, and other sections (of names the layout has written
   // already or never writes) anywhere: the writes leave all those as they are.
-  const std::string& o = data_;
-  std::string out;
-  out.reserve(o.size() + l.size() / 4);
-  size_t copied = 0;     // the file's bytes before this are in out
-  size_t q = 0;          // the layout's next line
-  bool keys = false;     // that line is a key line of the section the walk is in
-  for (size_t p = 0; p < o.size();) {
-    size_t e = p;
-    while (e < o.size() && o[e] != '\r' && o[e] != '\n') ++e;
-    const size_t next = e == o.size() ? e : e + (o[e] == '\r' && e + 1 < o.size() && o[e + 1] == '\n' ? 2 : 1);
-    const std::string_view ol(o.data() + p, e - p);
-    size_t f = 0;
-    while (f < ol.size() && IsBlank(ol[f])) ++f;
-    if (f == ol.size()) {
+  const char* const ob = data_.data();
+  const char* const oe = ob + data_.size();
+  const char* const lend = l.data() + l.size();
+  std::string out(data_.size() + l.size(), '\0');  // each line changed is one of the layout's
+  char* w = out.data();
+  const char* copied = ob;  // the file's bytes before this are in out
+  const char* lq = l.data();  // the layout's next line; its lines end in CR LF, and hold no other break
+  bool keys = false;  // that line is a key line of the section the walk is in
+  bool changed = false;
+  for (const char* p = ob; p < oe;) {
+    const char* e = p;
+    while (e < oe && *e != '\r' && *e != '\n') ++e;
+    const char* const next = e == oe ? e : e + (*e == '\r' && e + 1 < oe && e[1] == '\n' ? 2 : 1);
+    const char* f = p;
+    while (f < e && IsBlank(*f)) ++f;
+    if (f == e) {
       p = next;
       continue;
     }
-    const size_t le = q < l.size() ? l.find('\r', q) : l.size();  // its lines end in CR LF, and hold no other break
-    const std::string_view ll(l.data() + q, le - q);
-    if (ol[f] == '[') {
+    if (*f == '[') {
       if (keys) return std::nullopt;  // a section ends before its keys: the writes would add them
-      if (ol == ll) {
-        q = le + 2;
+      const char* le = lq;
+      while (le < lend && *le != '\r') ++le;
+      if (e - p == le - lq && std::memcmp(p, lq, static_cast<size_t>(e - p)) == 0) {
+        lq = le + 2;
         keys = true;  // a section of the layout has keys
       } else {
         // Another section: left as it is, unless it is the first of a name
         // the layout writes later, or of one it was asked for and has not.
-        const auto name = SectionName(Trim(ol));
-        if (!name || layout.WritesLater(*name, q) || layout.AskedFor(*name)) return std::nullopt;
+        const auto name = SectionName(Trim(std::string_view(p, static_cast<size_t>(e - p))));
+        if (!name || layout.WritesLater(*name, static_cast<size_t>(lq - l.data())) || layout.AskedFor(*name))
+          return std::nullopt;
       }
     } else if (keys) {
-      const size_t eq = ll.find('=') + 1;  // a key holds no "="
-      if (ol.size() < eq || std::memcmp(ol.data(), ll.data(), eq) != 0) return std::nullopt;
+      const char* v = lq;
+      while (*v != '=') ++v;  // a key holds no "="
+      ++v;
+      const auto key = static_cast<size_t>(v - lq);
+      if (static_cast<size_t>(e - p) < key || std::memcmp(p, lq, key) != 0) return std::nullopt;
+      const char* le = v;
+      while (*le != '\r') ++le;
       // A value that is the new one but for blanks at either end stays as it stands.
-      if (Trim(ol.substr(eq)) != ll.substr(eq)) {
-        out.append(o, copied, p - copied).append(ll);
+      if (Trim(std::string_view(p + key, static_cast<size_t>(e - p) - key)) !=
+          std::string_view(v, static_cast<size_t>(le - v))) {
+        std::memcpy(w, copied, static_cast<size_t>(p - copied));
+        w += p - copied;
+        std::memcpy(w, lq, static_cast<size_t>(le - lq));
+        w += le - lq;
         copied = e;
+        changed = true;
       }
-      q = le + 2;
-      keys = q < l.size() && l[q] != '[';
+      lq = le + 2;
+      keys = lq < lend && *lq != '[';
     }
     p = next;
   }
-  if (q < l.size()) return std::nullopt;  // sections or keys the file does not hold: the writes would add them
-  out.append(o, copied);
+  if (lq < lend) return std::nullopt;  // sections or keys the file does not hold: the writes would add them
+  std::memcpy(w, copied, static_cast<size_t>(oe - copied));
+  w += oe - copied;
+  out.resize(static_cast<size_t>(w - out.data()));
+  if (changes) *changes = changed;
   return out;
 }
 
 std::optional<bool> ProfileFile::SaveLaidOut(const ProfileLayout& layout) {
   if (!lock_ || !plan_) return std::nullopt;
-  std::optional<std::string> after = TextAfter(layout);
+  bool changes = false;
+  std::optional<std::string> after = TextAfter(layout, &changes);
   if (!after) return std::nullopt;
   std::string& text = *after;
   error_.clear();
   // As Save: the lock held since the read leaves the file as it was read.
   const std::optional<SavePlan> plan = std::move(plan_);
   plan_.reset();
-  if (state_ == State::Read && text == data_) {
+  if (!changes) {
     lock_.reset();
     return true;  // the writes would change nothing
   }
@@ -830,7 +853,7 @@ std::optional<bool> ProfileFile::SaveLaidOut(const ProfileLayout& layout) {
   if (!ReplaceAsPlanned(*plan, text, &error_)) return false;
   data_ = std::move(text);
   state_ = State::Read;
-  Parse();
+  parsed_ = false;  // taken apart again only if something looks
   lock_.reset();
   return true;
 }
@@ -841,34 +864,38 @@ void ProfileLayout::WriteSection(std::string_view section, std::span<const Profi
     return !name.empty() && !IsBlank(name.front()) && !IsBlank(name.back()) && NameCharsWritable(name);
   };
   bool ok = plain(section);
+  size_t size = section.size() + 4;  // "[", "]" and the break
   for (size_t i = 0; ok && i < writes.size(); ++i) {
     const std::string_view key = writes[i].key;
     ok = plain(key) && key.front() != '[';
     for (size_t j = 0; ok && j < i; ++j) ok = !SameNoCase(writes[j].key, key);
+    size += key.size() + writes[i].value.size() + 3;  // "=" and the break
   }
   if (!ok) {
     usable_ = false;
     return;
   }
   if (text_.empty()) text_.reserve(16 * 1024);
-  text_.push_back('[');
+  const size_t start = text_.size();
+  text_.resize(start + size);  // room enough: a value made one line is never longer
+  char* p = text_.data() + start;
+  auto put = [&p](std::string_view t) {
+    if (!t.empty()) std::memcpy(p, t.data(), t.size());
+    p += t.size();
+  };
+  *p++ = '[';
   // A section twice is looked for once all are written (Usable).
-  names_.push_back({NoCaseHash(section), text_.size(), section.size()});
-  text_.append(section).append("]\r\n");
+  names_.push_back({NoCaseHash(section), start + 1, section.size()});
+  put(section);
+  put("]\r\n");
   std::string scratch;
   for (const auto& [key, value] : writes) {
-    const std::string_view v = NormaliseValue(value, scratch);
-    const size_t at = text_.size();
-    text_.resize(at + key.size() + 1 + v.size() + 2);
-    char* p = text_.data() + at;
-    std::memcpy(p, key.data(), key.size());
-    p += key.size();
+    put(key);
     *p++ = '=';
-    if (!v.empty()) std::memcpy(p, v.data(), v.size());
-    p += v.size();
-    p[0] = '\r';
-    p[1] = '\n';
+    put(NormaliseValue(value, scratch));
+    put("\r\n");
   }
+  text_.resize(static_cast<size_t>(p - text_.data()));
 }
 
 bool ProfileLayout::Usable() const {
@@ -967,7 +994,7 @@ bool ProfileFile::Save() {
   if (!ReplaceAsPlanned(*plan, text, &error_)) return false;
   data_ = std::move(text);
   state_ = State::Read;
-  Parse();
+  parsed_ = false;  // taken apart again only if something looks
   edits_.clear();
   changed_ = false;
   // Later writes are kept and made again on what the file then holds.

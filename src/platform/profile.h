@@ -137,7 +137,9 @@ class ProfileFile {
   // first of a name layout writes, none layout.HasSection said it has not)
   // are kept. nullopt when it holds anything else (a section or key missing,
   // a key spelled otherwise, a byte order mark).
-  std::optional<std::string> TextAfter(const ProfileLayout& layout) const;
+  // changes, when given, says whether the writes would change anything (a
+  // save would then replace the file even with the same bytes).
+  std::optional<std::string> TextAfter(const ProfileLayout& layout, bool* changes = nullptr) const;
   // For a file read Locked, before any write: when TextAfter tells the text,
   // saves as Save saves after the writes of layout's sections, without making
   // them (nothing is written when the writes would change nothing), and
@@ -185,7 +187,11 @@ class ProfileFile {
   };
   // Takes what the constructor's read gave (the bytes, or why there are none) and parses it.
   void TakeRead(std::optional<std::string>&& data, FileRead how);
-  void Parse();
+  // Finds the sections of data_; Parsed() does so once data_ is new.
+  void Parse() const;
+  void Parsed() const {
+    if (!parsed_) Parse();
+  }
   static void Split(const Section& s);
   static Line PlainLine(std::string_view text, Term term);  // no key taken from it
   static Line MakeLine(std::string_view text, Term term);
@@ -211,23 +217,26 @@ class ProfileFile {
   // The place of the first section called name, or SIZE_MAX.
   size_t FirstOf(std::string_view name) const;
   // Puts a section's name in the index, unless a section before it has the name.
-  void Index(std::string_view name, size_t index);
+  void Index(std::string_view name, size_t index) const;
 
   std::string path_;
   Values values_ = Values::Cut;
   State state_ = State::Missing;
   std::string data_;
-  size_t bom_ = 0;
+  // What Parse finds in data_, once something looks: a file read only to
+  // be saved whole (SaveLaidOut) is never taken apart.
+  mutable bool parsed_ = false;
+  mutable size_t bom_ = 0;
   // The text of lines the writes made, in blocks that never move.
   struct Block {
     std::unique_ptr<char[]> bytes;
     size_t size = 0, room = 0;
   };
-  std::forward_list<Block> added_;
-  size_t keptLines_ = 0;
-  std::vector<Section> sections_;  // [0] holds the lines before the first header
-  std::vector<Named> first_;       // the index: a power of two of slots, at most half of them used
-  size_t named_ = 0;               // the slots used
+  mutable std::forward_list<Block> added_;
+  mutable size_t keptLines_ = 0;
+  mutable std::vector<Section> sections_;  // [0] holds the lines before the first header
+  mutable std::vector<Named> first_;       // the index: a power of two of slots, at most half of them used
+  mutable size_t named_ = 0;               // the slots used
   mutable std::string lastName_;   // the section the last lookup found
   mutable size_t lastFound_ = SIZE_MAX;
   std::optional<SavePlan> plan_;   // made by the read, for the next save

@@ -171,6 +171,33 @@ TEST(ProfileLayout, SavesTheBytesTheWritesSaveAndTakesTheFilesItCan) {
   }
 }
 
+TEST(ProfileLayout, AValueEndingInBlanksIsWrittenAgainAsTheWritesWriteIt) {
+  // The write of a value that ends in blanks finds the line "not so already"
+  // and the save replaces the file with the same bytes.
+  for (const std::string file : {"[S]\r\nA=x \r\n", "[S]\r\nA=y\r\n"}) {
+    SCOPED_TRACE(file);
+    TempFolder general, laidOut;
+    general.Write("f.ini", file);
+    laidOut.Write("f.ini", file);
+    const ino_t gBefore = Inode(general.File("f.ini")), lBefore = Inode(laidOut.File("f.ini"));
+    {
+      ProfileFile f(general.File("f.ini"), ProfileFile::Values::Cut, ProfileFile::Locked{});
+      WriteAll(f, {{"S", {{"A", "x "}}}});
+      ASSERT_TRUE(f.Save());
+    }
+    ProfileLayout layout;
+    WriteAll(layout, {{"S", {{"A", "x "}}}});
+    ProfileFile f(laidOut.File("f.ini"), ProfileFile::Values::Cut, ProfileFile::Locked{});
+    bool changes = false;
+    EXPECT_EQ(f.TextAfter(layout, &changes), "[S]\r\nA=x \r\n");
+    EXPECT_TRUE(changes);
+    ASSERT_EQ(f.SaveLaidOut(layout), std::optional<bool>(true));
+    EXPECT_EQ(laidOut.Read("f.ini"), general.Read("f.ini"));
+    EXPECT_NE(Inode(general.File("f.ini")), gBefore);
+    EXPECT_NE(Inode(laidOut.File("f.ini")), lBefore);
+  }
+}
+
 TEST(ProfileLayout, WritesThatWouldNotReadBackAsWrittenMakeItOfNoUse) {
   using W = std::vector<std::pair<std::string, std::string>>;
   const std::vector<std::pair<const char*, std::vector<Section>>> cases = {
