@@ -79,12 +79,17 @@ int main(int argc, char** argv) {
   fontConfiguration.Wait();
   BackgroundWork fonts([] { platform::FillFontDatabase(); });
   if (!LoadPicturesOrSayWhich(Pictures(), *pictures)) return 1;
-  {
+  const QStringList args = QApplication::arguments();
+  if (args.size() > 1) {
     // Not kept for the icon alone: a level played straight away never shows them.
     const std::optional<platform::Bitmap> barn = Pictures().SceneUnkept(ScenePicture::Barn);
     const std::optional<platform::Bitmap> pig = Pictures().SceneUnkept(ScenePicture::PigRight);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
         DrawGameIcon(frontend::ToImage(barn ? &*barn : nullptr), frontend::ToImage(pig ? &*pig : nullptr), 64))));
+  } else {
+    // The title shows them at once: decoded once, for both.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DrawGameIcon(
+        frontend::ToImage(Pictures().Scene(ScenePicture::Barn)), frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
   }
 
   AppNavigator nav(Pictures());
@@ -105,7 +110,6 @@ int main(int argc, char** argv) {
   fonts.Wait();
   platform::MapWindowsFaces();
 
-  const QStringList args = QApplication::arguments();
   if (args.size() > 1) {
     // A designer's shortcut: play one level file straight away.
     const std::string path = QFileInfo(args[1]).absoluteFilePath().toStdString();

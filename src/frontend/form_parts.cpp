@@ -10,10 +10,11 @@ namespace frontend {
 
 QImage ToImage(const platform::Bitmap* picture) {
   if (!picture || picture->Empty()) return {};
-  // Bitmap pixels are 0xAARRGGBB, the layout of a 32-bit Qt image.
-  QImage view(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width, picture->height,
-              picture->width * 4, QImage::Format_ARGB32);
-  return view.copy();
+  // Bitmap pixels are 0xAARRGGBB, the layout of a 32-bit Qt image. Read in
+  // place: the title and the loading screen show the catalogue's own scene
+  // pictures, which were otherwise held once more by each of them.
+  return QImage(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width, picture->height,
+                picture->width * 4, QImage::Format_ARGB32);
 }
 
 void SetBackground(QWidget* w, const QColor& colour) {

@@ -18,7 +18,9 @@ namespace frontend {
 // tick handlers themselves; no timer is ever started).
 enum class Timers { Real, Driven };
 
-// A game picture as a Qt image (transparent where the picture is).
+// A game picture as a Qt image (transparent where the picture is), over the
+// picture's own pixels: the picture must outlive the image and its copies
+// (the catalogue outlives every window). Changing the image copies it.
 QImage ToImage(const platform::Bitmap* picture);
 
 // A fixed label. bg empty: transparent.

@@ -56,6 +56,25 @@ class IntroWindow : public ::testing::Test {
   int ends = 0;
 };
 
+// The title shows the catalogue's own scene pictures, not copies of them.
+TEST_F(IntroWindow, ShowsTheCataloguesScenePicturesWithoutCopies) {
+  Make();
+  const std::pair<const char*, ScenePicture> boxes[] = {
+      {"imgTree(0)", ScenePicture::Tree},        {"imgTree(3)", ScenePicture::Tree},
+      {"imgTitle", ScenePicture::Barn},          {"imgAnimal(0)", ScenePicture::PigRight},
+      {"imgAnimal(1)", ScenePicture::SheepLeft}, {"imgAnimal(2)", ScenePicture::CowLeft},
+      {"imgAnimal(3)", ScenePicture::Dog}};
+  for (const auto& [name, which] : boxes) {
+    SCOPED_TRACE(name);
+    const platform::Bitmap* scene = pictures.Scene(which);
+    ASSERT_NE(scene, nullptr);
+    PictureBox* box = Part<PictureBox>(name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Picture().constBits(), reinterpret_cast<const uchar*>(scene->pixels.data()));
+    EXPECT_EQ(box->Picture().size(), QSize(scene->width, scene->height));
+  }
+}
+
 TEST_F(IntroWindow, LoadPlaysTheIntroSoundAndPutsUpTheFirstLetter) {
   frmIntro& w = Make();
   EXPECT_EQ(sound.Names, std::vector<std::string>{"intromusic"});

@@ -56,6 +56,21 @@ class LoadingScreen : public ::testing::Test {
   frmLoad screen;
 };
 
+// The loading screen shows the catalogue's own scene pictures, as the title
+// does: neither holds a copy of its own.
+TEST_F(LoadingScreen, ShowsTheCataloguesScenePicturesWithoutCopies) {
+  const std::pair<const char*, ScenePicture> boxes[] = {
+      {"imgTree(0)", ScenePicture::Tree}, {"imgBarn", ScenePicture::Barn}, {"imgPig", ScenePicture::PigRight}};
+  for (const auto& [name, which] : boxes) {
+    SCOPED_TRACE(name);
+    const platform::Bitmap* scene = pictures.Scene(which);
+    ASSERT_NE(scene, nullptr);
+    auto* box = screen.findChild<frontend::PictureBox*>(name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Picture().constBits(), reinterpret_cast<const uchar*>(scene->pixels.data()));
+  }
+}
+
 TEST_F(LoadingScreen, TheStartStepMakesTheFullPathAndShowsTheLevel) {
   EXPECT_EQ(Text("lblCheat"), "None");
   EXPECT_EQ(Text("lblTitle"), "Sheep On It");
