@@ -168,6 +168,47 @@ std::string DefaultSoundFont() {
   return {};
 }
 
+fluid_synth_t* NewSynthesiser(const EngineOptions& options, fluid_settings_t** settings) {
+  *settings = nullptr;
+  if (options.SoundFont.empty()) return nullptr;
+  // The soundfont is read by a synthesiser of its own, the least one can be,
+  // and handed to the one that plays: the reading's passing pieces are freed
+  // before the player's voices and effects are made, which then take their
+  // place instead of standing beside them at the load's peak.
+  EngineOptions least = options;
+  least.Polyphony = 1;
+  least.Reverb = least.Chorus = false;
+  fluid_settings_t* readerSettings = NewSynthSettings(least);
+  fluid_synth_t* reader = readerSettings ? new_fluid_synth(readerSettings) : nullptr;
+  fluid_sfont_t* font = nullptr;
+  if (reader) {
+    SingleThreadedLoad oneThread;
+    const int id = fluid_synth_sfload(reader, options.SoundFont.c_str(), 0);
+    if (id != FLUID_FAILED) font = fluid_synth_get_sfont_by_id(reader, id);
+  }
+  // The reader owns the soundfont until the player has taken it.
+  fluid_settings_t* own = font ? NewSynthSettings(options) : nullptr;
+  fluid_synth_t* synth = own ? new_fluid_synth(own) : nullptr;
+  if (synth) {
+    // Taken as a load of it is (the first number, every channel's program
+    // chosen again from it).
+    fluid_synth_remove_sfont(reader, font);
+    if (fluid_synth_add_sfont(synth, font) == FLUID_FAILED) {
+      fluid_synth_add_sfont(reader, font);
+      delete_fluid_synth(synth);
+      synth = nullptr;
+    }
+  }
+  if (reader) delete_fluid_synth(reader);
+  if (readerSettings) delete_fluid_settings(readerSettings);
+  if (!synth) {
+    if (own) delete_fluid_settings(own);
+    return nullptr;
+  }
+  *settings = own;
+  return synth;
+}
+
 struct AudioEngine::Impl {
   EngineOptions Options;
 
@@ -418,19 +459,10 @@ void AudioEngine::Impl::StartSynth() {
   // once) take turns here.
   static std::mutex starting;
   std::lock_guard<std::mutex> turn(starting);
-  fluid_settings_t* settings = NewSynthSettings(Options);
-  if (!settings) return;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = NewSynthesiser(Options, &settings);
+  if (!synth) return;
   const int rate = SynthesiserRate(Options);
-  fluid_synth_t* synth = new_fluid_synth(settings);
-  SingleThreadedLoad oneThread;
-  if (synth && fluid_synth_sfload(synth, Options.SoundFont.c_str(), 1) == FLUID_FAILED) {
-    delete_fluid_synth(synth);
-    synth = nullptr;
-  }
-  if (!synth) {
-    delete_fluid_settings(settings);
-    return;
-  }
   fluid_synth_set_interp_method(synth, -1, Options.Interpolation);
   soxr_t resampler = nullptr;
   if (rate != kMixRate) {
