@@ -186,6 +186,9 @@ fluid_synth_t* NewSynthesiser(const EngineOptions& options, fluid_settings_t** s
     const int id = fluid_synth_sfload(reader, options.SoundFont.c_str(), 0);
     if (id != FLUID_FAILED) font = fluid_synth_get_sfont_by_id(reader, id);
   }
+  // The reading's passing pieces go back to the system before the player's
+  // own are made, which fault in only the pages they use.
+  malloc_trim(0);
   // The reader owns the soundfont until the player has taken it.
   fluid_settings_t* own = font ? NewSynthSettings(options) : nullptr;
   fluid_synth_t* synth = own ? new_fluid_synth(own) : nullptr;
