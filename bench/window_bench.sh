@@ -83,6 +83,7 @@ runtime() {  # PID [THREAD NAME PREFIX...]
   echo "$sum"
 }
 peak_kb() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$1/status" 2>/dev/null; }
+now_kb() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$1/status" 2>/dev/null; }
 start_on() {  # start_on DISPLAY PROGRAM ARGS... -> the process id once its window is mapped
   local pid
   read -r _ pid < <(DISPLAY=$1 "$build/bench/map_wait" --keep "${@:2}" 2>/dev/null)
@@ -124,8 +125,9 @@ for level in "${levels[@]}"; do
       g2=$(runtime "$game"); s2=$(runtime "$silent"); m2=$(runtime "$music"); a2=$(runtime "$game" SDLAudio VarnokMusic)
       awk -v g=$((g2 - g1)) -v s=$((s2 - s1)) -v m=$((m2 - m1)) -v a=$((a2 - a1)) -v t1="$t1" -v t2="$t2" \
         -v gk="$(peak_kb "$game")" -v sk="$(peak_kb "$silent")" -v mk="$(peak_kb "$music")" \
+        -v gn="$(now_kb "$game")" -v mn="$(now_kb "$music")" \
         'BEGIN { d = (t2 - t1) * 1e7; if (s > 0 && m > 0)
-                 printf "%.4f %.4f %.2f %.2f %.2f %.2f %.1f %.1f %.1f\n", g / s, g / m, g / d, s / d, m / d, a / d, gk / 1024, sk / 1024, mk / 1024 }' \
+                 printf "%.4f %.4f %.2f %.2f %.2f %.2f %.1f %.1f %.1f %.1f %.1f\n", g / s, g / m, g / d, s / d, m / d, a / d, gk / 1024, sk / 1024, mk / 1024, gn / 1024, mn / 1024 }' \
         >>"$work/$tag.cpu"
     fi
     kill $game $silent $music 2>/dev/null
@@ -146,6 +148,10 @@ for level in "${levels[@]}"; do
     echo "mem_${tag}_silent_mb $(col 8 | median)"
     echo "mem_${tag}_music_mb $(col 9 | median)"
     echo "mem_${tag}_ratio_music $(ratio "$(col 7 | median)" "$(col 9 | median)")"
+    # What each holds at the end of the window, beside its peak: how far the
+    # peak stands over the level's steady memory.
+    echo "mem_${tag}_game_steady_mb $(col 10 | median)"
+    echo "mem_${tag}_music_steady_mb $(col 11 | median)"
   else
     echo "cpu_${tag}_ratio_silent n/a"
     echo "cpu_${tag}_ratio_music n/a"
