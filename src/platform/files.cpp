@@ -60,12 +60,24 @@ thread_local std::vector<FolderListings::Kept>* t_listings = nullptr;
 bool SameTime(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 // The names in dir as readdir gives them, nullopt when it cannot be listed.
+// The folder is opened and read as readdir reads it, without the look at
+// it that opendir takes first.
 std::optional<std::vector<std::string>> ListNow(const std::string& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return std::nullopt;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   std::vector<std::string> names;
-  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-  ::closedir(d);
+  alignas(dirent64) char buf[32768];
+  for (;;) {
+    const ssize_t n = ::getdents64(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the end, or a read that failed: what was read stands, as with readdir
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+      names.emplace_back(e->d_name);
+      at += e->d_reclen;
+    }
+  }
+  ::close(fd);
   return names;
 }
 
@@ -519,10 +531,19 @@ std::optional<SavePlan> PlanSave(const std::string& path) {
   std::optional<std::vector<std::string>> names;
   std::string listed;
   std::string p = path;
-  if (!p.empty() && !Exists(p)) {
+  // One look at the name itself tells a file from a link or from nothing.
+  struct stat st;
+  const bool named = !p.empty() && ::lstat(p.c_str(), &st) == 0;
+  const bool link = named && S_ISLNK(st.st_mode);
+  if (!p.empty() && (!named || (link && !Exists(p)))) {
     const Folder f = SplitPath(p);
-    listed = Exists(f.dir) ? f.dir : ResolvePath(f.dir);
+    listed = f.dir;
     names = List(listed);
+    if (!names) {
+      // A folder not there by that name may be there in another case.
+      std::string resolved = ResolvePath(f.dir);
+      if (resolved != listed) names = List(listed = std::move(resolved));
+    }
     if (names && f.base != "." && f.base != "..")
       for (const std::string& n : *names)
         if (EqualsNoCase(f.base, n.c_str())) {
@@ -530,7 +551,8 @@ std::optional<SavePlan> PlanSave(const std::string& path) {
           break;
         }
   }
-  auto target = SaveTargetOf(p);
+  // A file, or nothing, by the name looked at is itself what the save writes.
+  auto target = p == path && !link ? std::optional<std::string>(p) : SaveTargetOf(p);
   if (!target) return std::nullopt;
   SavePlan plan{*target, {}};
   const Folder t = SplitPath(plan.target);
