@@ -778,6 +778,36 @@ std::optional<std::string> ProfileFile::TextAfter(const ProfileLayout& layout, b
   bool keys = false;  // that line is a key line of the section the walk is in
   bool changed = false;
   for (const char* p = ob; p < oe;) {
+    if (keys && *p == *lq) {
+      // Most lines are the key line the layout expects next, "KEY=" as it
+      // stands in it: one pass over both lines, the same bytes taken together.
+      const char* a = p;
+      const char* b = lq;
+      while (a < oe && *a == *b && *b != '=') ++a, ++b;
+      if (*b == '=' && a < oe && *a == '=') {
+        const char* const key = b + 1;  // a key holds no "="
+        for (++a, ++b; a < oe && *a == *b && *b != '\r'; ++a, ++b) {
+        }
+        const char* e = a;
+        while (e < oe && *e != '\r' && *e != '\n') ++e;
+        const char* le = b;
+        while (*le != '\r') ++le;
+        const std::string_view ov(p + (key - lq), static_cast<size_t>(e - p - (key - lq))), v(key, static_cast<size_t>(le - key));
+        // A value that is the new one but for blanks at either end stays as it stands.
+        if ((e != a || *b != '\r') ? Trim(ov) != v : Trim(ov).size() != v.size()) {
+          std::memcpy(w, copied, static_cast<size_t>(p - copied));
+          w += p - copied;
+          std::memcpy(w, lq, static_cast<size_t>(le - lq));
+          w += le - lq;
+          copied = e;
+          changed = true;
+        }
+        lq = le + 2;
+        keys = lq < lend && *lq != '[';
+        p = e == oe ? e : e + (*e == '\r' && e + 1 < oe && e[1] == '\n' ? 2 : 1);
+        continue;
+      }
+    }
     const char* e = p;
     while (e < oe && *e != '\r' && *e != '\n') ++e;
     const char* const next = e == oe ? e : e + (*e == '\r' && e + 1 < oe && e[1] == '\n' ? 2 : 1);
