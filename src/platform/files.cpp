@@ -433,10 +433,15 @@ bool WriteAllAndSync(int fd, const std::string& contents) {
 // owner and group where the system allows it, the mode exactly, whatever the
 // umask.
 void TakeOverOwnerAndMode(int fd, const struct stat& old) {
+  // A new file mostly has them already (the user's file, the usual mode):
+  // one look at it spares changing what is so.
+  struct stat now;
+  const bool known = ::fstat(fd, &now) == 0;
   // Failing both, the file is the saving user's, as any file it makes.
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+  if ((!known || now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
   }
-  ::fchmod(fd, old.st_mode & 07777);
+  if (!known || (now.st_mode & 07777) != (old.st_mode & 07777)) ::fchmod(fd, old.st_mode & 07777);
 }
 
 struct Folder {
@@ -598,7 +603,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents,
   return ReplaceAsPlanned(*plan, contents, why);
 }
 
-bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::string* why) {
+bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::string* why, const FolderLock* lock) {
   std::string ignored;
   std::string& reason = why ? *why : ignored;
   const std::string& p = plan.target;
@@ -678,8 +683,9 @@ bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::st
     return false;
   }
   // The new name itself is made lasting too.
-  int dfd = ::open(f.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
+  if (lock && lock->Folder() >= 0) {
+    ::fsync(lock->Folder());
+  } else if (const int dfd = ::open(f.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }

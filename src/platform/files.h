@@ -118,7 +118,11 @@ std::optional<SavePlan> PlanSave(const std::string& path);
 // ReplaceFileAtomically for a planned save, with the folder's FolderLock
 // held: removes the leftovers and replaces the target, without looking the
 // name up or listing the folder again.
-bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::string* why = nullptr);
+// lock, when given, is that FolderLock: the folder it holds open is synced
+// for the new name, not opened again.
+class FolderLock;
+bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::string* why = nullptr,
+                      const FolderLock* lock = nullptr);
 // ReadSmallFile of that very name, never looked up without case.
 std::optional<std::string> ReadSmallFileAsNamed(const std::string& path, long long maxBytes, FileRead* how);
 
@@ -150,6 +154,8 @@ class FolderLock {
  public:
   explicit FolderLock(const std::string& path);
   ~FolderLock();
+  // The folder, open for reading; -1 when it could not be opened (unlocked).
+  int Folder() const { return fd_; }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 

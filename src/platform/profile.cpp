@@ -880,7 +880,7 @@ std::optional<bool> ProfileFile::SaveLaidOut(const ProfileLayout& layout) {
     error_ = "it would grow past 16 MiB";
     return false;
   }
-  if (!ReplaceAsPlanned(*plan, text, &error_)) return false;
+  if (!ReplaceAsPlanned(*plan, text, &error_, lock_.get())) return false;
   data_ = std::move(text);
   state_ = State::Read;
   parsed_ = false;  // taken apart again only if something looks
@@ -1021,7 +1021,7 @@ bool ProfileFile::Save() {
     error_ = "it would grow past 16 MiB";
     return false;
   }
-  if (!ReplaceAsPlanned(*plan, text, &error_)) return false;
+  if (!ReplaceAsPlanned(*plan, text, &error_, lock_ ? lock_.get() : lock ? &*lock : nullptr)) return false;
   data_ = std::move(text);
   state_ = State::Read;
   parsed_ = false;  // taken apart again only if something looks
