@@ -81,6 +81,8 @@ save_replaces=$(label save_bench BM_EditorSaveOfTheFullLevel || true)
 padded_save_ms=$(pick save_bench '^bm_editorsaveintothepadded' || true)
 writes_new_ms=$(pick save_bench '^bm_editorwritesofthefulllevelinmemory_newfile' || true)
 writes_over_ms=$(pick save_bench '^bm_editorwritesofthefulllevelinmemory_overtheoldfile' || true)
+laid_new_ms=$(pick save_bench '^bm_editorlevellaidoutinmemory_newfile' || true)
+laid_over_ms=$(pick save_bench '^bm_editorlevellaidoutinmemory_overtheoldfile' || true)
 # "RATIO the floor (...); calls: save ...; floor ..." for a save into a new
 # file and one over the level's file.
 floor_label() { label save_bench "BM_EditorSaveAgainstItsFloor_$1/iterations:420/manual_time" || true; }
@@ -170,7 +172,8 @@ echo "| Level load, the same padded to 1.6 MB | $(fmt_ms "$padded_ms")$(times "$
 echo "| Editor File > Save, full level into a new file | $(fmt_ms "$save_ms")${save_replaces:+ ($save_replaces)} | < 20 ms, ≤ 2 replaces, ≤ 1 listing |"
 echo "| Editor File > Save into a new file against its floor, the same bytes saved as safely (temporary file, sync, rename, folder sync) in the same folder, in rounds that go through every order (bench/save_bench) | ${floor_new%%; calls:*} | ≤ 1.2× |"
 echo "| The same over the level's file, which held another version of the level | ${floor_over%%; calls:*} | ≤ 1.2× |"
-echo "| The editor's own work in a File > Save: the full level's writes into the file held in memory and its text, into a new file / over the level's file | $(fmt_ms "$writes_new_ms") / $(fmt_ms "$writes_over_ms") | |"
+echo "| The editor's own work in a File > Save: the full level laid out at once and the file's text after it, into a new file / over the level's file | $(fmt_ms "$laid_new_ms") / $(fmt_ms "$laid_over_ms") | |"
+echo "| The same for a file not in the level's layout: the full level's writes into the file held in memory and its text, into a new file / over the level's file | $(fmt_ms "$writes_new_ms") / $(fmt_ms "$writes_over_ms") | |"
 echo "| System calls of one File > Save into a new file; of its floor | ${floor_new#*; calls: } | ≤ 1 listing |"
 echo "| System calls of one File > Save over the level's file; of its floor | ${floor_over#*; calls: } | ≤ 1 listing |"
 echo "| System calls of one File > Save over the level's file whose NEXT and MIDI name no file (each looked up in the level's folder and the player's own) | ${names_missing#calls: } | one listing of each folder |"

@@ -17,8 +17,9 @@
 //
 // Also the time of one File > Save into a new file and over a 1.6 MB file,
 // with the times a save replaced the file and listed the folder, and the
-// time of the save's writes into the file held in memory and of its text:
-// the editor's own work, without the disk.
+// time of the save's writes into the file held in memory and of its text,
+// and of the level laid out at once as a save makes it of a file in the
+// level's layout (or of none): the editor's own work, without the disk.
 //
 //   build/bench/save_bench
 #include <benchmark/benchmark.h>
@@ -449,7 +450,39 @@ void WritesInMemory(benchmark::State& state, const std::string& before) {
   state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
+// The same as a save makes it of a file that holds the level in the
+// editor's layout (or of none): the level's text laid out at once, and the
+// file's text after it from one walk over the file read.
+void LaidOutInMemory(benchmark::State& state, const std::string& before) {
+  Editor e("saved.ini");
+  const std::string target = InFolder("in_memory.ini");
+  if (!Restore(target, before)) state.SkipWithError("the file could not be put back");
+  using platform::ProfileFile;
+  std::unique_ptr<ProfileFile> file;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    file.reset();
+    file = std::make_unique<ProfileFile>(target, ProfileFile::Values::Cut, ProfileFile::Locked{});
+    state.ResumeTiming();
+    platform::ProfileLayout layout;
+    WriteLevelInto(e.m, layout);
+    const std::optional<std::string> text = file->TextAfter(layout);
+    if (!text) {
+      state.SkipWithError("the file is not in the level's layout");
+      break;
+    }
+    bytes = text->size();
+    benchmark::DoNotOptimize(text->data());
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
 void BM_EditorSaveOfTheFullLevel(benchmark::State& state) { Save(state, ""); }
+void BM_EditorLevelLaidOutInMemory_NewFile(benchmark::State& state) { LaidOutInMemory(state, ""); }
+void BM_EditorLevelLaidOutInMemory_OverTheOldFile(benchmark::State& state) {
+  LaidOutInMemory(state, OtherVersion(bench::EditorSizedLevel()));
+}
 void BM_EditorWritesOfTheFullLevelInMemory_NewFile(benchmark::State& state) { WritesInMemory(state, ""); }
 void BM_EditorWritesOfTheFullLevelInMemory_OverTheOldFile(benchmark::State& state) {
   WritesInMemory(state, OtherVersion(bench::EditorSizedLevel()));
@@ -468,6 +501,8 @@ constexpr int kRounds = 420;  // 70 times each order
 BENCHMARK(BM_EditorSaveOfTheFullLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorWritesOfTheFullLevelInMemory_NewFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorWritesOfTheFullLevelInMemory_OverTheOldFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorLevelLaidOutInMemory_NewFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorLevelLaidOutInMemory_OverTheOldFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorSaveIntoThePadded1600KBFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSaveCallsWithNamesMissing)->Iterations(1);
 BENCHMARK(BM_EditorSaveAgainstItsFloor_NewFile)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
