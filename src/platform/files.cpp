@@ -62,8 +62,9 @@ bool SameTime(const struct timespec& a, const struct timespec& b) { return a.tv_
 // The names in dir as readdir gives them, nullopt when it cannot be listed.
 // The folder is opened and read as readdir reads it, without the look at
 // it that opendir takes first.
-std::optional<std::vector<std::string>> ListNow(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// opened, when not -1, is the folder already open for it (left open).
+std::optional<std::vector<std::string>> ListNow(const std::string& dir, int opened = -1) {
+  const int fd = opened >= 0 ? opened : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::vector<std::string> names;
   alignas(dirent64) char buf[32768];
@@ -77,7 +78,7 @@ std::optional<std::vector<std::string>> ListNow(const std::string& dir) {
       at += e->d_reclen;
     }
   }
-  ::close(fd);
+  if (opened < 0) ::close(fd);
   return names;
 }
 
@@ -86,17 +87,20 @@ std::optional<std::vector<std::string>> ListNow(const std::string& dir) {
 // entries changes its times. A folder changed just before it was listed may
 // change again within the same tick of the file system's clock, so such a
 // listing is not kept.
-std::optional<std::vector<std::string>> List(const std::string& dir) {
-  if (!t_listings) return ListNow(dir);
+// lock, when it holds dir, lends its opening of the folder.
+std::optional<std::vector<std::string>> List(const std::string& dir, const FolderLock* lock = nullptr) {
+  const int opened = lock ? lock->ToList(dir) : -1;
+  if (!t_listings) return ListNow(dir, opened);
   struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ListNow(dir);
+  if ((opened >= 0 ? ::fstat(opened, &st) : ::stat(dir.c_str(), &st)) != 0 || !S_ISDIR(st.st_mode))
+    return ListNow(dir, opened);
   for (const FolderListings::Kept& k : *t_listings)
     if (k.dir == dir && k.dev == st.st_dev && k.ino == st.st_ino && SameTime(k.mtime, st.st_mtim) &&
         SameTime(k.ctime, st.st_ctim))
       return k.names;
   struct timespec now;
   ::clock_gettime(CLOCK_REALTIME, &now);
-  auto names = ListNow(dir);
+  auto names = ListNow(dir, opened);
   constexpr long long kTickNs = 50'000'000;  // well past a coarse clock's tick
   auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
   if (names && ns(st.st_mtim) < ns(now) - kTickNs && ns(st.st_ctim) < ns(now) - kTickNs) {
@@ -530,7 +534,7 @@ std::optional<std::string> SaveTargetOf(const std::string& p) {
 
 }  // namespace
 
-std::optional<SavePlan> PlanSave(const std::string& path) {
+std::optional<SavePlan> PlanSave(const std::string& path, const FolderLock* lock) {
   // What killed saves left can only be found by listing the target's folder.
   // A name that is missing is matched without case from the same listing.
   std::optional<std::vector<std::string>> names;
@@ -543,7 +547,7 @@ std::optional<SavePlan> PlanSave(const std::string& path) {
   if (!p.empty() && (!named || (link && !Exists(p)))) {
     const Folder f = SplitPath(p);
     listed = f.dir;
-    names = List(listed);
+    names = List(listed, lock);
     if (!names) {
       // A folder not there by that name may be there in another case.
       std::string resolved = ResolvePath(f.dir);
@@ -561,7 +565,7 @@ std::optional<SavePlan> PlanSave(const std::string& path) {
   if (!target) return std::nullopt;
   SavePlan plan{*target, {}};
   const Folder t = SplitPath(plan.target);
-  if (!names || listed != t.dir) names = List(t.dir);
+  if (!names || listed != t.dir) names = List(t.dir, lock);
   if (names) {
     const std::string stem = TemporaryStem(t.base);
     for (const std::string& n : *names)
@@ -583,11 +587,21 @@ FolderListings::~FolderListings() {
   if (t_listings == &kept_) t_listings = nullptr;
 }
 
-FolderLock::FolderLock(const std::string& path) {
-  fd_ = ::open(SplitPath(path).dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+FolderLock::FolderLock(const std::string& path) : dir_(SplitPath(path).dir) {
+  fd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;  // a folder we cannot read: saves go on unlocked
   while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
   }
+}
+
+bool FolderLock::Holds(const std::string& path) const { return SplitPath(path).dir == dir_; }
+
+int FolderLock::ToList(const std::string& dir) const {
+  if (fd_ < 0 || dir != dir_) return -1;
+  // Read once already: from its first entry again.
+  if (listed_ && ::lseek(fd_, 0, SEEK_SET) != 0) return -1;
+  listed_ = true;
+  return fd_;
 }
 
 FolderLock::~FolderLock() {
@@ -613,7 +627,7 @@ bool ReplaceAsPlanned(const SavePlan& plan, const std::string& contents, std::st
     return false;
   }
   struct stat st;
-  const bool exists = ::lstat(p.c_str(), &st) == 0;
+  const bool exists = !plan.missing && ::lstat(p.c_str(), &st) == 0;
   if (exists) {
     if (S_ISLNK(st.st_mode)) {
       reason = "it is a link that leads to no file";

@@ -112,9 +112,15 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents,
 struct SavePlan {
   std::string target;
   std::vector<std::string> leftovers;  // full paths
+  // Set by a caller that, holding the folder's FolderLock, found no file by
+  // the target's name: the replace does not look for one again.
+  bool missing = false;
 };
-// nullopt for a link that leads elsewhere or nowhere.
-std::optional<SavePlan> PlanSave(const std::string& path);
+// nullopt for a link that leads elsewhere or nowhere. lock, when given, is a
+// FolderLock held on the folder of path: that folder is listed through the
+// lock's own opening of it.
+class FolderLock;
+std::optional<SavePlan> PlanSave(const std::string& path, const FolderLock* lock = nullptr);
 // ReplaceFileAtomically for a planned save, with the folder's FolderLock
 // held: removes the leftovers and replaces the target, without looking the
 // name up or listing the folder again.
@@ -156,11 +162,18 @@ class FolderLock {
   ~FolderLock();
   // The folder, open for reading; -1 when it could not be opened (unlocked).
   int Folder() const { return fd_; }
+  // True when path lies in the folder locked.
+  bool Holds(const std::string& path) const;
+  // The folder opened for a listing of its entries from the first; -1 when
+  // it could not be opened or is not dir.
+  int ToList(const std::string& dir) const;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
   int fd_ = -1;
+  std::string dir_;
+  mutable bool listed_ = false;
 };
 
 }  // namespace platform

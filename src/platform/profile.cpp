@@ -316,8 +316,18 @@ ProfileFile::ProfileFile(const std::string& path, Values values, Locked) : path_
   // The file is read as the plain read reads it, planned first so that the
   // lock is on the folder the save writes into (a link out of it has no plan,
   // and no lock: its save is refused).
-  plan_ = PlanSave(path_);
-  if (plan_) lock_ = std::make_unique<FolderLock>(plan_->target);
+  // The name's folder is locked first and listed through the lock's own
+  // opening of it; a plan that writes into another folder (a link's) locks
+  // that one instead.
+  auto lock = std::make_unique<FolderLock>(path_);
+  plan_ = PlanSave(path_, lock.get());
+  if (plan_) {
+    if (!lock->Holds(plan_->target)) {
+      lock.reset();
+      lock = std::make_unique<FolderLock>(plan_->target);
+    }
+    lock_ = std::move(lock);
+  }
   FileRead how = FileRead::Ok;
   auto data = plan_ ? ReadSmallFileAsNamed(plan_->target, kMaxProfileFileBytes, &how)
                     : ReadSmallFile(path_, kMaxProfileFileBytes, &how);
@@ -870,7 +880,7 @@ std::optional<bool> ProfileFile::SaveLaidOut(const ProfileLayout& layout) {
   std::string& text = *after;
   error_.clear();
   // As Save: the lock held since the read leaves the file as it was read.
-  const std::optional<SavePlan> plan = std::move(plan_);
+  std::optional<SavePlan> plan = std::move(plan_);
   plan_.reset();
   if (!changes) {
     lock_.reset();
@@ -880,6 +890,7 @@ std::optional<bool> ProfileFile::SaveLaidOut(const ProfileLayout& layout) {
     error_ = "it would grow past 16 MiB";
     return false;
   }
+  plan->missing = state_ == State::Missing;  // so found under the lock held since the read
   if (!ReplaceAsPlanned(*plan, text, &error_, lock_.get())) return false;
   data_ = std::move(text);
   state_ = State::Read;
@@ -1021,6 +1032,8 @@ bool ProfileFile::Save() {
     error_ = "it would grow past 16 MiB";
     return false;
   }
+  // Missing as read under the lock (held since the read, or taken for the save).
+  plan->missing = lock_ ? state_ == State::Missing : !now && how == FileRead::Missing;
   if (!ReplaceAsPlanned(*plan, text, &error_, lock_ ? lock_.get() : lock ? &*lock : nullptr)) return false;
   data_ = std::move(text);
   state_ = State::Read;
