@@ -94,6 +94,42 @@ TEST(LockedProfileFile, AFailedSaveKeepsTheLockUntilItIsDroppedAndTheOldFileStay
   EXPECT_EQ(tmp.Read("level.ini"), "[GEN]\r\nNAME=Old\r\n");
 }
 
+// The lock is on the folder the save writes into: the name's own folder, or
+// for a link into the program folder that folder.
+TEST(LockedProfileFile, TheLockIsOnTheFolderTheSaveWritesInto) {
+  TempFolder program(true), own;
+  program.Write("real.ini", "[GEN]\r\nNAME=Old\r\n");
+  std::filesystem::create_symlink(program.File("real.ini"), own.File("link.ini"));
+  {
+    ProfileFile f(own.File("link.ini"), ProfileFile::Values::Cut, ProfileFile::Locked{});
+    EXPECT_TRUE(FolderLocked(program.Path()));
+    EXPECT_FALSE(FolderLocked(own.Path()));
+    f.Write("GEN", "NAME", "New");
+    ASSERT_TRUE(f.Save());
+    EXPECT_FALSE(FolderLocked(program.Path()));
+  }
+  EXPECT_EQ(program.Read("real.ini"), "[GEN]\r\nNAME=New\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(own.File("link.ini")));
+  {
+    ProfileFile f(own.File("new.ini"), ProfileFile::Values::Cut, ProfileFile::Locked{});
+    EXPECT_TRUE(FolderLocked(own.Path()));
+    EXPECT_FALSE(FolderLocked(program.Path()));
+    f.Write("GEN", "NAME", "Made");
+    ASSERT_TRUE(f.Save());
+  }
+  EXPECT_EQ(own.Read("new.ini"), "[GEN]\r\nNAME=Made\r\n");
+  // A missing name that the folder holds in another case is that file.
+  own.Write("CASE.INI", "[GEN]\r\nNAME=Old\r\n");
+  {
+    ProfileFile f(own.File("case.ini"), ProfileFile::Values::Cut, ProfileFile::Locked{});
+    EXPECT_TRUE(FolderLocked(own.Path()));
+    f.Write("GEN", "NAME", "Case");
+    ASSERT_TRUE(f.Save());
+  }
+  EXPECT_EQ(own.Read("CASE.INI"), "[GEN]\r\nNAME=Case\r\n");
+  EXPECT_FALSE(std::filesystem::exists(own.File("case.ini")));
+}
+
 TEST(LockedProfileFile, AnotherWriterOfTheFolderWaitsAndItsWriteIsKept) {
   TempFolder tmp;
   tmp.Write("level.ini", "[GEN]\r\nNAME=Old\r\n");
