@@ -38,7 +38,7 @@ TEST(LevelPictures, EveryCampaignLevelDecodesAsItLoadsAndNeverWhileItRuns) {
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(path);
     ++levels;
-    Harness h(RealCatalogue());  // a copy: nothing decoded yet
+    Harness h(UndecodedRealCatalogue());
     ASSERT_EQ(h.pictures.Decodes(), 0);
     std::ifstream in(path, std::ios::binary);
     h.LoadText(std::string(std::istreambuf_iterator<char>(in), {}));
@@ -62,7 +62,7 @@ TEST(LevelPictures, EveryCampaignLevelDecodesAsItLoadsAndNeverWhileItRuns) {
 }
 
 TEST(LevelPictures, OnlyWhatTheLevelCanDrawIsDecoded) {
-  Harness h(RealCatalogue());
+  Harness h(UndecodedRealCatalogue());
   // A grey wolf (the slot keeps the left-facing kind, 6; walking right draws
   // 7), the gunman (10, who walks in profile as 11), a barn behind and a
   // hedge in front; an empty slot of kind 13 and a background slot left empty.

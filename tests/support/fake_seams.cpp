@@ -19,14 +19,25 @@ Catalogue MakeTestCatalogue() {
   return c;
 }
 
-const Catalogue& RealCatalogue() {
-  static Catalogue c;
-  static bool loaded = false;
-  if (!loaded) {
+namespace {
+
+// Checked once and never drawn from: every copy starts with nothing decoded.
+const Catalogue& CheckedRealCatalogue() {
+  static const Catalogue c = [] {
+    Catalogue loaded;
     std::string failed;
-    if (!LoadCatalogue(c, VARNOK_PROGRAM_DIR_FOR_SUPPORT, &failed, platform::DecodePicture))
+    if (!LoadCatalogue(loaded, VARNOK_PROGRAM_DIR_FOR_SUPPORT, &failed, platform::DecodePicture))
       throw std::runtime_error("cannot load pictures: " + failed);
-    loaded = true;
-  }
+    return loaded;
+  }();
   return c;
 }
+
+}  // namespace
+
+const Catalogue& RealCatalogue() {
+  static const Catalogue c = CheckedRealCatalogue();
+  return c;
+}
+
+Catalogue UndecodedRealCatalogue() { return CheckedRealCatalogue(); }

@@ -86,3 +86,6 @@ struct FakeNavigator : platform::Navigator {
 Catalogue MakeTestCatalogue();
 // The program's real catalogue, loaded from the built program folder.
 const Catalogue& RealCatalogue();
+// The same pictures as just checked, none decoded yet: for tests that count
+// what is decoded (the shared one above holds whatever earlier tests drew).
+Catalogue UndecodedRealCatalogue();
