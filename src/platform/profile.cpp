@@ -788,6 +788,22 @@ std::optional<std::string> ProfileFile::TextAfter(const ProfileLayout& layout, b
   bool keys = false;  // that line is a key line of the section the walk is in
   bool changed = false;
   for (const char* p = ob; p < oe;) {
+    if (!keys) {
+      // Until the layout's next section only headers count: the walk jumps
+      // from one "[" that opens a line to the next, as Parse does.
+      const char* b = p;
+      for (;;) {
+        b = static_cast<const char*>(std::memchr(b, '[', static_cast<size_t>(oe - b)));
+        if (!b) break;
+        const char* q = b;
+        while (q > p && IsBlank(q[-1])) --q;
+        if (q == p || q[-1] == '\r' || q[-1] == '\n') break;
+        ++b;
+      }
+      if (!b) break;
+      while (b > p && IsBlank(b[-1]) ) --b;
+      p = b;
+    }
     if (keys && *p == *lq) {
       // Most lines are the key line the layout expects next, "KEY=" as it
       // stands in it: one pass over both lines, the same bytes taken together.
@@ -837,8 +853,9 @@ std::optional<std::string> ProfileFile::TextAfter(const ProfileLayout& layout, b
       } else {
         // Another section: left as it is, unless it is the first of a name
         // the layout writes later, or of one it was asked for and has not.
+        // A line that opens no section is a line of the one the walk is in.
         const auto name = SectionName(Trim(std::string_view(p, static_cast<size_t>(e - p))));
-        if (!name || layout.WritesLater(*name, static_cast<size_t>(lq - l.data())) || layout.AskedFor(*name))
+        if (name && (layout.WritesLater(*name, static_cast<size_t>(lq - l.data())) || layout.AskedFor(*name)))
           return std::nullopt;
       }
     } else if (keys) {
