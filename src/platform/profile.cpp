@@ -923,10 +923,14 @@ void ProfileLayout::WriteSection(std::string_view section, std::span<const Profi
   };
   bool ok = plain(section);
   size_t size = section.size() + 4;  // "[", "]" and the break
+  uint64_t lengths = 0;  // the lengths of the keys so far, below 64: a key is only another's twin at its length
   for (size_t i = 0; ok && i < writes.size(); ++i) {
     const std::string_view key = writes[i].key;
     ok = plain(key) && key.front() != '[';
-    for (size_t j = 0; ok && j < i; ++j) ok = !SameNoCase(writes[j].key, key);
+    const uint64_t length = key.size() < 64 ? uint64_t{1} << key.size() : 0;
+    if (length == 0 || (lengths & length) != 0)
+      for (size_t j = 0; ok && j < i; ++j) ok = !SameNoCase(writes[j].key, key);
+    lengths |= length;
     size += key.size() + writes[i].value.size() + 3;  // "=" and the break
   }
   if (!ok) {
