@@ -781,11 +781,37 @@ std::optional<std::string> ProfileFile::TextAfter(const ProfileLayout& layout, b
   const char* const ob = data_.data();
   const char* const oe = ob + data_.size();
   const char* const lend = l.data() + l.size();
-  std::string out(data_.size() + l.size(), '\0');  // each line changed is one of the layout's
+  // The new text is mostly the layout's, line for line: it is put together
+  // from stretches of the layout's text and, between them, what differs
+  // (lines of the file the writes keep, a line's own break).
+  std::string out(data_.size() + l.size(), '\0');
   char* w = out.data();
-  const char* copied = ob;  // the file's bytes before this are in out
   const char* lq = l.data();  // the layout's next line; its lines end in CR LF, and hold no other break
-  bool keys = false;  // that line is a key line of the section the walk is in
+  const char* lc = lq;        // the layout's text before this is in out
+  auto put = [&w](const char* from, const char* to) {
+    std::memcpy(w, from, static_cast<size_t>(to - from));
+    w += to - from;
+  };
+  // The file's bytes [from, to) in out, in place of nothing of the layout's.
+  auto keep = [&](const char* from, const char* to) {
+    if (from == to) return;
+    put(lc, lq);
+    put(from, to);
+    lc = lq;
+  };
+  // A line of the layout taken, [lq, le) and its CR LF, for the file's line
+  // [p, e) with its break [e, next): text is what the line holds now.
+  auto take = [&](const char* le, const char* e, const char* next, const char* text, const char* textEnd) {
+    const bool asLaidOut = text == lq && next - e == 2 && e[0] == '\r';  // its text and a CR LF
+    if (!asLaidOut) {
+      put(lc, lq);
+      put(text, textEnd);
+      put(e, next);
+      lc = le + 2;
+    }
+    lq = le + 2;
+  };
+  bool keys = false;  // the layout's next line is a key line of the section the walk is in
   bool changed = false;
   for (const char* p = ob; p < oe;) {
     if (!keys) {
@@ -800,90 +826,73 @@ std::optional<std::string> ProfileFile::TextAfter(const ProfileLayout& layout, b
         if (q == p || q[-1] == '\r' || q[-1] == '\n') break;
         ++b;
       }
-      if (!b) break;
-      while (b > p && IsBlank(b[-1]) ) --b;
+      if (!b) {
+        keep(p, oe);
+        p = oe;
+        break;
+      }
+      while (b > p && IsBlank(b[-1])) --b;
+      keep(p, b);
       p = b;
     }
-    if (keys && *p == *lq) {
-      // Most lines are the key line the layout expects next, "KEY=" as it
-      // stands in it: one pass over both lines, the same bytes taken together.
-      const char* a = p;
-      const char* b = lq;
-      while (a < oe && *a == *b && *b != '=') ++a, ++b;
-      if (*b == '=' && a < oe && *a == '=') {
-        const char* const key = b + 1;  // a key holds no "="
-        for (++a, ++b; a < oe && *a == *b && *b != '\r'; ++a, ++b) {
-        }
-        const char* e = a;
-        while (e < oe && *e != '\r' && *e != '\n') ++e;
-        const char* le = b;
-        while (*le != '\r') ++le;
-        const std::string_view ov(p + (key - lq), static_cast<size_t>(e - p - (key - lq))), v(key, static_cast<size_t>(le - key));
-        // A value that is the new one but for blanks at either end stays as it stands.
-        if ((e != a || *b != '\r') ? Trim(ov) != v : Trim(ov).size() != v.size()) {
-          std::memcpy(w, copied, static_cast<size_t>(p - copied));
-          w += p - copied;
-          std::memcpy(w, lq, static_cast<size_t>(le - lq));
-          w += le - lq;
-          copied = e;
-          changed = true;
-        }
-        lq = le + 2;
-        keys = lq < lend && *lq != '[';
-        p = e == oe ? e : e + (*e == '\r' && e + 1 < oe && e[1] == '\n' ? 2 : 1);
-        continue;
-      }
-    }
     const char* e = p;
+    const char* a = p;  // the file's line and the layout's, taken together as long as they agree
+    const char* b = lq;
+    if (keys) {
+      while (a < oe && *a == *b && *b != '=') ++a, ++b;
+    }
+    if (keys && *b == '=' && a < oe && *a == '=') {
+      // The key line the layout expects next, "KEY=" as it stands in it.
+      const char* const v = b + 1;  // a key holds no "="
+      for (++a, ++b; a < oe && *a == *b && *b != '\r'; ++a, ++b) {
+      }
+      e = a;
+      while (e < oe && *e != '\r' && *e != '\n') ++e;
+      const char* le = b;
+      while (*le != '\r') ++le;
+      const char* const next = e == oe ? e : e + (*e == '\r' && e + 1 < oe && e[1] == '\n' ? 2 : 1);
+      const std::string_view ov(p + (v - lq), static_cast<size_t>(e - p - (v - lq))), nv(v, static_cast<size_t>(le - v));
+      // A value that is the new one but for blanks at either end stays as it
+      // stands; one that ends in blanks is written again, the same bytes.
+      const bool same = e == a && *b == '\r';  // the line is the layout's, byte for byte
+      const bool kept = same ? Trim(ov).size() == nv.size() : Trim(ov) == nv;
+      changed = changed || !kept;
+      if (kept && !same)
+        take(le, e, next, p, e);
+      else
+        take(le, e, next, lq, le);
+      keys = lq < lend && *lq != '[';
+      p = next;
+      continue;
+    }
     while (e < oe && *e != '\r' && *e != '\n') ++e;
     const char* const next = e == oe ? e : e + (*e == '\r' && e + 1 < oe && e[1] == '\n' ? 2 : 1);
     const char* f = p;
     while (f < e && IsBlank(*f)) ++f;
-    if (f == e) {
-      p = next;
-      continue;
-    }
-    if (*f == '[') {
+    if (f < e && *f == '[') {
       if (keys) return std::nullopt;  // a section ends before its keys: the writes would add them
       const char* le = lq;
       while (le < lend && *le != '\r') ++le;
       if (e - p == le - lq && std::memcmp(p, lq, static_cast<size_t>(e - p)) == 0) {
-        lq = le + 2;
+        take(le, e, next, lq, le);
         keys = true;  // a section of the layout has keys
-      } else {
-        // Another section: left as it is, unless it is the first of a name
-        // the layout writes later, or of one it was asked for and has not.
-        // A line that opens no section is a line of the one the walk is in.
-        const auto name = SectionName(Trim(std::string_view(p, static_cast<size_t>(e - p))));
-        if (name && (layout.WritesLater(*name, static_cast<size_t>(lq - l.data())) || layout.AskedFor(*name)))
-          return std::nullopt;
+        p = next;
+        continue;
       }
-    } else if (keys) {
-      const char* v = lq;
-      while (*v != '=') ++v;  // a key holds no "="
-      ++v;
-      const auto key = static_cast<size_t>(v - lq);
-      if (static_cast<size_t>(e - p) < key || std::memcmp(p, lq, key) != 0) return std::nullopt;
-      const char* le = v;
-      while (*le != '\r') ++le;
-      // A value that is the new one but for blanks at either end stays as it stands.
-      if (Trim(std::string_view(p + key, static_cast<size_t>(e - p) - key)) !=
-          std::string_view(v, static_cast<size_t>(le - v))) {
-        std::memcpy(w, copied, static_cast<size_t>(p - copied));
-        w += p - copied;
-        std::memcpy(w, lq, static_cast<size_t>(le - lq));
-        w += le - lq;
-        copied = e;
-        changed = true;
-      }
-      lq = le + 2;
-      keys = lq < lend && *lq != '[';
+      // Another section: left as it is, unless it is the first of a name
+      // the layout writes later, or of one it was asked for and has not.
+      // A line that opens no section is a line of the one the walk is in.
+      const auto name = SectionName(Trim(std::string_view(p, static_cast<size_t>(e - p))));
+      if (name && (layout.WritesLater(*name, static_cast<size_t>(lq - l.data())) || layout.AskedFor(*name)))
+        return std::nullopt;
+    } else if (f < e && keys) {
+      return std::nullopt;  // not the key line the layout expects next
     }
+    keep(p, next);  // a blank line, or one the writes do not touch
     p = next;
   }
   if (lq < lend) return std::nullopt;  // sections or keys the file does not hold: the writes would add them
-  std::memcpy(w, copied, static_cast<size_t>(oe - copied));
-  w += oe - copied;
+  put(lc, lend);
   out.resize(static_cast<size_t>(w - out.data()));
   if (changes) *changes = changed;
   return out;
