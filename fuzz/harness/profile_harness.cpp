@@ -132,18 +132,93 @@ class Subfolder {
   Subfolder(const Subfolder&) = delete;
   Subfolder& operator=(const Subfolder&) = delete;
   std::string File(const char* name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
 
  private:
   std::string path_;
 };
 
+// One section's writes made together.
+struct Run {
+  std::string section;
+  std::vector<std::pair<std::string, std::string>> writes;
+};
+
+// The runs laid out at once and saved over start (nullopt: no file) where
+// its lines let that be, against the same runs written into start in memory
+// and saved: the same text, the same answer, the same bytes on disk.
+inline void CompareLaidOut(const std::vector<Run>& runs, const std::optional<std::string>& start, const std::string& dir) {
+  using platform::ProfileFile;
+  platform::ProfileLayout layout;
+  for (const Run& r : runs) {
+    std::vector<ProfileFile::KeyValue> writes;
+    for (const auto& [key, value] : r.writes) writes.push_back({key, value});
+    layout.WriteSection(r.section, writes);
+  }
+  if (!layout.Usable()) return;
+  const Subfolder writtenFolder(dir, "written"), laidOutFolder(dir, "laidout");
+  const std::string writtenPath = writtenFolder.File("level.ini"), laidOutPath = laidOutFolder.File("level.ini");
+  if (start) {
+    WriteFile(writtenPath, *start);
+    WriteFile(laidOutPath, *start);
+  }
+  ProfileFile written(writtenPath, ProfileFile::Values::Cut, ProfileFile::Locked{});
+  for (const Run& r : runs) {
+    std::vector<ProfileFile::KeyValue> writes;
+    for (const auto& [key, value] : r.writes) writes.push_back({key, value});
+    written.WriteSection(r.section, writes);
+  }
+  const std::string text = written.Text();
+  const bool writtenSaved = written.Save();
+  ProfileFile laidOut(laidOutPath, ProfileFile::Values::Cut, ProfileFile::Locked{});
+  const std::optional<std::string> after = laidOut.TextAfter(layout);
+  if (after && *after != text) Fail("the text laid out at once differs from the writes' text");
+  const std::optional<bool> saved = laidOut.SaveLaidOut(layout);
+  if (saved.has_value() != after.has_value()) Fail("a save laid out at once was taken otherwise than its text");
+  if (!saved) return;
+  if (*saved != writtenSaved) Fail("a save laid out at once answered otherwise than the writes' save");
+  if (laidOut.Text() != text) Fail("after a save laid out at once the file in memory differs");
+  if (Exists(laidOutPath) != Exists(writtenPath) || ReadFile(laidOutPath) != ReadFile(writtenPath))
+    Fail("the file saved laid out at once differs from the one saved after the writes");
+}
+
+// text with each line edited or not as script's bytes say, in turn.
+inline std::string EditedHereAndThere(const std::string& text, const std::string& script) {
+  std::string out;
+  size_t at = 0, n = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(at, end - at);
+    at = end;
+    const unsigned char c = static_cast<unsigned char>(script[n++ % script.size()]);
+    const bool header = !line.empty() && line[0] == '[';
+    const size_t eq = header ? std::string::npos : line.find('=');
+    size_t stop = line.size();
+    while (stop > 0 && (line[stop - 1] == '\r' || line[stop - 1] == '\n')) --stop;
+    switch (c % 10) {
+      case 0: out += (c & 16) ? " \t\r\n" : "\r\n"; break;                      // a blank line before
+      case 1: if (eq != std::string::npos) line.insert(stop, (c & 16) ? "  " : "\t"); break;  // blanks after the value
+      case 2: if (eq != std::string::npos) line.insert(eq + 1, " "); break;         // a blank before it
+      case 3: if (eq != std::string::npos) line.replace(eq + 1, stop - eq - 1, std::string(1, char('0' + c % 7))); break;
+      case 4: line += (c & 16) ? "; note\r\n" : "plain\n"; break;                  // a line after this one
+      case 5: if (stop < line.size()) line.replace(stop, std::string::npos, (c & 16) ? "\n" : "\r"); break;
+      case 6: if (header) out += (c & 16) ? "[EXTRA]\r\nTYPE=1\r\n" : "[gen]\r\nNAME=x\r\n"; break;
+      case 7: if (eq != std::string::npos && (c & 16)) line.clear(); break;          // a key gone
+      default: break;
+    }
+    out += line;
+  }
+  if (!script.empty() && static_cast<unsigned char>(script[0]) % 3 == 0) {
+    // The last line without its break.
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  }
+  return out;
+}
+
 template <typename Step>
 void CompareSectionWrites(const std::vector<Step>& plan, bool fileExists, const std::string& file,
                           const std::string& dir) {
-  struct Run {
-    std::string section;
-    std::vector<std::pair<std::string, std::string>> writes;
-  };
   std::vector<Run> runs;
   bool open = false;
   for (const Step& s : plan) {
@@ -173,6 +248,10 @@ void CompareSectionWrites(const std::vector<Step>& plan, bool fileExists, const 
   together.emplace(togetherPath, ProfileFile::Values::Cut, ProfileFile::Locked{});
   std::vector<std::string> sections(std::begin(kSections), std::end(kSections)), keys(std::begin(kKeys), std::end(kKeys));
   for (int round = 0; round < 2; ++round) {
+    // The file as this round finds it: the second round finds what the first
+    // saved, which is laid out as the writes lay out a new file.
+    const std::optional<std::string> found =
+        Exists(togetherPath) ? std::optional<std::string>(ReadFile(togetherPath)) : std::nullopt;
     for (const Run& r : runs) {
       bool all = true;
       std::vector<ProfileFile::KeyValue> writes;
@@ -194,6 +273,11 @@ void CompareSectionWrites(const std::vector<Step>& plan, bool fileExists, const 
     if (!together->Save() || !one.Save()) Fail("a save of writes together or one by one failed");
     if (Exists(togetherPath) != Exists(onePath) || ReadFile(togetherPath) != ReadFile(onePath))
       Fail("the file saved after writes together differs from the one after them one by one");
+    CompareLaidOut(runs, found, dir);
+    // And the file the first round saved, edited here and there as a person
+    // or another program might (blanks, comments, values, line ends, other
+    // sections), the edits chosen by the input's own bytes.
+    if (round == 1 && found && !file.empty()) CompareLaidOut(runs, EditedHereAndThere(*found, file), dir);
     // The lock went with the save; the second round writes what is there again.
     together.reset();
     together.emplace(togetherPath, ProfileFile::Values::Cut, ProfileFile::Locked{});
