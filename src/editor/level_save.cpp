@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "level/level_schema.h"
@@ -39,12 +41,45 @@ std::string_view TrueFalse(VBool b) { return b != kFalse ? lf::kTrueText : lf::k
 static_assert(lf::sprite::Type.Name == lf::bg::Type.Name && lf::sprite::Left.Name == lf::bg::Left.Name &&
               lf::sprite::Top.Name == lf::bg::Top.Name);
 
-// The writes go into a file in memory (platform::ProfileFile) or into the
-// text they make of a file that holds just the level (platform::ProfileLayout).
+// Each kind of section's keys, in the order they are written, looked over
+// once here: each is written as it stands, none twice.
+using Keys = platform::ProfileLayout::Keys;
+constexpr std::string_view kFreeSlotKeys[] = {lf::sprite::Type, lf::sprite::Left, lf::sprite::Top};
+constexpr std::string_view kSpriteKeys[] = {
+    lf::sprite::Type,        lf::sprite::Left,   lf::sprite::Top,    lf::sprite::HP,       lf::sprite::LimitLeft,
+    lf::sprite::LimitRight,  lf::sprite::LimitTop, lf::sprite::LimitBottom, lf::sprite::SpeedX, lf::sprite::SpeedY,
+    lf::sprite::ShowHide,    lf::sprite::Show,   lf::sprite::Hide,   lf::sprite::Hidden,
+};
+constexpr std::string_view kBGKeys[] = {lf::bg::Type, lf::bg::Left, lf::bg::Top, lf::bg::Fore};
+constexpr std::string_view kFreeColourKeys[] = {lf::col::Visible};
+constexpr std::string_view kColourKeys[] = {lf::col::Color, lf::col::Left,   lf::col::Top,
+                                            lf::col::Width, lf::col::Height, lf::col::Visible};
+constexpr std::string_view kGenKeys[] = {lf::gen::Width, lf::gen::Height, lf::gen::Desc,  lf::gen::Name,   lf::gen::Midi,
+                                         lf::gen::Next,  lf::gen::Cheat,  lf::gen::Color, lf::gen::LvlType};
+constexpr Keys kFreeSlot{kFreeSlotKeys}, kSprite{kSpriteKeys}, kBG{kBGKeys}, kFreeColour{kFreeColourKeys},
+    kColour{kColourKeys}, kGen{kGenKeys};
+static_assert(kFreeSlot.Plain() && kSprite.Plain() && kBG.Plain() && kFreeColour.Plain() && kColour.Plain() &&
+              kGen.Plain());
+
+// The writes of a section go into a file in memory (platform::ProfileFile)
+// or into the text they make of a file that holds just the level
+// (platform::ProfileLayout): values[i] for the i-th key.
+void Put(platform::ProfileFile& file, std::string_view sec, const Keys& keys,
+         std::span<const std::string_view> values) {
+  Writes w[std::size(kSpriteKeys)];
+  const size_t n = std::min(keys.List().size(), values.size());
+  for (size_t i = 0; i < n; ++i) w[i] = {keys.List()[i], values[i]};
+  file.WriteSection(sec, std::span<const Writes>(w, n));
+}
+void Put(platform::ProfileLayout& layout, std::string_view sec, const Keys& keys,
+         std::span<const std::string_view> values) {
+  layout.WriteSection(sec, keys, values);
+}
+
 template <typename File>
 void WriteFreeSlot(File& file, const std::string& sec) {
-  const Writes w[] = {{lf::sprite::Type, lf::kEmpty}, {lf::sprite::Left, lf::kEmpty}, {lf::sprite::Top, lf::kEmpty}};
-  file.WriteSection(sec, w);
+  const std::string_view v[] = {lf::kEmpty, lf::kEmpty, lf::kEmpty};
+  Put(file, sec, kFreeSlot, v);
 }
 
 template <typename File>
@@ -59,23 +94,24 @@ void WriteSprite(File& file, const EditorModel& m, int n) {
   const CanvasImage& e = m.Canvas.Enemy[i];
   const Num kind(s.SpriteKind(i)), left(e.Left), top(e.Top);
   const bool showHide = s.SpriteShowHide(i) != kFalse;
-  const Writes w[] = {
-      {lf::sprite::Type, kind},
-      {lf::sprite::Left, left},
-      {lf::sprite::Top, top},
-      {lf::sprite::HP, s.SpriteHP(i)},
-      {lf::sprite::LimitLeft, s.SpriteLimitLeft(i)},
-      {lf::sprite::LimitRight, s.SpriteLimitRight(i)},
-      {lf::sprite::LimitTop, s.SpriteLimitTop(i)},
-      {lf::sprite::LimitBottom, s.SpriteLimitBottom(i)},
-      {lf::sprite::SpeedX, s.SpriteSpeedX(i)},
-      {lf::sprite::SpeedY, s.SpriteSpeedY(i)},
-      {lf::sprite::ShowHide, TrueFalse(s.SpriteShowHide(i))},
-      {lf::sprite::Show, showHide ? std::string_view(s.SpriteShow(i)) : lf::kEmpty},
-      {lf::sprite::Hide, showHide ? std::string_view(s.SpriteHide(i)) : lf::kEmpty},
-      {lf::sprite::Hidden, TrueFalse(s.SpriteHidden(i))},
+  const std::string_view v[] = {
+      kind,
+      left,
+      top,
+      s.SpriteHP(i),
+      s.SpriteLimitLeft(i),
+      s.SpriteLimitRight(i),
+      s.SpriteLimitTop(i),
+      s.SpriteLimitBottom(i),
+      s.SpriteSpeedX(i),
+      s.SpriteSpeedY(i),
+      TrueFalse(s.SpriteShowHide(i)),
+      showHide ? std::string_view(s.SpriteShow(i)) : lf::kEmpty,
+      showHide ? std::string_view(s.SpriteHide(i)) : lf::kEmpty,
+      TrueFalse(s.SpriteHidden(i)),
   };
-  file.WriteSection(sec, w);
+  static_assert(std::size(v) == std::size(kSpriteKeys));
+  Put(file, sec, kSprite, v);
 }
 
 template <typename File>
@@ -88,30 +124,24 @@ void WriteBG(File& file, const EditorModel& m, int n) {
   const auto i = static_cast<size_t>(n);
   const CanvasImage& g = m.Canvas.bg[i];
   const Num kind(m.State.BGKind(i)), left(g.Left), top(g.Top);
-  const Writes w[] = {
-      {lf::bg::Type, kind},
-      {lf::bg::Left, left},
-      {lf::bg::Top, top},
-      {lf::bg::Fore, m.State.BGFore(i) != kFalse ? lf::kT : lf::kF},
-  };
-  file.WriteSection(sec, w);
+  const std::string_view v[] = {kind, left, top, m.State.BGFore(i) != kFalse ? lf::kT : lf::kF};
+  static_assert(std::size(v) == std::size(kBGKeys));
+  Put(file, sec, kBG, v);
 }
 
 template <typename File>
 void WriteColour(File& file, const EditorModel& m, int n) {
   const std::string sec = lf::kColours(n);
   if (!IsColourSlot(n) || !m.Canvas.shpColor[static_cast<size_t>(n)].Visible) {
-    const Writes w[] = {{lf::col::Visible, lf::kF}};
-    file.WriteSection(sec, w);
+    const std::string_view v[] = {lf::kF};
+    Put(file, sec, kFreeColour, v);
     return;
   }
   const ColourArea& a = m.Canvas.shpColor[static_cast<size_t>(n)];
   const Num color(a.FillColor), left(a.Left), top(a.Top), width(a.Width), height(a.Height);
-  const Writes w[] = {
-      {lf::col::Color, color}, {lf::col::Left, left},     {lf::col::Top, top},
-      {lf::col::Width, width}, {lf::col::Height, height}, {lf::col::Visible, lf::kT},
-  };
-  file.WriteSection(sec, w);
+  const std::string_view v[] = {color, left, top, width, height, lf::kT};
+  static_assert(std::size(v) == std::size(kColourKeys));
+  Put(file, sec, kColour, v);
 }
 
 template <typename File>
@@ -120,12 +150,10 @@ void WriteEverySection(EditorModel& m, File& file) {
   const PaletteModel& p = m.ThePalette();
   const Num width(int64_t{c.WidthPx} * kTwipsPerPixel), height(int64_t{c.HeightPx} * kTwipsPerPixel),
       color(p.chkBGColor == kNoOption ? 0 : p.chkBGColor), type(p.opLvlType == kNoOption ? 0 : p.opLvlType);
-  const Writes gen[] = {
-      {lf::gen::Width, width},         {lf::gen::Height, height}, {lf::gen::Desc, p.txtLvlDesc},
-      {lf::gen::Name, p.txtLvlName},   {lf::gen::Midi, p.txtMidi}, {lf::gen::Next, p.txtNextLVL},
-      {lf::gen::Cheat, p.txtCheat},    {lf::gen::Color, color},   {lf::gen::LvlType, type},
-  };
-  file.WriteSection(lf::gen::kSection, gen);
+  const std::string_view gen[] = {width,     height,     p.txtLvlDesc, p.txtLvlName, p.txtMidi,
+                                  p.txtNextLVL, p.txtCheat, color,        type};
+  static_assert(std::size(gen) == std::size(kGenKeys));
+  Put(file, lf::gen::kSection, kGen, gen);
   for (int n = 0; n <= std::max({kSpriteSlots, kBGArraySlots, kColourSlots}); ++n) {
     if (n <= kSpriteSlots) WriteSprite(file, m, n);
     // The slots past those the editor places into are written when they hold

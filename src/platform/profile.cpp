@@ -930,8 +930,7 @@ void ProfileLayout::WriteSection(std::string_view section, std::span<const Profi
   auto plain = [](std::string_view name) {
     return !name.empty() && !IsBlank(name.front()) && !IsBlank(name.back()) && NameCharsWritable(name);
   };
-  bool ok = plain(section);
-  size_t size = section.size() + 4;  // "[", "]" and the break
+  bool ok = true;
   uint64_t lengths = 0;  // the lengths of the keys so far, below 64: a key is only another's twin at its length
   for (size_t i = 0; ok && i < writes.size(); ++i) {
     const std::string_view key = writes[i].key;
@@ -940,12 +939,33 @@ void ProfileLayout::WriteSection(std::string_view section, std::span<const Profi
     if (length == 0 || (lengths & length) != 0)
       for (size_t j = 0; ok && j < i; ++j) ok = !SameNoCase(writes[j].key, key);
     lengths |= length;
-    size += key.size() + writes[i].value.size() + 3;  // "=" and the break
   }
   if (!ok) {
     usable_ = false;
     return;
   }
+  AddSection(section, writes.size(), [&](size_t i) { return writes[i].key; },
+             [&](size_t i) { return writes[i].value; });
+}
+
+void ProfileLayout::WriteSection(std::string_view section, const Keys& keys, std::span<const std::string_view> values) {
+  const size_t count = std::min(keys.List().size(), values.size());
+  if (count == 0 || !usable_) return;
+  if (!keys.Plain()) {
+    usable_ = false;
+    return;
+  }
+  AddSection(section, count, [&](size_t i) { return keys.List()[i]; }, [&](size_t i) { return values[i]; });
+}
+
+template <typename Key, typename Value>
+void ProfileLayout::AddSection(std::string_view section, size_t count, Key key, Value value) {
+  if (section.empty() || IsBlank(section.front()) || IsBlank(section.back()) || !NameCharsWritable(section)) {
+    usable_ = false;
+    return;
+  }
+  size_t size = section.size() + 4;  // "[", "]" and the break
+  for (size_t i = 0; i < count; ++i) size += key(i).size() + value(i).size() + 3;  // "=" and the break
   if (text_.empty()) text_.reserve(16 * 1024);
   const size_t start = text_.size();
   text_.resize(start + size);  // room enough: a value made one line is never longer
@@ -960,10 +980,10 @@ void ProfileLayout::WriteSection(std::string_view section, std::span<const Profi
   put(section);
   put("]\r\n");
   std::string scratch;
-  for (const auto& [key, value] : writes) {
-    put(key);
+  for (size_t i = 0; i < count; ++i) {
+    put(key(i));
     *p++ = '=';
-    put(NormaliseValue(value, scratch));
+    put(NormaliseValue(value(i), scratch));
     put("\r\n");
   }
   text_.resize(static_cast<size_t>(p - text_.data()));

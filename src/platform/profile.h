@@ -261,6 +261,38 @@ class ProfileLayout {
   // end, it is empty), a key twice in one section or a section twice makes
   // the layout of no use.
   void WriteSection(std::string_view section, std::span<const ProfileFile::KeyValue> writes);
+  // A section's keys looked over once, when the list is made (at compile
+  // time for a constant one): Plain when each is a key WriteSection takes as
+  // it stands and none is another without regard to case.
+  class Keys {
+   public:
+    constexpr explicit Keys(std::span<const std::string_view> keys) : keys_(keys), plain_(AllPlain(keys)) {}
+    constexpr std::span<const std::string_view> List() const { return keys_; }
+    constexpr bool Plain() const { return plain_; }
+
+   private:
+    static constexpr bool AllPlain(std::span<const std::string_view> keys) {
+      auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; };
+      auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+      for (size_t i = 0; i < keys.size(); ++i) {
+        const std::string_view k = keys[i];
+        if (k.empty() || blank(k.front()) || blank(k.back()) || k.front() == '[') return false;
+        for (const char c : k)
+          if (c == '\r' || c == '\n' || c == ']' || c == '=') return false;
+        for (size_t j = 0; j < i; ++j) {
+          bool same = keys[j].size() == k.size();
+          for (size_t n = 0; same && n < k.size(); ++n) same = lower(keys[j][n]) == lower(k[n]);
+          if (same) return false;
+        }
+      }
+      return true;
+    }
+    std::span<const std::string_view> keys_;
+    bool plain_;
+  };
+  // WriteSection of keys with values, values[i] for the i-th key (as many as
+  // both have), without looking the keys over again.
+  void WriteSection(std::string_view section, const Keys& keys, std::span<const std::string_view> values);
   // The sections written so far: a file laid out so holds no other. A file
   // that holds one this says it has not is not laid out so (TextAfter).
   bool HasSection(std::string_view section) const;
@@ -282,6 +314,9 @@ class ProfileLayout {
   mutable std::vector<std::string> missing_;  // what HasSection said it has not
   mutable bool usable_ = true;
   mutable bool twinsChecked_ = false;  // for a section twice
+  // Adds the section's header and count key lines, key(i) and value(i).
+  template <typename Key, typename Value>
+  void AddSection(std::string_view section, size_t count, Key key, Value value);
 };
 
 }  // namespace platform

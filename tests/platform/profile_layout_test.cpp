@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -237,6 +239,33 @@ TEST(ProfileLayout, WritesThatWouldNotReadBackAsWrittenMakeItOfNoUse) {
   EXPECT_EQ(fine.Text(), "[S]\r\nA=1\r\n[U]\r\nA=1\r\nB=x \r\n");
   EXPECT_TRUE(fine.HasSection("u"));
   EXPECT_FALSE(fine.HasSection("T"));
+}
+
+// A section's keys looked over once (ProfileLayout::Keys) write what the same
+// writes of keys and values write; a list that is not plain makes the layout
+// of no use, as such writes do.
+TEST(ProfileLayout, AKeyListLookedOverOnceWritesAsTheWritesOfItsKeys) {
+  static constexpr std::string_view kKeys[] = {"TYPE", "LEFT", "TOP"};
+  static constexpr ProfileLayout::Keys kList{kKeys};
+  static_assert(kList.Plain());
+  const std::string_view values[] = {"1", "  2", "x\r\ny"};
+  ProfileLayout listed, written;
+  listed.WriteSection("S", kList, values);
+  listed.WriteSection("T", kList, std::span<const std::string_view>(values, 2));  // as many as both have
+  WriteAll(written, {{"S", {{"TYPE", "1"}, {"LEFT", "  2"}, {"TOP", "x\r\ny"}}}, {"T", {{"TYPE", "1"}, {"LEFT", "  2"}}}});
+  EXPECT_TRUE(listed.Usable());
+  EXPECT_EQ(listed.Text(), written.Text());
+  EXPECT_EQ(listed.Text(), "[S]\r\nTYPE=1\r\nLEFT=2\r\nTOP=x y\r\n[T]\r\nTYPE=1\r\nLEFT=2\r\n");
+  const std::vector<std::vector<std::string_view>> notPlain = {
+      {"A", "a"}, {" A"}, {"A\t"}, {""}, {"[A"}, {"A=B"}, {"A]"}, {"A\nB"}, {"A\rB"}, {"B", "KEY", "key"}};
+  for (const auto& keys : notPlain) {
+    const ProfileLayout::Keys list{keys};
+    EXPECT_FALSE(list.Plain()) << keys.front();
+    ProfileLayout layout;
+    const std::vector<std::string_view> v(keys.size(), "1");
+    layout.WriteSection("S", list, v);
+    EXPECT_FALSE(layout.Usable()) << keys.front();
+  }
 }
 
 TEST(ProfileLayout, OnlyAFileReadLockedAndNotWrittenYetIsSavedLaidOut) {
