@@ -5,7 +5,7 @@
 //    on the device (goal: under 2 %), and the mixer's own cost per second.
 // Runs on the sound card, or on SDL's dummy driver (same pacing) without one.
 //
-//   audio_bench [--trials N] [--seconds S] [--buffer FRAMES] [--soundfont PATH]
+//   audio_bench [--trials N] [--seconds S] [--buffer FRAMES] [--lead FRAMES] [--soundfont PATH]
 //   audio_bench --compare [SOUNDFONT...]
 //
 // --compare measures what chooses the synthesiser: for each soundfont its
@@ -39,10 +39,12 @@ double CpuSeconds() {
 }
 
 std::string gSoundFont = DefaultSoundFont();
+int gLead = EngineOptions{}.MusicLeadFrames;  // --lead
 
 EngineOptions Options() {
   EngineOptions o;
   o.SoundFont = gSoundFont;
+  o.MusicLeadFrames = gLead;
   return o;
 }
 
@@ -140,13 +142,18 @@ void CpuWhileMusicPlays(const std::string& piece, double seconds, int bufferFram
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the start
   const double cpu0 = CpuSeconds();
   const auto t0 = Clock::now();
-  const int64_t frames0 = engine.FramesRendered();
+  const int64_t frames0 = engine.FramesRendered(), heard0 = engine.MusicFramesHeard();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   const double cpu = CpuSeconds() - cpu0;
-  std::printf("cpu      %-10s on %-6s %5.1f s: process %.2f %% of a core (%.1f s of audio mixed)\n", piece.c_str(),
-              engine.DriverName().c_str(), wall, 100.0 * cpu / wall,
-              double(engine.FramesRendered() - frames0) / kMixRate);
+  // The music thread feeds the mixer in every frame once the soundfont is
+  // read (a piece that ended, its silence): what the mixer found missing was
+  // the thread's lateness, heard as a gap.
+  const int64_t mixed = engine.FramesRendered() - frames0, late = mixed - (engine.MusicFramesHeard() - heard0);
+  std::printf("cpu      %-10s on %-6s %5.1f s: process %.2f %% of a core (%.1f s of audio mixed, music %.1f s ahead, "
+              "%.1f ms of it late)\n",
+              piece.c_str(), engine.DriverName().c_str(), wall, 100.0 * cpu / wall, double(mixed) / kMixRate,
+              double(gLead) / kMixRate, 1000.0 * double(late) / kMixRate);
 }
 
 void CpuIdle(double seconds, int bufferFrames) {
@@ -271,6 +278,7 @@ int main(int argc, char** argv) {
     if (a == "--trials") trials = std::atoi(argv[i + 1]);
     else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
     else if (a == "--buffer") buffer = std::atoi(argv[i + 1]);
+    else if (a == "--lead") gLead = std::atoi(argv[i + 1]);
   }
   const char* omp = std::getenv("OMP_WAIT_POLICY");
   std::printf("OMP_WAIT_POLICY=%s\n", omp ? omp : "(unset)");

@@ -60,11 +60,12 @@ struct EngineOptions {
   int Polyphony = 128;
   int Interpolation = 4;  // the sample interpolation's order: 1 (linear), 4 or 7
   // While a piece plays, its music is rendered up to this many frames ahead
-  // of the output (a second), in bursts: a synthesiser woken for long runs
-  // costs far less than one woken for every buffer. What is heard, and when
-  // its end is noticed, are the same as without; 0 renders it as it is heard.
-  // With a device a thread of its own renders ahead; without, Render does.
-  int MusicLeadFrames = kMixRate;
+  // of the output (half a second), in bursts: a synthesiser woken for long
+  // runs costs far less than one woken for every buffer. What is heard, and
+  // when its end is noticed, are the same as without; 0 renders it as it is
+  // heard. With a device a thread of its own renders ahead; without, Render
+  // does. A second ahead cost hardly less and held twice the frames.
+  int MusicLeadFrames = kMixRate / 2;
   // Effects played at a slightly different pitch (up to PitchSpread either
   // way) and level (up to GainSpreadDb either way) each time, so that
   // repeats do not sound the same.
