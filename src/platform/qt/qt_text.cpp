@@ -95,8 +95,11 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
 bool QtTextPainter::PlaceGlyphs() {
   glyphs_ = QGlyphRun();
   // Shaping changes nothing in a line of plain letters, figures and signs in
-  // one font of its own: each glyph follows the one before by its advance.
-  // Letter pairs the font kerns, ligatures, letters the font lacks and
+  // one font of its own: each glyph follows the one before by its advance,
+  // and a pair of figures the font kerns ("11" in one of the faces the
+  // system may give for the status text) by the font's kerned advance, as
+  // the laid-out line places it. Other pairs the font kerns (the laid-out
+  // line kerns letters otherwise), ligatures, letters the font lacks and
   // decorations are left to the laid-out line.
   if (!glyphFont_.isValid() || shown_.isEmpty() || font_.underline() || font_.strikeOut() || font_.overline())
     return false;
@@ -111,11 +114,13 @@ bool QtTextPainter::PlaceGlyphs() {
   const QList<QPointF> advances = glyphFont_.advancesForGlyphIndexes(indexes, QRawFont::SeparateAdvances);
   const QList<QPointF> kerned =
       glyphFont_.advancesForGlyphIndexes(indexes, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
-  if (advances != kerned) return false;
+  auto figure = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  for (qsizetype i = 0; i < advances.size(); ++i)
+    if (advances[i] != kerned[i] && !(i + 1 < shown_.size() && figure(shown_[i]) && figure(shown_[i + 1]))) return false;
   QList<QPointF> at;
   at.reserve(indexes.size());
   QPointF pen(0, 0);
-  for (const QPointF& a : advances) {
+  for (const QPointF& a : kerned) {
     at << pen;
     pen += a;
   }
