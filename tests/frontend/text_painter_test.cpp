@@ -63,18 +63,9 @@ TEST(QtTextPainter, KeptFontAndLayoutDrawTheSamePixels) {
 // capitals or past their advance, and at places partly off the surface.
 TEST(QtTextPainter, NotesEveryPixelTheTextTouches) {
   platform::QtTextPainter painter;
-  auto font = [](const char* name, int points, bool bold, bool italic, bool underline) {
-    platform::FontSpec f;
-    f.name = name;
-    f.points = points;
-    f.bold = bold;
-    f.italic = italic;
-    f.underline = underline;
-    return f;
-  };
-  const platform::FontSpec fonts[] = {font("Arial", 12, true, false, false), font("Arial", 12, false, true, false),
-                                      font("Arial", 10, false, false, true), font("Arial Black", 20, true, true, true),
-                                      font("MS Sans Serif", 8, false, false, false)};
+  const platform::FontSpec fonts[] = {{"Arial", 12, true, false, false}, {"Arial", 12, false, true, false},
+                                      {"Arial", 10, false, false, true}, {"Arial Black", 20, true, true, true},
+                                      {"MS Sans Serif", 8, false, false, false}};
   const char* texts[] = {"HP: 100 %", "HP: -10 %", "gjpqy fff", "\xC5\xC9\xD1 WAVY//", "/", ""};
   const QPoint places[] = {{0, 0}, {40, 12}, {-6, -5}, {150, 50}};
   for (const auto& font : fonts)

@@ -334,16 +334,7 @@ bool TextAsTheLaidOutLine() {
   playtest::App();
   bool ok = platform::LoadBundledFonts(VARNOK_PROGRAM_DIR);
   EXPECT_TRUE(ok);
-  auto spec = [](const char* name, int points, bool bold, bool italic, bool underline) {
-    platform::FontSpec f;
-    f.name = name;
-    f.points = points;
-    f.bold = bold;
-    f.italic = italic;
-    f.underline = underline;
-    return f;
-  };
-  const platform::FontSpec status = spec("Arial", 12, true, false, false);
+  const platform::FontSpec status{"Arial", 12, true, false, false};
   struct Line {
     std::string text;
     platform::FontSpec font;
@@ -353,9 +344,9 @@ bool TextAsTheLaidOutLine() {
   for (int hp = -150; hp <= 150; ++hp) lines.push_back({"HP: " + std::to_string(hp) + " %", status, true});
   lines.push_back({"HP: -32768 %", status, true});
   lines.push_back({"HP: 32767 %", status, true});
-  const platform::FontSpec others[] = {spec("Arial", 12, true, false, false), spec("Arial", 12, false, true, false),
-                                       spec("Arial", 10, false, false, true), spec("Arial Black", 20, true, false, false),
-                                       spec("MS Sans Serif", 8, false, false, false)};
+  const platform::FontSpec others[] = {{"Arial", 12, true, false, false}, {"Arial", 12, false, true, false},
+                                       {"Arial", 10, false, false, true}, {"Arial Black", 20, true, false, false},
+                                       {"MS Sans Serif", 8, false, false, false}};
   const char* texts[] = {"HP: 100 %", "AV To Wa Yo LT", "11 111 1.1", "office fifty", "T.V. P, F. 7/7",
                          "\xC5\xC9\xD1 \x80 caf\xE9", "gjpqy ~`^", "  two  spaces  "};
   for (const auto& f : others)
