@@ -33,6 +33,9 @@ std::vector<float> Play(fluid_synth_t* synth, const EngineOptions& o, const std:
 // A synthesiser made from the settings with the soundfont loaded into it.
 struct LoadedDirectly {
   explicit LoadedDirectly(const EngineOptions& o) : Settings(NewSynthSettings(o)), Synth(new_fluid_synth(Settings)) {
+    // On one thread, as the game reads it: the runtime's workers are not
+    // built with the thread checker, which would take their hand-offs for races.
+    SingleThreadedLoad oneThread;
     EXPECT_NE(fluid_synth_sfload(Synth, o.SoundFont.c_str(), 1), FLUID_FAILED);
   }
   ~LoadedDirectly() {

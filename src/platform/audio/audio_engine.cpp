@@ -2,7 +2,6 @@
 #include "platform/audio/synth_settings.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <pthread.h>
 #include <semaphore.h>
@@ -132,31 +131,6 @@ std::shared_ptr<const Wave> DecodeWave(const std::string& bytes) {
   return wave;
 }
 
-// The synthesiser reads a soundfont's samples with OpenMP worker threads,
-// which then wait for work that never comes (spinning, under
-// OMP_WAIT_POLICY=active). One thread reads the 6 MB soundfont faster than a
-// team is started, and leaves no workers behind. The runtime is looked up, not
-// linked: a synthesiser built without OpenMP has none.
-class SingleThreadedLoad {
- public:
-  SingleThreadedLoad() {
-    set_ = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
-    auto get = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
-    if (set_ && get) {
-      old_ = get();
-      set_(1);
-    } else {
-      set_ = nullptr;
-    }
-  }
-  ~SingleThreadedLoad() {
-    if (set_) set_(old_);
-  }
-
- private:
-  void (*set_)(int) = nullptr;
-  int old_ = 1;
-};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/audio/synth_settings.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -13,6 +15,12 @@ fluid_settings_t* NewSynthSettings(const EngineOptions& options) {
   static std::once_flag silenced;
   std::call_once(silenced, [] {
     for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, nullptr, nullptr);
+    // The synthesiser's own sound drivers are never used (we mix into our
+    // device ourselves), yet each settings object would have them look for
+    // devices; the sound library's then asks the device layer about cards
+    // while another thread of ours is opening one.
+    const char* none[] = {nullptr};
+    fluid_audio_driver_register(none);
   });
   fluid_settings_t* settings = new_fluid_settings();
   if (!settings) return nullptr;
@@ -31,6 +39,21 @@ fluid_settings_t* NewSynthSettings(const EngineOptions& options) {
   // reset at the end would cut the last notes' release.
   fluid_settings_setint(settings, "player.reset-synth", 0);
   return settings;
+}
+
+SingleThreadedLoad::SingleThreadedLoad() {
+  set_ = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  auto get = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+  if (set_ && get) {
+    old_ = get();
+    set_(1);
+  } else {
+    set_ = nullptr;
+  }
+}
+
+SingleThreadedLoad::~SingleThreadedLoad() {
+  if (set_) set_(old_);
 }
 
 }  // namespace platform::audio

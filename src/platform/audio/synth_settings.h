@@ -20,4 +20,22 @@ fluid_settings_t* NewSynthSettings(const EngineOptions& options);
 // be had. Not to be called on two threads at once.
 fluid_synth_t* NewSynthesiser(const EngineOptions& options, fluid_settings_t** settings);
 
+// The synthesiser reads a soundfont's samples with OpenMP worker threads,
+// which then wait for work that never comes (spinning, under
+// OMP_WAIT_POLICY=active). One thread reads the 6 MB soundfont faster than a
+// team is started, and leaves no workers behind. While one of these lives,
+// loads on its thread take one thread. The runtime is looked up, not linked:
+// a synthesiser built without OpenMP has none.
+class SingleThreadedLoad {
+ public:
+  SingleThreadedLoad();
+  ~SingleThreadedLoad();
+  SingleThreadedLoad(const SingleThreadedLoad&) = delete;
+  SingleThreadedLoad& operator=(const SingleThreadedLoad&) = delete;
+
+ private:
+  void (*set_)(int) = nullptr;
+  int old_ = 1;
+};
+
 }  // namespace platform::audio
