@@ -98,7 +98,17 @@ void frmLevelSelect::ShowForCampaign() {
   show();
   raise();
   activateWindow();
-  if (QPushButton* b = RowButton(chosen - first_)) b->setFocus();
+  FocusPageChoice();
+}
+
+void frmLevelSelect::FocusPageChoice() {
+  // The page's last level reached, as when the list opens.
+  size_t chosen = first_;
+  for (size_t i = first_; i < rows_.size() && i < first_ + kMostRows; ++i)
+    if (rows_[i].Reached) chosen = i;
+  // A page of locked levels only (never the first) leaves it on Earlier, the way back.
+  if (QPushButton* b = RowButton(chosen - first_); b && b->isEnabled()) b->setFocus();
+  else cmdEarlier_->setFocus();
 }
 
 void frmLevelSelect::ShowPage(size_t first) {
@@ -128,16 +138,9 @@ void frmLevelSelect::ShowPage(size_t first) {
 }
 
 void frmLevelSelect::TurnPage(int step) {
-  if (step < 0 && first_ == 0) return;
-  if (step > 0 && first_ + kMostRows >= rows_.size()) return;
+  if (!(step < 0 ? cmdEarlier_ : cmdLater_)->isEnabled()) return;  // no page that way
   ShowPage(step < 0 ? first_ - kMostRows : first_ + kMostRows);
-  // The focus goes to the page's last level reached, as when the list opens.
-  size_t chosen = first_;
-  for (size_t i = first_; i < rows_.size() && i < first_ + kMostRows; ++i)
-    if (rows_[i].Reached) chosen = i;
-  // A page of locked levels only (never the first) leaves it on Earlier, the way back.
-  if (QPushButton* b = RowButton(chosen - first_); b && b->isEnabled()) b->setFocus();
-  else cmdEarlier_->setFocus();
+  FocusPageChoice();
 }
 
 void frmLevelSelect::Play(size_t i) {
@@ -159,12 +162,10 @@ void frmLevelSelect::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Escape: Back(); return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-      const int at = focused();
-      if (at >= 0) Play(first_ + static_cast<size_t>(at));
-      else if (cmdBack_ == focusWidget()) Back();
+    case Qt::Key_Enter:
+      // Enter presses the button chosen: a level's, Back, Earlier or Later.
+      if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->parentWidget() == this && b->isEnabled()) b->click();
       return;
-    }
     case Qt::Key_PageUp: TurnPage(-1); return;
     case Qt::Key_PageDown: TurnPage(1); return;
     case Qt::Key_Up:

@@ -60,6 +60,8 @@ class frmLevelSelect : public QWidget {
   void ShowPage(size_t first);
   // Shows the page before (-1) or after (+1), if there is one.
   void TurnPage(int step);
+  // Puts the focus on the page's last level reached (Earlier on a page of locked levels).
+  void FocusPageChoice();
 
   platform::Navigator& nav_;
   std::vector<LevelSelectRow> rows_;

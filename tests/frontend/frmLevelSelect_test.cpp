@@ -195,8 +195,12 @@ TEST_F(LevelSelect, DownStopsAtAPageEdgeWhenTheNextLevelIsLocked) {
   EXPECT_EQ(w.FirstShown(), 10u);
   EXPECT_EQ(w.RowButton(0)->text(), "11. Locked");
   EXPECT_EQ(w.focusWidget(), w.findChild<QPushButton*>("cmdEarlier"));
-  QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+  QTest::keyClick(&w, Qt::Key_Return);
   EXPECT_EQ(w.FirstShown(), 0u);
+  // Enter on Later turns the page as a click does.
+  w.findChild<QPushButton*>("cmdLater")->setFocus();
+  QTest::keyClick(&w, Qt::Key_Return);
+  EXPECT_EQ(w.FirstShown(), 10u);
   EXPECT_TRUE(nav.Announced.empty()) << "no locked level is played";
 }
 
