@@ -1,6 +1,5 @@
 #include "platform/files.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include <dirent.h>
@@ -729,12 +728,8 @@ std::vector<std::string> FolderFiles(const std::string& folder, const std::strin
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
     // Designers copy levels and tunes from machines where "FARM.INI" and "farm.ini" are one name.
-    if (name.size() <= ext.size() ||
-        !std::equal(ext.begin(), ext.end(), name.end() - static_cast<std::ptrdiff_t>(ext.size()), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      continue;
-    if (name == "settings.ini") continue;
+    if (name.size() <= ext.size() || !EqualsNoCase(name.substr(name.size() - ext.size()), ext.c_str())) continue;
+    if (EqualsNoCase(name, "settings.ini")) continue;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());

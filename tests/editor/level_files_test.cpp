@@ -18,7 +18,7 @@ TEST(LevelFiles, ANameWithoutExtensionGetsIni) {
 
 TEST(LevelFiles, OffersTheFilesOfTheProgramFolderInAnyCaseButNotTheSettings) {
   TempFolder folder{true};
-  for (const char* f : {"b.ini", "a.ini", "settings.ini", "tune.mid", "notes.txt", "C.INI", "Old.Mid", "x.midi", ".ini"})
+  for (const char* f : {"b.ini", "a.ini", "settings.ini", "tune.mid", "notes.txt", "C.INI", "Old.Mid", "x.midi", ".ini", "Settings.INI"})
     folder.Write(f, "");
   std::filesystem::create_directory(folder.File("dir.ini"));
   EXPECT_EQ(ProgramFiles(".ini"), (std::vector<std::string>{"C.INI", "a.ini", "b.ini"}));

@@ -939,8 +939,8 @@ AudioEngine::AudioEngine(const EngineOptions& options) : impl_(std::make_unique<
   Impl* p = &m;
   auto load = [p] {
     p->StartSynth();
-    // Reading the soundfont frees megabytes of passing pieces between what it
-    // keeps; they go back to the system now, not after the run.
+    // What the reader synthesiser and its settings held goes back to the
+    // system too (the reading's passing pieces went before the player was made).
     malloc_trim(0);
     p->SynthReady.Set();
     p->WakeMusic();

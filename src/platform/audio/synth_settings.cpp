@@ -33,6 +33,10 @@ fluid_settings_t* NewSynthSettings(const EngineOptions& options) {
   fluid_settings_setint(settings, "synth.reverb.active", options.Reverb ? 1 : 0);
   fluid_settings_setint(settings, "synth.chorus.active", options.Chorus ? 1 : 0);
   fluid_settings_setint(settings, "synth.lock-memory", 0);
+  // Every sample read at the load (the library's default, said here): the
+  // soundfont handed from its reader to the player (NewSynthesiser) would
+  // otherwise read samples later through the reader's loader, gone by then.
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
   // The sequencer's clock is the count of rendered samples, never the wall.
   fluid_settings_setstr(settings, "player.timing-source", "sample");
   // We reset the channels ourselves when a play starts; the player's own

@@ -28,6 +28,11 @@ void QtTextPainter::TextOut(Bitmap& dst, int x, int y, const std::string& text, 
     font_.setStyleStrategy(QFont::NoSubpixelAntialias);
     ascent_ = QFontMetrics(font_).ascent();
     glyphFont_ = QRawFont::fromFont(font_);
+    // The font's kerned advances come from its old kerning table; the laid-out
+    // line kerns by the newer positioning table where there is one. A face
+    // with the newer table alone would kern there and not here.
+    kernSeen_ = glyphFont_.isValid() &&
+                (!glyphFont_.fontTable("kern").isEmpty() || glyphFont_.fontTable("GPOS").isEmpty());
     spec_ = font;
     haveFont_ = true;
     raw_.clear();
@@ -101,7 +106,8 @@ bool QtTextPainter::PlaceGlyphs() {
   // the laid-out line places it. Other pairs the font kerns (the laid-out
   // line kerns letters otherwise), ligatures, letters the font lacks and
   // decorations are left to the laid-out line.
-  if (!glyphFont_.isValid() || shown_.isEmpty() || font_.underline() || font_.strikeOut() || font_.overline())
+  if (!glyphFont_.isValid() || !kernSeen_ || shown_.isEmpty() || font_.underline() || font_.strikeOut() ||
+      font_.overline())
     return false;
   for (const QChar c : shown_) {
     const char16_t u = c.unicode();

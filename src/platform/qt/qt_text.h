@@ -42,6 +42,7 @@ class QtTextPainter final : public TextPainter {
   // where it draws what the laid-out line draws (see PlaceGlyphs); otherwise
   // text_ is laid out and drawn.
   QRawFont glyphFont_;
+  bool kernSeen_ = false;  // glyphFont_'s kerned advances are the kerning the laid-out line applies
   bool byGlyphs_ = false;
   QGlyphRun glyphs_;
   QStaticText text_;
