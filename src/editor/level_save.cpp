@@ -60,13 +60,18 @@ constexpr Keys kFreeSlot{kFreeSlotKeys}, kSprite{kSpriteKeys}, kBG{kBGKeys}, kFr
     kColour{kColourKeys}, kGen{kGenKeys};
 static_assert(kFreeSlot.Plain() && kSprite.Plain() && kBG.Plain() && kFreeColour.Plain() && kColour.Plain() &&
               kGen.Plain());
+// The longest list: a section's writes are put together in room for it.
+constexpr size_t kMostKeys = std::size(kSpriteKeys);
+static_assert(std::size(kFreeSlotKeys) <= kMostKeys && std::size(kBGKeys) <= kMostKeys &&
+              std::size(kFreeColourKeys) <= kMostKeys && std::size(kColourKeys) <= kMostKeys &&
+              std::size(kGenKeys) <= kMostKeys);
 
 // The writes of a section go into a file in memory (platform::ProfileFile)
 // or into the text they make of a file that holds just the level
 // (platform::ProfileLayout): values[i] for the i-th key.
 void Put(platform::ProfileFile& file, std::string_view sec, const Keys& keys,
          std::span<const std::string_view> values) {
-  Writes w[std::size(kSpriteKeys)];
+  Writes w[kMostKeys];
   const size_t n = std::min(keys.List().size(), values.size());
   for (size_t i = 0; i < n; ++i) w[i] = {keys.List()[i], values[i]};
   file.WriteSection(sec, std::span<const Writes>(w, n));

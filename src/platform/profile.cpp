@@ -916,7 +916,8 @@ std::optional<bool> ProfileFile::SaveLaidOut(const ProfileLayout& layout) {
     error_ = "it would grow past 16 MiB";
     return false;
   }
-  plan->missing = state_ == State::Missing;  // so found under the lock held since the read
+  // So found under the lock held since the read, if it holds the folder (as Save).
+  plan->missing = lock_ && lock_->Folder() >= 0 && state_ == State::Missing;
   if (!ReplaceAsPlanned(*plan, text, &error_, lock_.get())) return false;
   data_ = std::move(text);
   state_ = State::Read;
@@ -1082,9 +1083,12 @@ bool ProfileFile::Save() {
     error_ = "it would grow past 16 MiB";
     return false;
   }
-  // Missing as read under the lock (held since the read, or taken for the save).
-  plan->missing = lock_ ? state_ == State::Missing : !now && how == FileRead::Missing;
-  if (!ReplaceAsPlanned(*plan, text, &error_, lock_ ? lock_.get() : lock ? &*lock : nullptr)) return false;
+  // Missing as read under the lock (held since the read, or taken for the
+  // save), and only a lock that holds the folder keeps it so: without one the
+  // replace looks again (a file or a link may have come meanwhile).
+  const FolderLock* held = lock_ ? lock_.get() : lock ? &*lock : nullptr;
+  plan->missing = held && held->Folder() >= 0 && (lock_ ? state_ == State::Missing : !now && how == FileRead::Missing);
+  if (!ReplaceAsPlanned(*plan, text, &error_, held)) return false;
   data_ = std::move(text);
   state_ = State::Read;
   parsed_ = false;  // taken apart again only if something looks
