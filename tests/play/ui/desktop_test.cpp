@@ -87,7 +87,11 @@ struct DesktopWindow : LevelWindowRig {
   // over several looks in a row (30 s at the most).
   QRect SettledFrame() {
     QRect last = ServerFrame();
-    for (int same = 0, i = 0; same < 5 && i < 3000; ++i) {
+    // The same for a second: on a busy desktop the window manager has been
+    // seen to frame the first level's window 4 pixels taller for a while
+    // after it is mapped (421 against 417), and the run then compared every
+    // later frame with that one.
+    for (int same = 0, i = 0; same < 50 && i < 3000; ++i) {
       Settle(20);
       const QRect now = ServerFrame();
       same = (now == last && now != w.geometry()) ? same + 1 : 0;
