@@ -87,10 +87,7 @@ struct DesktopWindow : LevelWindowRig {
   // over several looks in a row (30 s at the most).
   QRect SettledFrame() {
     QRect last = ServerFrame();
-    // The same for a second: on a busy desktop the window manager has been
-    // seen to frame the first level's window 4 pixels taller for a while
-    // after it is mapped (421 against 417), and the run then compared every
-    // later frame with that one.
+    // The same for a second of looks.
     for (int same = 0, i = 0; same < 50 && i < 3000; ++i) {
       Settle(20);
       const QRect now = ServerFrame();
@@ -134,6 +131,19 @@ bool StandsStill() {
   t.Click(Qt::LeftButton, raiderAt);
   t.Frame();
   if (!t.Ended()) return false;
+  // The frame every later level must keep, taken from the second: on a busy
+  // desktop the window manager has been seen to frame the window as first
+  // mapped 4 pixels taller (421 against 417) for seconds, and never again.
+  if (!t.Start(raider)) return false;
+  const QRect steady = t.SettledFrame();
+  if (t.Client() != home) {
+    std::fprintf(stderr, "the second level's window stands at %d,%d, not %d,%d\n", t.Client().x(), t.Client().y(),
+                 home.x(), home.y());
+    return false;
+  }
+  t.Click(Qt::LeftButton, raiderAt);
+  t.Frame();
+  if (!t.Ended()) return false;
 
   const struct {
     const char* how;
@@ -169,12 +179,12 @@ bool StandsStill() {
   if (!t.Start(raider)) return false;
   // The window manager tells the frame's extents a moment after the window is
   // mapped again; on a busy machine that moment can come after Start returns.
-  for (int i = 0; i < 3000 && t.ServerFrame() != frame; ++i) Settle(10);
+  for (int i = 0; i < 3000 && t.ServerFrame() != steady; ++i) Settle(10);
   const QRect now = t.ServerFrame();
-  if (t.Client() != home || now != frame) {
+  if (t.Client() != home || now != steady) {
     std::fprintf(stderr, "after 60 levels the window stands at %d,%d in a frame %d,%d %dx%d, not %d,%d in %d,%d %dx%d\n",
                  t.Client().x(), t.Client().y(), now.x(), now.y(), now.width(), now.height(), home.x(), home.y(),
-                 frame.x(), frame.y(), frame.width(), frame.height());
+                 steady.x(), steady.y(), steady.width(), steady.height());
     return false;
   }
   return true;
