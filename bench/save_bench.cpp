@@ -428,9 +428,10 @@ void BM_EditorSaveCallsWithNamesMissing(benchmark::State& state) {
   state.SetLabel("calls: save " + (calls ? calls->Text() : std::string("n/a")));
 }
 
-// The editor's writes of the full level into the file held in memory, as a
-// save makes them, and the text they give: a save's own work, without the disk.
-void WritesInMemory(benchmark::State& state, const std::string& before) {
+// A save's own work on the file held in memory, without the disk: the file
+// read as a save reads it (locked), then the text textOf gives of it.
+template <typename TextOf>
+void InMemory(benchmark::State& state, const std::string& before, TextOf textOf) {
   Editor e("saved.ini");
   const std::string target = InFolder("in_memory.ini");
   if (!Restore(target, before)) state.SkipWithError("the file could not be put back");
@@ -442,32 +443,7 @@ void WritesInMemory(benchmark::State& state, const std::string& before) {
     file.reset();
     file = std::make_unique<ProfileFile>(target, ProfileFile::Values::Cut, ProfileFile::Locked{});
     state.ResumeTiming();
-    WriteLevelInto(e.m, *file);
-    const std::string text = file->Text();
-    bytes = text.size();
-    benchmark::DoNotOptimize(text.data());
-  }
-  state.counters["file_bytes"] = static_cast<double>(bytes);
-}
-
-// The same as a save makes it of a file that holds the level in the
-// editor's layout (or of none): the level's text laid out at once, and the
-// file's text after it from one walk over the file read.
-void LaidOutInMemory(benchmark::State& state, const std::string& before) {
-  Editor e("saved.ini");
-  const std::string target = InFolder("in_memory.ini");
-  if (!Restore(target, before)) state.SkipWithError("the file could not be put back");
-  using platform::ProfileFile;
-  std::unique_ptr<ProfileFile> file;
-  size_t bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    file.reset();
-    file = std::make_unique<ProfileFile>(target, ProfileFile::Values::Cut, ProfileFile::Locked{});
-    state.ResumeTiming();
-    platform::ProfileLayout layout;
-    WriteLevelInto(e.m, layout);
-    const std::optional<std::string> text = file->TextAfter(layout);
+    const std::optional<std::string> text = textOf(e, *file);
     if (!text) {
       state.SkipWithError("the file is not in the level's layout");
       break;
@@ -476,6 +452,26 @@ void LaidOutInMemory(benchmark::State& state, const std::string& before) {
     benchmark::DoNotOptimize(text->data());
   }
   state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+// The editor's writes of the full level into the file held in memory, as a
+// save makes them, and the text they give.
+void WritesInMemory(benchmark::State& state, const std::string& before) {
+  InMemory(state, before, [](Editor& e, platform::ProfileFile& file) -> std::optional<std::string> {
+    WriteLevelInto(e.m, file);
+    return file.Text();
+  });
+}
+
+// The same as a save makes it of a file that holds the level in the
+// editor's layout (or of none): the level's text laid out at once, and the
+// file's text after it from one walk over the file read.
+void LaidOutInMemory(benchmark::State& state, const std::string& before) {
+  InMemory(state, before, [](Editor& e, platform::ProfileFile& file) {
+    platform::ProfileLayout layout;
+    WriteLevelInto(e.m, layout);
+    return file.TextAfter(layout);
+  });
 }
 
 void BM_EditorSaveOfTheFullLevel(benchmark::State& state) { Save(state, ""); }
