@@ -53,6 +53,27 @@ struct ZoomedForm {
   }
 };
 
+// The start-up window as a stage of the game window, enlarged as ZoomedForm's
+// windows are; shown at once.
+struct IntroStage {
+  SessionReset session;
+  FakeSound sound;
+  FakeMusic music;
+  FakeNavigator nav;
+  Catalogue pictures = SceneCatalogue();
+  struct ZoomRead {
+    ZoomRead() { platform::Zoom::Instance().Reload(); }
+  } zoom;
+  platform::GameWindow game;
+  frmIntro* intro = new frmIntro(pictures, nav, frontend::Timers::Driven);
+
+  IntroStage() {
+    game.Adopt(intro);
+    intro->show();
+    RunPending();
+  }
+};
+
 #define CHECK(cond)                                              \
   do {                                                           \
     if (!(cond)) {                                               \
@@ -137,17 +158,9 @@ TEST(FormZoom, LoadingScreenFollowsTheZoomKeys) { OnLargeScreen(LoadingScreenKey
 // A stage of the game window, enlarged: what its controls change, show or
 // hide is in the picture it shows.
 bool StageShowsItsChanges() {
-  SessionReset session;
-  FakeSound sound;
-  FakeMusic music;
-  FakeNavigator nav;
-  const Catalogue pictures = SceneCatalogue();
-  platform::Zoom::Instance().Reload();
-  platform::GameWindow game;
-  auto* intro = new frmIntro(pictures, nav, frontend::Timers::Driven);
-  game.Adopt(intro);
-  intro->show();
-  RunPending();
+  IntroStage stage;
+  platform::GameWindow& game = stage.game;
+  frmIntro* intro = stage.intro;
   CHECK(game.isVisible() && game.size() == QSize(511 * 2, 317 * 2));
   intro->ShowTitleScene();
   RunPending();
@@ -191,17 +204,9 @@ bool TitleFieldGreenHoweverTheIntroEnds() {
   };
   const QPoint field[] = {{10, 200}, {500, 100}, {200, 300}, {340, 300}};
   for (const auto& c : cases) {
-    SessionReset session;
-    FakeSound sound;
-    FakeMusic music;
-    FakeNavigator nav;
-    const Catalogue pictures = SceneCatalogue();
-    platform::Zoom::Instance().Reload();
-    platform::GameWindow game;
-    auto* intro = new frmIntro(pictures, nav, frontend::Timers::Driven);
-    game.Adopt(intro);
-    intro->show();
-    RunPending();
+    IntroStage stage;
+    platform::GameWindow& game = stage.game;
+    frmIntro* intro = stage.intro;
     CHECK(game.size() == QSize(511 * 2, 317 * 2));
     for (int t = 0; t < c.ticks; ++t) intro->AnimationTick();
     if (c.skip) {
