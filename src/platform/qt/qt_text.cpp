@@ -133,6 +133,7 @@ bool QtTextPainter::PlaceGlyphs() {
   glyphs_.setRawFont(glyphFont_);
   glyphs_.setGlyphIndexes(indexes);
   glyphs_.setPositions(at);
+  glyphsWidth_ = pen.x();
   return true;
 }
 
@@ -150,7 +151,7 @@ QRect QtTextPainter::InkBox() const {
     const QList<QPointF> at = glyphs_.positions();
     for (qsizetype i = 0; i < indexes.size(); ++i)
       box |= glyphFont_.boundingRect(indexes[i]).translated(at[i].x(), baseline);
-    advance = at.back().x() + glyphFont_.advancesForGlyphIndexes(QList<quint32>{indexes.back()}).front().x();
+    advance = glyphsWidth_;
   } else {
     const QString s = text_.text();
     advance = std::max<qreal>(m.horizontalAdvance(s), text_.size().width());

@@ -45,6 +45,7 @@ class QtTextPainter final : public TextPainter {
   bool kernSeen_ = false;  // glyphFont_'s kerned advances are the kerning the laid-out line applies
   bool byGlyphs_ = false;
   QGlyphRun glyphs_;
+  qreal glyphsWidth_ = 0;  // the pen's advance over glyphs_
   QStaticText text_;
   QRect inked_;  // what the text may touch, drawn at (0, 0)
   // The pixels under the last text drawn, before and after.
