@@ -80,16 +80,19 @@ int main(int argc, char** argv) {
   BackgroundWork fonts([] { platform::FillFontDatabase(); });
   if (!LoadPicturesOrSayWhich(Pictures(), *pictures)) return 1;
   const QStringList args = QApplication::arguments();
-  if (args.size() > 1) {
-    // Not kept for the icon alone: a level played straight away never shows them.
-    const std::optional<platform::Bitmap> barn = Pictures().SceneUnkept(ScenePicture::Barn);
-    const std::optional<platform::Bitmap> pig = Pictures().SceneUnkept(ScenePicture::PigRight);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
-        DrawGameIcon(frontend::ToImage(barn ? &*barn : nullptr), frontend::ToImage(pig ? &*pig : nullptr), 64))));
-  } else {
-    // The title shows them at once: decoded once, for both.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DrawGameIcon(
-        frontend::ToImage(Pictures().Scene(ScenePicture::Barn)), frontend::ToImage(Pictures().Scene(ScenePicture::PigRight)), 64))));
+  {
+    std::optional<platform::Bitmap> barnOwn, pigOwn;
+    auto scene = [&](ScenePicture which, std::optional<platform::Bitmap>& own) -> const platform::Bitmap* {
+      // The title shows them at once: decoded once, for both.
+      if (args.size() <= 1) return Pictures().Scene(which);
+      // Not kept for the icon alone: a level played straight away never shows them.
+      own = Pictures().SceneUnkept(which);
+      return own ? &*own : nullptr;
+    };
+    const platform::Bitmap* barn = scene(ScenePicture::Barn, barnOwn);
+    const platform::Bitmap* pig = scene(ScenePicture::PigRight, pigOwn);
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(DrawGameIcon(frontend::ToImage(barn), frontend::ToImage(pig), 64))));
   }
 
   AppNavigator nav(Pictures());
