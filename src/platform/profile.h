@@ -273,19 +273,12 @@ class ProfileLayout {
    private:
     static constexpr bool AllPlain(std::span<const std::string_view> keys) {
       auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; };
-      auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-      for (size_t i = 0; i < keys.size(); ++i) {
-        const std::string_view k = keys[i];
+      for (const std::string_view k : keys) {
         if (k.empty() || blank(k.front()) || blank(k.back()) || k.front() == '[') return false;
         for (const char c : k)
           if (c == '\r' || c == '\n' || c == ']' || c == '=') return false;
-        for (size_t j = 0; j < i; ++j) {
-          bool same = keys[j].size() == k.size();
-          for (size_t n = 0; same && n < k.size(); ++n) same = lower(keys[j][n]) == lower(k[n]);
-          if (same) return false;
-        }
       }
-      return true;
+      return !ProfileFile::Keys(keys).Twins();
     }
     std::span<const std::string_view> keys_;
     bool plain_;

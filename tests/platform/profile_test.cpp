@@ -512,7 +512,9 @@ TEST(ProfileFile, ASaveListsItsFolderOnce) {
       });
       EXPECT_EQ(listings, 1);
       EXPECT_EQ(platform::ProfileRead("GEN", "NAME", tmp.File(c.written)), "new");
-      if (c.existing) EXPECT_EQ(platform::ProfileRead("GEN", "MIDI", tmp.File(c.written)), "keep");
+      if (c.existing) {
+        EXPECT_EQ(platform::ProfileRead("GEN", "MIDI", tmp.File(c.written)), "keep");
+      }
       EXPECT_FALSE(std::filesystem::exists(leftover));
       size_t files = 0;
       for (const auto& e : std::filesystem::directory_iterator(tmp.Path())) files += e.is_regular_file();
